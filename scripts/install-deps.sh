@@ -1,0 +1,16 @@
+#!/bin/sh
+# Installs every Debian package the build, the tests and the demo need. Safe to run again.
+set -e
+if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends \
+    build-essential cmake ninja-build pkg-config \
+    qt6-base-dev qt6-base-dev-tools libqt6test6 qt6-translations-l10n libgl-dev \
+    libsqlcipher-dev sqlcipher \
+    libxml2-dev libxml2-utils \
+    libzip-dev unzip zip \
+    libzint-dev zbar-tools \
+    libgtest-dev libgmock-dev libbenchmark-dev \
+    xvfb xauth fonts-dejavu-core \
+    >/dev/null

@@ -1,0 +1,173 @@
+#include "Inicio.h"
+
+#include "Sesion.h"
+#include "common/Carpetas.h"
+#include "common/Regional.h"
+#include "db/Esquema.h"
+#include "db/Recordset.h"
+#include "db/UtilesBD.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+Inicio::Resultado bien() { return {}; }
+Inicio::Resultado fin(Inicio::Clase clase, const QString& texto) { return {{{clase, texto}}, true}; }
+} // namespace
+
+QString Inicio::mensajeSinLineaComando() {
+    return QStringLiteral("El ingreso al sistema se debe realizar por medio del módulo K.O.Rb.");
+}
+
+QString Inicio::mensajeOtroUsuario() {
+    return QStringLiteral("No se pudo iniciar el sistema porque otro usuario está utilizando la base de datos. "
+                          "Posiblemente el sistema ya esté ejecutándose.");
+}
+
+std::vector<Inicio::Paso> Inicio::pasos(const QString& lineaComando) {
+    return {
+        {QStringLiteral("Verificando configuración del sistema..."), [this] { return verificoConfiguracion(); }},
+        {QStringLiteral("Realizando mantenimiento del sistema..."), [this] { return mantenimiento(); }},
+        {QStringLiteral("Cargando contribuyente...."),
+         [this, lineaComando] {
+             Resultado r = obtenerLineaComando(lineaComando);
+             return r.terminar ? r : cargoContribuyente();
+         }},
+        {QStringLiteral("Creando base de datos..."), [this] { return comprueboYCreoBase(); }},
+        {QStringLiteral("Inicializando base de datos..."), [this] { return abroBases(); }},
+        {QStringLiteral("Vinculando tablas..."), [this] { return vinculoTablas(); }},
+        {QStringLiteral("Creando Consultas..."), [this] { return creoConsultas(); }},
+    };
+}
+
+Inicio::Resultado Inicio::verificoConfiguracion() {
+    // A failed check is only reported: the program goes on.
+    Resultado r;
+    if (!Regional::verificoSeparadores())
+        r.mensajes.push_back({Clase::Error, Regional::mensajeSeparadores()});
+    if (!Regional::verificoFormatoFecha())
+        r.mensajes.push_back({Clase::Error, Regional::mensajeFormatoFecha()});
+    return r;
+}
+
+Inicio::Resultado Inicio::mantenimiento() {
+    // A copy left by an interrupted shutdown is never the only one: the original is replaced
+    // only by renaming a finished copy over it.
+    for (const QString& nombre : {QStringLiteral("Tolvanescomp.mdb"), QStringLiteral("SistemaComp.mdb")})
+        QFile::remove(Carpetas::enPrograma(nombre));
+    return bien();
+}
+
+Inicio::Resultado Inicio::obtenerLineaComando(const QString& linea) {
+    if (linea.isEmpty())
+        return fin(Clase::Error, mensajeSinLineaComando());
+    m_sesion.lineaComando = linea;
+    m_sesion.cuitAgente = soloDigitos(linea);
+    m_sesion.declaracion.cuit = m_sesion.cuitAgente;
+    return bien();
+}
+
+Inicio::Resultado Inicio::cargoContribuyente() {
+    const QString ruta = QDir(Carpetas::anfitrion()).filePath(Bases::kAnfitrion);
+    QString descripcion;
+    const int rc = m_sesion.anfitrion.Abrir(ruta, Bases::kSistemaId, false, true, false, &descripcion);
+    if (rc != 0)
+        return fin(Clase::Error, descripcion);
+    try {
+        auto rs = m_sesion.anfitrion.AbrirRecordset(
+            QStringLiteral("SELECT descrip, nContrib, tipoPersona FROM contribs WHERE cuit = ?"),
+            {m_sesion.lineaComando}, ConexionBD::TipoRecordset::Instantanea);
+        if (rs->RecordCount() == 0) {
+            m_sesion.anfitrion.Cerrar();
+            return fin(Clase::Error,
+                       QStringLiteral("Imposible localizar los datos del contribuyente ") + m_sesion.lineaComando);
+        }
+        m_sesion.razonSocialAgente = rs->Valor(0).toString();
+        m_sesion.nroContribuyente = rs->Valor(1).toInt();
+        m_sesion.tipoPersona = rs->Valor(2).toInt();
+    } catch (const ErrorBD& e) {
+        m_sesion.anfitrion.Cerrar();
+        return fin(Clase::Error, e.descripcion());
+    }
+    return bien();
+}
+
+bool Inicio::protejoBase(const QString& ruta, QString* error) {
+    ConexionBD db;
+    try {
+        if (db.Abrir(ruta, Bases::kSistemaId, true, false, false) != 0)
+            return false;
+        db.AsignarClave(QString());
+        db.Cerrar();
+        return true;
+    } catch (const ErrorBD& e) {
+        db.Cerrar();
+        if (error)
+            *error = e.descripcion();
+        return false;
+    }
+}
+
+Inicio::Resultado Inicio::comprueboYCreoBase() {
+    const QString ruta = Carpetas::enPrograma(Bases::kDeclaraciones);
+    if (!QFile::exists(ruta)) {
+        m_sesion.baseNueva = true;
+        try {
+            GeneraBase(ruta);
+        } catch (const ErrorBD&) {
+            // Whether the file is usable is decided by opening it.
+        }
+        QString error;
+        if (!protejoBase(ruta, &error)) {
+            QFile::remove(ruta);
+            Resultado r;
+            r.terminar = true;
+            if (!error.isEmpty())
+                r.mensajes.push_back({Clase::Error, error});
+            return r;
+        }
+    }
+    QDir::setCurrent(Carpetas::programa());
+    return bien();
+}
+
+Inicio::Resultado Inicio::abroBases() {
+    for (auto [conexion, nombre] : {std::pair{&m_sesion.declaraciones, Bases::kDeclaraciones},
+                                    std::pair{&m_sesion.referencia, Bases::kReferencia}}) {
+        const int rc = conexion->Abrir(Carpetas::enPrograma(nombre), Bases::kSistemaId, true, false, true);
+        if (rc == CodigoError::ArchivoEnUso || rc == CodigoError::AbiertaEnExclusiva)
+            return fin(Clase::Aviso, mensajeOtroUsuario());
+        if (rc != 0)
+            return fin(Clase::Aviso,
+                       QStringLiteral("No se pudo abrir la base de datos del sistema.\r\nLa aplicación se cerrará."));
+    }
+    return bien();
+}
+
+Inicio::Resultado Inicio::vinculoTablas() {
+    try {
+        Bases::vinculoTablas(m_sesion.declaraciones, Carpetas::enPrograma(Bases::kReferencia));
+    } catch (const ErrorBD& e) {
+        return fin(Clase::Error, e.descripcion());
+    }
+    return bien();
+}
+
+Inicio::Resultado Inicio::creoConsultas() {
+    Resultado r;
+    bool hechas = true;
+    if (m_sesion.baseNueva) {
+        hechas = Bases::creoConsultas(m_sesion.declaraciones);
+    } else {
+        // Queries stored in an earlier run become views of this connection again.
+        try {
+            m_sesion.declaraciones.MaterializarConsultas();
+        } catch (const ErrorBD&) {
+            hechas = false;
+        }
+    }
+    if (!hechas)
+        r.mensajes.push_back({Clase::Aviso, QStringLiteral("No se pudo crear las consultas para la impresión de reportes.")});
+    m_sesion.baseNueva = false;
+    return r;
+}

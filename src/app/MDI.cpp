@@ -1,0 +1,171 @@
+#include "MDI.h"
+
+#include "CMsgIni.h"
+#include "Inicio.h"
+#include "Sesion.h"
+#include "common/Carpetas.h"
+#include "forms/Imagenes.h"
+#include "forms/Mensajes.h"
+#include "frmAcercaDe.h"
+#include "frmAyuda.h"
+#include "frmCerrando.h"
+#include "frmDatosAI.h"
+#include "frmInicioMensaje.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLockFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStatusBar>
+
+MDI::MDI(Sesion& sesion, QWidget* padre) : QMainWindow(padre), m_sesion(sesion) {
+    setObjectName(QStringLiteral("MDI"));
+    setWindowTitle(tituloBase());
+    setWindowIcon(Imagenes::iconoAplicacion());
+    m_area = new QMdiArea(this);
+    m_area->setObjectName(QStringLiteral("areaMDI"));
+    m_area->setBackground(Imagenes::colorPrincipal());
+    m_area->viewport()->setMouseTracking(true);
+    m_area->viewport()->installEventFilter(this);
+    setCentralWidget(m_area);
+    statusBar()->setObjectName(QStringLiteral("sbEstado"));
+    crearMenus();
+    resize(1024, 720);
+}
+
+MDI::~MDI() = default;
+
+void MDI::crearMenus() {
+    QMenu* archivo = menuBar()->addMenu(QStringLiteral("&Archivo"));
+    archivo->setObjectName(QStringLiteral("mnuArchivo"));
+    m_mnuBienvenida = archivo->addAction(QStringLiteral("Pantalla de &bienvenida"));
+    m_mnuBienvenida->setObjectName(QStringLiteral("mnuBienvenida"));
+    m_mnuBienvenida->setCheckable(true);
+    connect(m_mnuBienvenida, &QAction::triggered, this, &MDI::alternarBienvenida);
+    archivo->addSeparator();
+    QAction* salir = archivo->addAction(QStringLiteral("&Salir"));
+    salir->setObjectName(QStringLiteral("mnuSalir"));
+    salir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(salir, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* ver = menuBar()->addMenu(QStringLiteral("&Ver"));
+    ver->setObjectName(QStringLiteral("mnuVer"));
+    QAction* calculadora = ver->addAction(QStringLiteral("Calcula&dora"));
+    calculadora->setObjectName(QStringLiteral("mnuCalculadora"));
+    connect(calculadora, &QAction::triggered, this, &MDI::abrirCalculadora);
+
+    QMenu* ayuda = menuBar()->addMenu(QStringLiteral("Ay&uda"));
+    ayuda->setObjectName(QStringLiteral("mnuAyuda"));
+    QAction* contenido = ayuda->addAction(QStringLiteral("&Contenido"));
+    contenido->setObjectName(QStringLiteral("mnuContenido"));
+    connect(contenido, &QAction::triggered, this, [this] {
+        const int guardado = m_temaAyuda;
+        m_temaAyuda = 0;
+        mostrarAyuda(0);
+        m_temaAyuda = guardado;
+    });
+    QAction* acerca = ayuda->addAction(QStringLiteral("Acerca &de..."));
+    acerca->setObjectName(QStringLiteral("mnuAcercaDe"));
+    connect(acerca, &QAction::triggered, this, &MDI::mostrarAcercaDe);
+}
+
+void MDI::graboIcono() {
+    windowIcon().pixmap(32, 32).save(Carpetas::enPrograma(QStringLiteral("Tolvanes.ico")), "ICO");
+}
+
+bool MDI::cargar(const QString& lineaComando) {
+    graboIcono();
+    m_instancia = std::make_unique<QLockFile>(Carpetas::enPrograma(QStringLiteral("Tolvanes.lck")));
+    m_instancia->setStaleLockTime(0);
+    if (!m_instancia->tryLock(0)) {
+        Mensajes::MostrarSimple(QStringLiteral("La aplicación ya está abierta."));
+        return false;
+    }
+
+    Inicio inicio(m_sesion);
+    frmAcercaDe splash(this);
+    splash.setComienzo(true);
+    splash.prepararInicio(&inicio, lineaComando);
+    connect(&splash, &frmAcercaDe::contribuyenteCargado, this,
+            [this] { setWindowTitle(tituloBase() + QStringLiteral(" - ") + m_sesion.razonSocialAgente); });
+    splash.exec();
+    if (splash.inicioFallido())
+        return false;
+
+    try {
+        CMsgIni msg(m_sesion.referencia);
+        if (msg.Activo()) {
+            frmInicioMensaje bienvenida(m_sesion.referencia, this);
+            connect(&bienvenida, &frmInicioMensaje::ayudaPedida, this, [this] { mostrarAyuda(0); });
+            bienvenida.exec();
+        }
+        QCoreApplication::processEvents();
+        m_mnuBienvenida->setChecked(
+            m_sesion.referencia.BuscarValor(QStringLiteral("msgConfig"), QStringLiteral("Activo"), QStringLiteral("1"), false)
+                .toBool());
+    } catch (const ErrorBD& e) {
+        Mensajes::MostrarError(e.descripcion());
+    }
+
+    m_datosAI = new frmDatosAI(m_sesion);
+    QMdiSubWindow* sub = m_area->addSubWindow(m_datosAI, Qt::SubWindow | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    sub->setObjectName(QStringLiteral("subDatosAI"));
+    sub->show();
+    m_cargado = true;
+    return true;
+}
+
+void MDI::alternarBienvenida() {
+    const bool activo = m_mnuBienvenida->isChecked();
+    try {
+        m_sesion.referencia.GrabarValor(QStringLiteral("msgConfig"), QStringLiteral("Activo"), QStringLiteral("1"), activo);
+    } catch (const ErrorBD& e) {
+        Mensajes::MostrarError(e.descripcion());
+    }
+}
+
+QStringList MDI::calculadoras() {
+    return {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("galculator"),
+            QStringLiteral("mate-calc"), QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")};
+}
+
+void MDI::abrirCalculadora() {
+    for (const QString& programa : calculadoras()) {
+        const QString ruta = QStandardPaths::findExecutable(programa);
+        if (!ruta.isEmpty() && QProcess::startDetached(ruta, {}))
+            return;
+    }
+    Mensajes::MostrarError(QStringLiteral("La calculadora de Windows no está disponible."));
+}
+
+void MDI::mostrarAyuda(int tema) {
+    auto* ayuda = new frmAyuda(this);
+    ayuda->setAttribute(Qt::WA_DeleteOnClose);
+    ayuda->mostrarTema(tema);
+    ayuda->open();
+}
+
+void MDI::mostrarAcercaDe() {
+    frmAcercaDe acerca(this);
+    acerca.setComienzo(false);
+    acerca.exec();
+}
+
+bool MDI::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == m_area->viewport() && evento->type() == QEvent::MouseMove)
+        Mensajes::MostrarEstado(this, QString());
+    return QMainWindow::eventFilter(objeto, evento);
+}
+
+void MDI::closeEvent(QCloseEvent* e) {
+    if (m_cargado && !m_cerrado) {
+        m_cerrado = true;
+        frmCerrando cerrando(m_sesion, this);
+        cerrando.exec();
+    }
+    e->accept();
+}

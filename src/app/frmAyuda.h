@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDialog>
+
+class QTextBrowser;
+
+// The help pages of the installation, opened at a screen's topic (0: the contents).
+class frmAyuda : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAyuda(QWidget* padre = nullptr);
+    void mostrarTema(int tema);
+    static QString paginaDeTema(int tema);
+
+private:
+    QTextBrowser* m_texto;
+};

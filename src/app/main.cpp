@@ -1,0 +1,26 @@
+#include "MDI.h"
+#include "Sesion.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tolvanes"));
+    QTranslator qtEspanol;
+    if (qtEspanol.load(QLocale(QLocale::Spanish, QLocale::Argentina), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtEspanol);
+
+    // The host passes the CUIT as the whole command line.
+    const QString lineaComando = app.arguments().mid(1).join(QLatin1Char(' '));
+    Sesion sesion;
+    Sesion::fijarActual(&sesion);
+    MDI mdi(sesion);
+    if (!mdi.cargar(lineaComando))
+        return 1;
+    mdi.showMaximized();
+    return app.exec();
+}

@@ -1,0 +1,147 @@
+#include "Comandos.h"
+
+#include "app/Anfitrion.h"
+#include "app/Inicio.h"
+#include "app/Sesion.h"
+#include "common/Carpetas.h"
+
+#include <QTextStream>
+#include <cstdio>
+
+namespace Comandos {
+
+namespace {
+
+void salida(const QString& texto) {
+    std::fputs(texto.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+}
+
+void error(const QString& texto) {
+    // Messages made for a window use CR LF between lines.
+    std::fputs(QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toUtf8().constData(), stderr);
+    std::fputc('\n', stderr);
+}
+
+int uso(const QString& texto) {
+    error(texto);
+    error(QStringLiteral("Escriba «tolvanes-cli --help» para ver los comandos."));
+    return 2;
+}
+
+// "--clave valor" pairs after the command; flags without a value map to "".
+bool opciones(const QStringList& args, const QStringList& conValor, const QStringList& sinValor,
+              QMap<QString, QString>* salida, QStringList* sueltos, QString* problema) {
+    for (int i = 0; i < args.size(); ++i) {
+        const QString a = args[i];
+        if (conValor.contains(a)) {
+            if (i + 1 >= args.size()) {
+                *problema = QStringLiteral("Falta el valor de %1.").arg(a);
+                return false;
+            }
+            salida->insert(a, args[++i]);
+        } else if (sinValor.contains(a)) {
+            salida->insert(a, QString());
+        } else if (a.startsWith(QLatin1String("--"))) {
+            *problema = QStringLiteral("Opción desconocida: %1.").arg(a);
+            return false;
+        } else {
+            sueltos->append(a);
+        }
+    }
+    return true;
+}
+
+// Runs the start-up without windows; false (messages already printed) when the program would end.
+bool iniciar(Sesion& sesion, const QString& cuit) {
+    Inicio inicio(sesion);
+    for (const Inicio::Paso& paso : inicio.pasos(cuit)) {
+        const Inicio::Resultado r = paso.ejecutar();
+        for (const Inicio::Mensaje& m : r.mensajes)
+            error(m.texto);
+        if (r.terminar) {
+            sesion.cerrarTodo();
+            return false;
+        }
+    }
+    return true;
+}
+
+int comandoIniciar(const QStringList& args) {
+    QMap<QString, QString> op;
+    QStringList sueltos;
+    QString problema;
+    if (!opciones(args, {QStringLiteral("--cuit")}, {}, &op, &sueltos, &problema))
+        return uso(problema);
+    if (op.contains(QStringLiteral("--cuit")))
+        sueltos.prepend(op.value(QStringLiteral("--cuit")));
+    if (sueltos.size() > 1)
+        return uso(QStringLiteral("iniciar recibe un solo CUIT."));
+    Sesion sesion;
+    Sesion::fijarActual(&sesion);
+    if (!iniciar(sesion, sueltos.value(0)))
+        return 1;
+    salida(QStringLiteral("Sistema iniciado para %1 (C.U.I.T. %2) en %3.")
+               .arg(sesion.razonSocialAgente, sesion.lineaComando, Carpetas::programa()));
+    sesion.cerrarTodo();
+    return 0;
+}
+
+int comandoCrearAnfitrion(const QStringList& args) {
+    QMap<QString, QString> op;
+    QStringList sueltos;
+    QString problema;
+    if (!opciones(args, {QStringLiteral("--carpeta"), QStringLiteral("--cuit"), QStringLiteral("--nombre")}, {}, &op,
+                  &sueltos, &problema))
+        return uso(problema);
+    if (!sueltos.isEmpty())
+        return uso(QStringLiteral("Argumento inesperado: %1.").arg(sueltos.first()));
+    Anfitrion::Contribuyente agente;
+    agente.cuit = op.value(QStringLiteral("--cuit"), agente.cuit);
+    agente.nombre = op.value(QStringLiteral("--nombre"), agente.nombre);
+    const QString carpeta = op.value(QStringLiteral("--carpeta"), Carpetas::anfitrion());
+    try {
+        Anfitrion::crearDemo(carpeta, agente);
+    } catch (const ErrorBD& e) {
+        error(e.descripcion());
+        return 1;
+    }
+    salida(QStringLiteral("Base del anfitrión creada en %1 con el agente %2 (%3).")
+               .arg(carpeta, agente.nombre, agente.cuit));
+    return 0;
+}
+
+} // namespace
+
+QString ayuda() {
+    return QStringLiteral(
+        "Uso: tolvanes-cli <comando> [opciones]\n"
+        "\n"
+        "Comandos:\n"
+        "  iniciar <CUIT>                 Ejecuta el inicio del sistema sin ventanas: busca al agente en la base\n"
+        "                                 del anfitrión, crea y protege la base de declaraciones si falta, abre\n"
+        "                                 las bases, vincula las tablas de referencia y crea las consultas.\n"
+        "  crear-anfitrion [--carpeta D] [--cuit C] [--nombre N]\n"
+        "                                 Crea una base del anfitrión (vexo.mdb) de demostración.\n"
+        "\n"
+        "La carpeta del programa es la del ejecutable, salvo que TOLVANES_CARPETA indique otra.\n"
+        "Salida: 0 si el comando se cumplió, 1 si fue rechazado o falló, 2 si el uso es incorrecto.");
+}
+
+int ejecutar(const QStringList& argumentos) {
+    if (argumentos.isEmpty())
+        return uso(QStringLiteral("Falta el comando."));
+    const QString comando = argumentos.first();
+    const QStringList resto = argumentos.mid(1);
+    if (comando == QLatin1String("--help") || comando == QLatin1String("-h") || comando == QLatin1String("ayuda")) {
+        salida(ayuda());
+        return 0;
+    }
+    if (comando == QLatin1String("iniciar"))
+        return comandoIniciar(resto);
+    if (comando == QLatin1String("crear-anfitrion"))
+        return comandoCrearAnfitrion(resto);
+    return uso(QStringLiteral("Comando desconocido: %1.").arg(comando));
+}
+
+} // namespace Comandos

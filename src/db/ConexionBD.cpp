@@ -1,0 +1,452 @@
+#include "ConexionBD.h"
+
+#include "Recordset.h"
+#include "Sentencia.h"
+#include "common/Configuracion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+QString nombreCampoDe(const QString& mensaje, const QString& prefijo) {
+    return mensaje.mid(mensaje.indexOf(prefijo) + prefijo.size()).trimmed();
+}
+
+// A file that SQLCipher cannot read is either keyed with another password or not a database
+// at all; both look like random bytes. Whole pages of the engine's size suggest the former.
+bool pareceBaseCifrada(const QString& ruta) {
+    const qint64 tam = QFileInfo(ruta).size();
+    return tam >= 1024 && tam % 1024 == 0;
+}
+
+int ejecutarSimple(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+} // namespace
+
+QString literalSql(const QString& identificador) {
+    return QLatin1Char('"') + QString(identificador).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+ErrorBD traducirError(sqlite3* db, int codigo) {
+    const int extendido = db ? sqlite3_extended_errcode(db) : codigo;
+    const QString mensaje = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(codigo));
+    const QString archivo = db && sqlite3_db_filename(db, "main") ? QString::fromUtf8(sqlite3_db_filename(db, "main"))
+                                                                   : QString();
+    switch (extendido) {
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_UNIQUE:
+        return ErrorBD(CodigoError::ClaveDuplicada,
+                       QStringLiteral("Los cambios solicitados en la tabla no se realizaron correctamente porque "
+                                      "crearían valores duplicados en el índice, clave principal o relación. "
+                                      "Cambie los datos en el campo o los campos que contienen datos duplicados, "
+                                      "quite el índice o vuelva a definir el índice para permitir entradas "
+                                      "duplicadas e inténtelo de nuevo."));
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return ErrorBD(CodigoError::CampoRequerido,
+                       QStringLiteral("El campo '%1' no puede contener un valor nulo porque la propiedad Requerido "
+                                      "para este campo está establecida en Sí. Escriba un valor en este campo.")
+                           .arg(nombreCampoDe(mensaje, QStringLiteral("failed:"))));
+    case SQLITE_CONSTRAINT_CHECK: {
+        // Constraints are named "Tabla.Campo.regla" by the schema builder.
+        const QString regla = nombreCampoDe(mensaje, QStringLiteral("failed:"));
+        const QString campo = regla.section(QLatin1Char('.'), 0, 1);
+        const QString tipo = regla.section(QLatin1Char('.'), 2);
+        if (tipo == QLatin1String("vacio"))
+            return ErrorBD(CodigoError::CadenaVacia,
+                           QStringLiteral("El campo '%1' no puede ser una cadena de longitud cero.").arg(campo));
+        if (tipo == QLatin1String("ancho"))
+            return ErrorBD(CodigoError::CampoDemasiadoChico,
+                           QStringLiteral("El campo '%1' es demasiado pequeño para aceptar la cantidad de datos "
+                                          "que intentó agregar. Intente insertar o pegar menos datos.")
+                               .arg(campo));
+        if (tipo == QLatin1String("tipo"))
+            return ErrorBD(CodigoError::ConversionDeTipo,
+                           QStringLiteral("Error de conversión de tipo de datos en el campo '%1'.").arg(campo));
+        return ErrorBD(CodigoError::ReglaDeValidacion,
+                       QStringLiteral("Uno o más valores no cumplen la regla de validación '%1'.").arg(regla));
+    }
+    default:
+        break;
+    }
+    switch (extendido & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return ErrorBD(CodigoError::ArchivoEnUso,
+                       QStringLiteral("No se pudo usar '%1'; el archivo ya está en uso.").arg(archivo));
+    case SQLITE_NOTADB:
+        return ErrorBD(CodigoError::FormatoNoReconocido,
+                       QStringLiteral("No se reconoce el formato de la base de datos '%1'.").arg(archivo));
+    case SQLITE_READONLY:
+        return ErrorBD(CodigoError::SoloLectura,
+                       QStringLiteral("No se puede actualizar. La base de datos o el objeto es de sólo lectura."));
+    case SQLITE_CANTOPEN:
+        return ErrorBD(CodigoError::ArchivoNoEncontrado,
+                       QStringLiteral("No se pudo abrir el archivo '%1'.").arg(archivo));
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+        return ErrorBD(CodigoError::General,
+                       QStringLiteral("Error de disco al acceder a la base de datos (%1).").arg(mensaje));
+    default:
+        break;
+    }
+    if (mensaje.startsWith(QLatin1String("no such table:")))
+        return ErrorBD(CodigoError::TablaNoEncontrada,
+                       QStringLiteral("El motor de base de datos no puede encontrar la tabla o consulta de "
+                                      "entrada '%1'. Asegúrese de que existe y que su nombre está escrito "
+                                      "correctamente.")
+                           .arg(nombreCampoDe(mensaje, QStringLiteral("table:"))));
+    if (mensaje.contains(QLatin1String("syntax error")))
+        return ErrorBD(CodigoError::Sintaxis,
+                       QStringLiteral("Error de sintaxis en la instrucción SQL (%1).").arg(mensaje));
+    return ErrorBD(CodigoError::General, QStringLiteral("Error de la base de datos: %1.").arg(mensaje));
+}
+
+ConexionBD::~ConexionBD() { Cerrar(); }
+
+void ConexionBD::lanzar(int codigo) const { throw traducirError(m_db, codigo); }
+
+int ConexionBD::abrirArchivo(const QString& clave, bool soloLectura) {
+    // CREATE lets ATTACH make new files (protecting, compacting); the file itself was checked to exist.
+    const int banderas =
+        (soloLectura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_FULLMUTEX;
+    int rc = sqlite3_open_v2(QFile::encodeName(m_ruta).constData(), &m_db, banderas, nullptr);
+    if (rc == SQLITE_OK && !clave.isEmpty()) {
+        const QString pragma = QStringLiteral("PRAGMA key = '%1';").arg(QString(clave).replace(QLatin1Char('\''), QStringLiteral("''")));
+        rc = ejecutarSimple(m_db, pragma.toUtf8().constData());
+    }
+    // The key is only tried by the first statement that reads the file.
+    if (rc == SQLITE_OK)
+        rc = ejecutarSimple(m_db, "SELECT count(*) FROM sqlite_master;");
+    return rc;
+}
+
+void ConexionBD::liberar() {
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    if (m_candado >= 0) {
+        ::close(m_candado);
+        m_candado = -1;
+    }
+}
+
+int ConexionBD::Abrir(const QString& ruta, const QString& /*sistema*/, bool exclusivo, bool soloLectura, bool marca,
+                      QString* descripcion) {
+    Cerrar();
+    auto fallo = [&](int numero, const QString& texto) {
+        liberar();
+        if (descripcion)
+            *descripcion = texto;
+        return numero;
+    };
+    m_ruta = QFileInfo(ruta).absoluteFilePath();
+    m_soloLectura = soloLectura;
+    if (!QFileInfo(m_ruta).isFile())
+        return fallo(CodigoError::ArchivoNoEncontrado, QStringLiteral("No se encontró el archivo '%1'.").arg(m_ruta));
+
+    // The engine's own locks do not outlive a transaction; this one keeps other programs out
+    // for as long as the connection lives.
+    m_candado = ::open(QFile::encodeName(m_ruta).constData(), O_RDONLY | O_CLOEXEC);
+    if (m_candado < 0)
+        return fallo(CodigoError::ArchivoNoEncontrado, QStringLiteral("No se pudo abrir el archivo '%1'.").arg(m_ruta));
+    if (::flock(m_candado, (exclusivo ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        if (exclusivo)
+            return fallo(CodigoError::ArchivoEnUso,
+                         QStringLiteral("No se pudo usar '%1'; el archivo ya está en uso.").arg(m_ruta));
+        return fallo(CodigoError::AbiertaEnExclusiva,
+                     QStringLiteral("La base de datos '%1' ya está abierta en forma exclusiva por otro usuario.")
+                         .arg(m_ruta));
+    }
+
+    m_protegida = true;
+    int rc = abrirArchivo(Configuracion::claveBaseDatos(), soloLectura);
+    if (rc == SQLITE_NOTADB) {
+        // A database not yet given its password opens without one.
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        m_protegida = false;
+        rc = abrirArchivo(QString(), soloLectura);
+        if (rc == SQLITE_NOTADB) {
+            if (pareceBaseCifrada(m_ruta))
+                return fallo(CodigoError::ClaveIncorrecta,
+                             QStringLiteral("La contraseña de la base de datos '%1' no es válida.").arg(m_ruta));
+            return fallo(CodigoError::FormatoNoReconocido,
+                         QStringLiteral("No se reconoce el formato de la base de datos '%1'.").arg(m_ruta));
+        }
+    }
+    if (rc == SQLITE_OK && exclusivo && !soloLectura) {
+        // Fails at once when another program holds the file.
+        rc = ejecutarSimple(m_db, "BEGIN EXCLUSIVE; COMMIT;");
+    }
+    if (rc != SQLITE_OK) {
+        const ErrorBD e = traducirError(m_db, rc);
+        return fallo(e.numero(), e.descripcion());
+    }
+    try {
+        if (marca && !soloLectura)
+            MarcarCierre(false);
+    } catch (const ErrorBD& e) {
+        return fallo(e.numero(), e.descripcion());
+    }
+    if (descripcion)
+        descripcion->clear();
+    return 0;
+}
+
+void ConexionBD::AsignarClave(const QString& clave) {
+    const QString nueva = clave.isEmpty() ? Configuracion::claveBaseDatos() : clave;
+    const QString literal = QString(nueva).replace(QLatin1Char('\''), QStringLiteral("''"));
+    if (m_protegida) {
+        EjecutarSQL(QStringLiteral("PRAGMA rekey = '%1'").arg(literal));
+        return;
+    }
+    // A plain file cannot be keyed in place: its content is exported into a protected copy
+    // that then takes the file's name.
+    const QString copia = m_ruta + QStringLiteral(".clave");
+    QFile::remove(copia);
+    EjecutarSQL(QStringLiteral("ATTACH DATABASE ? AS protegida KEY ?"), {copia, nueva});
+    try {
+        int version = 0;
+        {
+            Sentencia s(*this, QStringLiteral("PRAGMA main.user_version"));
+            if (s.siguiente())
+                version = s.valor(0).toInt();
+        }
+        EjecutarSQL(QStringLiteral("SELECT sqlcipher_export('protegida')"));
+        EjecutarSQL(QStringLiteral("PRAGMA protegida.user_version = %1").arg(version));
+        EjecutarSQL(QStringLiteral("DETACH DATABASE protegida"));
+    } catch (...) {
+        ejecutarSimple(m_db, "DETACH DATABASE protegida;");
+        QFile::remove(copia);
+        throw;
+    }
+    const QString ruta = m_ruta;
+    const bool soloLectura = m_soloLectura;
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    if (::rename(QFile::encodeName(copia).constData(), QFile::encodeName(ruta).constData()) != 0) {
+        QFile::remove(copia);
+        throw ErrorBD(CodigoError::General, QStringLiteral("No se pudo proteger la base de datos '%1'.").arg(ruta));
+    }
+    // The lock follows the file now under this name.
+    const bool exclusivo = m_candado >= 0;
+    if (m_candado >= 0)
+        ::close(m_candado);
+    m_candado = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+    if (exclusivo && m_candado >= 0)
+        ::flock(m_candado, LOCK_EX | LOCK_NB);
+    m_protegida = true;
+    const int rc = abrirArchivo(nueva, soloLectura);
+    if (rc != SQLITE_OK)
+        lanzar(rc);
+}
+
+void ConexionBD::Cerrar() {
+    if (m_db && m_profundidad > 0)
+        ejecutarSimple(m_db, "ROLLBACK;");
+    m_profundidad = 0;
+    m_adjuntos.clear();
+    liberar();
+}
+
+QStringList ConexionBD::Tablas() const {
+    QStringList tablas;
+    Sentencia s(*this,
+                QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                               "'sqlite\\_%' ESCAPE '\\' AND name <> ? ORDER BY rowid"),
+                {QString::fromLatin1(kTablaConsultas)});
+    while (s.siguiente())
+        tablas << s.valor(0).toString();
+    return tablas;
+}
+
+QStringList ConexionBD::Campos(const QString& tabla) const {
+    QStringList campos;
+    Sentencia s(*this, QStringLiteral("PRAGMA table_info(%1)").arg(literalSql(tabla)));
+    while (s.siguiente())
+        campos << s.valor(1).toString();
+    return campos;
+}
+
+QStringList ConexionBD::ClavePrimaria(const QString& tabla) const {
+    QMap<int, QString> orden;
+    Sentencia s(*this, QStringLiteral("PRAGMA table_info(%1)").arg(literalSql(tabla)));
+    while (s.siguiente())
+        if (s.valor(5).toInt() > 0)
+            orden.insert(s.valor(5).toInt(), s.valor(1).toString());
+    return orden.values();
+}
+
+bool ConexionBD::TieneCampo(const QString& campo, const QString& tabla) const {
+    return Campos(tabla).contains(campo, Qt::CaseInsensitive);
+}
+
+bool ConexionBD::ExisteTabla(const QString& tabla) const {
+    // Searches every attached file as an unqualified name would.
+    Sentencia s(*this, QStringLiteral("PRAGMA table_info(%1)").arg(literalSql(tabla)));
+    return s.siguiente();
+}
+
+void ConexionBD::MarcarCierre(bool cerrada) {
+    EjecutarSQL(QStringLiteral("PRAGMA main.user_version = %1").arg(cerrada ? 1 : 0));
+}
+
+bool ConexionBD::CierreMarcado() const {
+    Sentencia s(*this, QStringLiteral("PRAGMA main.user_version"));
+    return s.siguiente() && s.valor(0).toInt() == 1;
+}
+
+int ConexionBD::EjecutarSQL(const QString& sql, const QVariantList& parametros) {
+    Sentencia s(*this, sql, parametros);
+    while (s.siguiente()) {
+    }
+    if (!s.resto().isEmpty())
+        throw ErrorBD(CodigoError::Sintaxis,
+                      QStringLiteral("Se encontraron caracteres después del final de la instrucción SQL."));
+    return sqlite3_changes(m_db);
+}
+
+std::unique_ptr<Recordset> ConexionBD::AbrirRecordset(const QString& sql, const QVariantList& parametros,
+                                                      TipoRecordset tipo) {
+    return std::make_unique<Recordset>(*this, sql, parametros, tipo != TipoRecordset::Dinamico);
+}
+
+void ConexionBD::CrearConsulta(const QString& nombre, const QString& sql) {
+    EjecutarSQL(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Nombre TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, "
+                               "Instruccion TEXT NOT NULL)")
+                    .arg(QLatin1String(kTablaConsultas)));
+    EjecutarSQL(QStringLiteral("INSERT OR REPLACE INTO %1 (Nombre, Instruccion) VALUES (?, ?)")
+                    .arg(QLatin1String(kTablaConsultas)),
+                {nombre, sql});
+    EjecutarSQL(QStringLiteral("DROP VIEW IF EXISTS temp.%1").arg(literalSql(nombre)));
+    EjecutarSQL(QStringLiteral("CREATE TEMP VIEW %1 AS %2").arg(literalSql(nombre), sql));
+}
+
+QStringList ConexionBD::Consultas() const {
+    QStringList nombres;
+    Sentencia hay(*this, QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = ?"),
+                  {QString::fromLatin1(kTablaConsultas)});
+    if (!hay.siguiente())
+        return nombres;
+    Sentencia s(*this, QStringLiteral("SELECT Nombre FROM %1 ORDER BY rowid").arg(QLatin1String(kTablaConsultas)));
+    while (s.siguiente())
+        nombres << s.valor(0).toString();
+    return nombres;
+}
+
+void ConexionBD::MaterializarConsultas() {
+    for (const QString& nombre : Consultas()) {
+        const QString sql = BuscarValor(QLatin1String(kTablaConsultas), QStringLiteral("Instruccion"),
+                                        QStringLiteral("Nombre = ?"), QString(), {nombre})
+                                .toString();
+        EjecutarSQL(QStringLiteral("DROP VIEW IF EXISTS temp.%1").arg(literalSql(nombre)));
+        EjecutarSQL(QStringLiteral("CREATE TEMP VIEW %1 AS %2").arg(literalSql(nombre), sql));
+    }
+}
+
+void ConexionBD::VincularTabla(const QString& archivo, const QString& tabla) {
+    const QString ruta = QFileInfo(archivo).absoluteFilePath();
+    int indice = m_adjuntos.indexOf(ruta);
+    if (indice < 0) {
+        // Attaching a missing path would silently create an empty file.
+        if (!QFileInfo(ruta).isFile())
+            throw ErrorBD(CodigoError::ArchivoNoEncontrado, QStringLiteral("No se encontró el archivo '%1'.").arg(ruta));
+        const QString alias = QStringLiteral("vinculo%1").arg(m_adjuntos.size() + 1);
+        try {
+            EjecutarSQL(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(alias),
+                        {ruta, Configuracion::claveBaseDatos()});
+            EjecutarSQL(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(alias));
+        } catch (const ErrorBD&) {
+            ejecutarSimple(m_db, QStringLiteral("DETACH DATABASE %1;").arg(alias).toUtf8().constData());
+            EjecutarSQL(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ''").arg(alias), {ruta});
+            try {
+                EjecutarSQL(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(alias));
+            } catch (...) {
+                ejecutarSimple(m_db, QStringLiteral("DETACH DATABASE %1;").arg(alias).toUtf8().constData());
+                throw;
+            }
+        }
+        m_adjuntos << ruta;
+        indice = m_adjuntos.size() - 1;
+    }
+    Sentencia s(*this,
+                QStringLiteral("SELECT 1 FROM vinculo%1.sqlite_master WHERE type IN ('table', 'view') AND "
+                               "name = ? COLLATE NOCASE")
+                    .arg(indice + 1),
+                {tabla});
+    if (!s.siguiente())
+        throw ErrorBD(CodigoError::TablaNoEncontrada,
+                      QStringLiteral("No se encontró la tabla '%1' en '%2'.").arg(tabla, ruta));
+}
+
+void ConexionBD::IniciarTransaccion() {
+    EjecutarSQL(m_profundidad == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT nivel%1").arg(m_profundidad));
+    ++m_profundidad;
+}
+
+void ConexionBD::ConfirmarTransaccion() {
+    if (m_profundidad == 0)
+        return;
+    EjecutarSQL(m_profundidad == 1 ? QStringLiteral("COMMIT")
+                                   : QStringLiteral("RELEASE SAVEPOINT nivel%1").arg(m_profundidad - 1));
+    --m_profundidad;
+}
+
+void ConexionBD::DeshacerTransaccion() {
+    if (m_profundidad == 0)
+        return;
+    --m_profundidad;
+    if (m_profundidad == 0) {
+        // A failed statement may already have ended the transaction.
+        if (!sqlite3_get_autocommit(m_db))
+            EjecutarSQL(QStringLiteral("ROLLBACK"));
+    } else {
+        EjecutarSQL(QStringLiteral("ROLLBACK TO SAVEPOINT nivel%1").arg(m_profundidad));
+        EjecutarSQL(QStringLiteral("RELEASE SAVEPOINT nivel%1").arg(m_profundidad));
+    }
+}
+
+namespace {
+QString donde(const QString& condicion) {
+    return condicion.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicion;
+}
+} // namespace
+
+QVariant ConexionBD::BuscarValor(const QString& tabla, const QString& columna, const QString& condicion,
+                                 const QVariant& porDefecto, const QVariantList& parametros) {
+    Sentencia s(*this,
+                QStringLiteral("SELECT %1 FROM %2%3 LIMIT 1").arg(literalSql(columna), literalSql(tabla), donde(condicion)),
+                parametros);
+    if (!s.siguiente())
+        return porDefecto;
+    const QVariant v = s.valor(0);
+    return v.isValid() ? v : porDefecto;
+}
+
+void ConexionBD::GrabarValor(const QString& tabla, const QString& columna, const QString& condicion,
+                             const QVariant& valor, const QVariantList& parametros) {
+    QVariantList todos{valor};
+    todos += parametros;
+    EjecutarSQL(QStringLiteral("UPDATE %1 SET %2 = ?%3").arg(literalSql(tabla), literalSql(columna), donde(condicion)),
+                todos);
+}
+
+bool ConexionBD::ExisteRegistro(const QString& tabla, const QString& condicion, const QVariantList& parametros) {
+    Sentencia s(*this, QStringLiteral("SELECT 1 FROM %1%2 LIMIT 1").arg(literalSql(tabla), donde(condicion)),
+                parametros);
+    return s.siguiente();
+}
+
+qint64 ConexionBD::ContarRegistros(const QString& tabla, const QString& condicion, const QVariantList& parametros) {
+    Sentencia s(*this, QStringLiteral("SELECT count(*) FROM %1%2").arg(literalSql(tabla), donde(condicion)),
+                parametros);
+    return s.siguiente() ? s.valor(0).toLongLong() : 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDate>
+#include <QStringList>
+#include <QVariant>
+
+class Recordset;
+
+// Small services every screen and the batch program share.
+
+// The digit characters of a text, in order.
+QString soloDigitos(const QString& texto);
+// A CUIT written in any of its forms reduced to its digits.
+QString NormalizarCuit(const QString& texto);
+// "20123456789" shown as "20-12345678-9"; other texts are returned as they are.
+QString formatoCuit(const QString& cuit);
+QDate FinDeMes(const QDate& dia);
+QVariant TextoCampo(const QVariant& valor, const QVariant& porDefecto);
+
+// Fixed-width text of a value: "NUMERO" zero-padded digits with the decimals implied,
+// "TEXTO" padded with blanks on the right, "FECHA" as yyyymmdd, "CUIT" its 11 digits.
+// A value that does not fit comes back wider than asked, never cut, so callers can refuse it.
+QString FormatearCampo(const QVariant& valor, const QString& tipo, int ancho, int decimales = 0);
+
+// The fields not named in omitir (";a;b;", case ignored) joined by ",".
+QString ListaCampos(const QStringList& campos, const QString& omitir, const QString& separador = QStringLiteral(";"));
+
+// An identity of the current row that survives a requery, and the way back to it.
+QString ClaveRegistro(const Recordset& rs);
+bool UbicarRegistro(Recordset& rs, const QString& clave);

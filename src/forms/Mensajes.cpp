@@ -1,0 +1,138 @@
+#include "Mensajes.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace Mensajes {
+
+namespace {
+
+QString tituloPrograma() { return QStringLiteral("Tolvanes"); }
+
+class Cajas : public Presentador {
+public:
+    bool mostrar(Tipo tipo, const QString& titulo, const QString& texto, QWidget* padre) override {
+        QMessageBox caja(padre ? padre : QApplication::activeWindow());
+        caja.setWindowTitle(titulo.isEmpty() ? tituloPrograma() : titulo);
+        caja.setText(QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        switch (tipo) {
+        case Tipo::Error:
+            caja.setIcon(QMessageBox::Critical);
+            break;
+        case Tipo::Advertencia:
+            caja.setIcon(QMessageBox::Warning);
+            break;
+        case Tipo::Aviso:
+            caja.setIcon(QMessageBox::Information);
+            break;
+        case Tipo::Pregunta: {
+            caja.setIcon(QMessageBox::Question);
+            QPushButton* si = caja.addButton(QStringLiteral("&Sí"), QMessageBox::YesRole);
+            QPushButton* no = caja.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+            caja.setDefaultButton(no);
+            caja.exec();
+            return caja.clickedButton() == si;
+        }
+        case Tipo::Simple:
+            break;
+        }
+        caja.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
+        caja.exec();
+        return true;
+    }
+
+    QString elegirArchivo(bool guardar, const QString& titulo, const QString& carpeta, const QString& filtro,
+                          QWidget* padre) override {
+        return guardar ? QFileDialog::getSaveFileName(padre, titulo, carpeta, filtro)
+                       : QFileDialog::getOpenFileName(padre, titulo, carpeta, filtro);
+    }
+
+    QString elegirCarpeta(const QString& titulo, const QString& carpeta, QWidget* padre) override {
+        return QFileDialog::getExistingDirectory(padre, titulo, carpeta);
+    }
+};
+
+std::unique_ptr<Presentador>& actual() {
+    static std::unique_ptr<Presentador> p = std::make_unique<Cajas>();
+    return p;
+}
+
+void mostrarYEnfocar(Tipo tipo, const QString& texto, QWidget* foco) {
+    presentador().mostrar(tipo, QString(), texto, foco ? foco->window() : nullptr);
+    if (foco && foco->isVisible() && foco->isEnabled())
+        foco->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
+
+void instalar(std::unique_ptr<Presentador> nuevo) {
+    actual() = nuevo ? std::move(nuevo) : std::make_unique<Cajas>();
+}
+
+Presentador& presentador() { return *actual(); }
+
+void MostrarError(const QString& texto, QWidget* foco) { mostrarYEnfocar(Tipo::Error, texto, foco); }
+void MostrarAdvertencia(const QString& texto, QWidget* foco) { mostrarYEnfocar(Tipo::Advertencia, texto, foco); }
+void MostrarAviso(const QString& texto, QWidget* foco) { mostrarYEnfocar(Tipo::Aviso, texto, foco); }
+
+bool Preguntar(const QString& pregunta, const QString& titulo) {
+    return presentador().mostrar(Tipo::Pregunta, titulo, pregunta, nullptr);
+}
+
+void MostrarSimple(const QString& texto, const QString& titulo) {
+    presentador().mostrar(Tipo::Simple, titulo, texto, nullptr);
+}
+
+void MostrarEstado(QWidget* formulario, const QString& texto) {
+    QWidget* w = formulario;
+    while (w) {
+        if (auto* ventana = qobject_cast<QMainWindow*>(w)) {
+            ventana->statusBar()->showMessage(texto);
+            return;
+        }
+        if (auto* barra = w->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+            barra->showMessage(texto);
+            return;
+        }
+        w = w->parentWidget();
+    }
+    for (QWidget* tope : QApplication::topLevelWidgets())
+        if (auto* ventana = qobject_cast<QMainWindow*>(tope)) {
+            ventana->statusBar()->showMessage(texto);
+            return;
+        }
+}
+
+QString elegirArchivoAbrir(const QString& titulo, const QString& carpeta, const QString& filtro, QWidget* padre) {
+    return presentador().elegirArchivo(false, titulo, carpeta, filtro, padre);
+}
+
+QString elegirArchivoGuardar(const QString& titulo, const QString& carpeta, const QString& filtro, QWidget* padre) {
+    return presentador().elegirArchivo(true, titulo, carpeta, filtro, padre);
+}
+
+QString elegirCarpeta(const QString& titulo, const QString& carpeta, QWidget* padre) {
+    return presentador().elegirCarpeta(titulo, carpeta, padre);
+}
+
+bool Grabador::mostrar(Tipo tipo, const QString& titulo, const QString& texto, QWidget*) {
+    registros.push_back({tipo, titulo, texto});
+    if (tipo != Tipo::Pregunta)
+        return true;
+    return respuestas.isEmpty() ? false : respuestas.takeFirst();
+}
+
+QString Grabador::elegirArchivo(bool, const QString&, const QString&, const QString&, QWidget*) {
+    return archivos.isEmpty() ? QString() : archivos.takeFirst();
+}
+
+QString Grabador::elegirCarpeta(const QString&, const QString&, QWidget*) {
+    return carpetas.isEmpty() ? QString() : carpetas.takeFirst();
+}
+
+} // namespace Mensajes

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+// Every message box, question and file or folder chooser of the program goes through here,
+// so that tests can script the answers and read what the user would have seen.
+namespace Mensajes {
+
+enum class Tipo { Error, Advertencia, Aviso, Pregunta, Simple };
+
+class Presentador {
+public:
+    virtual ~Presentador() = default;
+    // Answers true for "Sí" on a question; other kinds ignore the answer.
+    virtual bool mostrar(Tipo tipo, const QString& titulo, const QString& texto, QWidget* padre) = 0;
+    // Empty text: the user cancelled.
+    virtual QString elegirArchivo(bool guardar, const QString& titulo, const QString& carpeta, const QString& filtro,
+                                  QWidget* padre) = 0;
+    virtual QString elegirCarpeta(const QString& titulo, const QString& carpeta, QWidget* padre) = 0;
+};
+
+// Replaces the real boxes; nullptr restores them.
+void instalar(std::unique_ptr<Presentador> presentador);
+Presentador& presentador();
+
+// Shows the box and then gives the focus back to the field the message is about.
+void MostrarError(const QString& texto, QWidget* foco = nullptr);
+void MostrarAdvertencia(const QString& texto, QWidget* foco = nullptr);
+void MostrarAviso(const QString& texto, QWidget* foco = nullptr);
+bool Preguntar(const QString& pregunta, const QString& titulo = QString());
+void MostrarSimple(const QString& texto, const QString& titulo = QString());
+// The status bar text of the main window (or of the form's own status bar when it has one).
+void MostrarEstado(QWidget* formulario, const QString& texto);
+
+QString elegirArchivoAbrir(const QString& titulo, const QString& carpeta, const QString& filtro, QWidget* padre = nullptr);
+QString elegirArchivoGuardar(const QString& titulo, const QString& carpeta, const QString& filtro, QWidget* padre = nullptr);
+QString elegirCarpeta(const QString& titulo, const QString& carpeta, QWidget* padre = nullptr);
+
+// A recorder for tests: keeps every message and answers from its scripts.
+class Grabador : public Presentador {
+public:
+    struct Registro {
+        Tipo tipo;
+        QString titulo;
+        QString texto;
+    };
+    std::vector<Registro> registros;
+    QList<bool> respuestas;       // questions, in order; "No" when it runs out
+    QStringList archivos;         // chosen files, in order; cancelled when it runs out
+    QStringList carpetas;
+
+    bool mostrar(Tipo tipo, const QString& titulo, const QString& texto, QWidget* padre) override;
+    QString elegirArchivo(bool guardar, const QString& titulo, const QString& carpeta, const QString& filtro,
+                          QWidget* padre) override;
+    QString elegirCarpeta(const QString& titulo, const QString& carpeta, QWidget* padre) override;
+    QString ultimo() const { return registros.empty() ? QString() : registros.back().texto; }
+};
+
+} // namespace Mensajes
