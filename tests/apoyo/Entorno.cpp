@@ -1,0 +1,41 @@
+#include "Entorno.h"
+
+#include "app/Anfitrion.h"
+#include "app/Inicio.h"
+#include "common/Carpetas.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+const QString Entorno::kCuit = QStringLiteral("30-71234567-2");
+const QString Entorno::kCuitDigitos = QStringLiteral("30712345672");
+
+Entorno::Entorno(bool conAnfitrion) {
+    QDir(m_dir.path()).mkpath(QStringLiteral("programa"));
+    QFile::copy(programaConstruido(QStringLiteral("Sistema.mdb")), ruta(QStringLiteral("Sistema.mdb")));
+    QFile(ruta(QStringLiteral("Sistema.mdb"))).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    if (conAnfitrion)
+        Anfitrion::crearDemo(m_dir.path());
+    Carpetas::fijarPrograma(programa());
+}
+
+Entorno::~Entorno() { Carpetas::fijarPrograma(QString()); }
+
+QString Entorno::programa() const { return QDir(m_dir.path()).filePath(QStringLiteral("programa")); }
+QString Entorno::anfitrion() const { return m_dir.path(); }
+QString Entorno::ruta(const QString& nombre) const { return QDir(programa()).filePath(nombre); }
+
+QString Entorno::programaConstruido(const QString& nombre) {
+    return QDir(QStringLiteral(TOLVANES_BIN)).filePath(nombre);
+}
+
+void Entorno::iniciar(Sesion& sesion, const QString& lineaComando) {
+    Inicio inicio(sesion);
+    for (const Inicio::Paso& paso : inicio.pasos(lineaComando)) {
+        const Inicio::Resultado r = paso.ejecutar();
+        for (const Inicio::Mensaje& m : r.mensajes)
+            ADD_FAILURE() << paso.leyenda.toStdString() << ": " << m.texto.toStdString();
+        ASSERT_FALSE(r.terminar) << paso.leyenda.toStdString();
+    }
+}

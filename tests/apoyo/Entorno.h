@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/Sesion.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+// A throw-away installation: <tmp>/programa holds Sistema.mdb (a copy of the built one) and is
+// the program's folder; <tmp> holds the host's vexo.mdb with the demo agent.
+class Entorno {
+public:
+    static const QString kCuit;        // as the host writes it
+    static const QString kCuitDigitos; // the agent's CUIT
+
+    explicit Entorno(bool conAnfitrion = true);
+    ~Entorno();
+
+    QString programa() const;
+    QString anfitrion() const;
+    QString ruta(const QString& nombre) const; // inside the program's folder
+
+    // Runs the whole start-up without windows; fails the test on a message that ends it.
+    void iniciar(Sesion& sesion, const QString& lineaComando = kCuit);
+    // Path of a program built beside the tests (tolvanes-cli, tolvanes).
+    static QString programaConstruido(const QString& nombre);
+
+private:
+    QTemporaryDir m_dir;
+};
