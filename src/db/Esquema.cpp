@@ -152,8 +152,9 @@ QString sqlCreacion(const Tabla& t) {
         case Tipo::Doble:
             def += QStringLiteral(" DOUBLE");
             if (t.nombre == QLatin1String("liqMulta") && c.nombre == QLatin1String("importe"))
-                def += QStringLiteral(" DEFAULT 0");
-            def += regla("tipo", QStringLiteral("typeof(%1) = 'real'").arg(n));
+                def += QStringLiteral(" DEFAULT 0.0");
+            // Integral values may reach the check before the column's affinity makes them real.
+            def += regla("tipo", QStringLiteral("typeof(%1) IN ('real', 'integer')").arg(n));
             break;
         case Tipo::Fecha:
             def += QStringLiteral(" DATETIME") +
