@@ -1,0 +1,243 @@
+#include "apoyo/Entorno.h"
+#include "app/Cierre.h"
+#include "app/CMsgIni.h"
+#include "app/Inicio.h"
+#include "common/Configuracion.h"
+#include "db/Recordset.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Salida {
+    bool termino = false;
+    QStringList mensajes;
+};
+
+// Runs the start-up as the program does and collects what the user would read.
+Salida arrancar(Sesion& sesion, const QString& linea) {
+    Salida s;
+    Inicio inicio(sesion);
+    for (const Inicio::Paso& paso : inicio.pasos(linea)) {
+        const Inicio::Resultado r = paso.ejecutar();
+        for (const Inicio::Mensaje& m : r.mensajes)
+            s.mensajes << m.texto;
+        if (r.terminar) {
+            s.termino = true;
+            sesion.cerrarTodo();
+            break;
+        }
+    }
+    return s;
+}
+
+const QString kNoSePudoAbrir = QStringLiteral("No se pudo abrir la base de datos del sistema.\r\nLa aplicación se cerrará.");
+
+} // namespace
+
+TEST(Inicio, PrimeraYSegundaEjecucion) {
+    Entorno entorno;
+    {
+        Sesion sesion;
+        const Salida s = arrancar(sesion, Entorno::kCuit);
+        ASSERT_FALSE(s.termino) << s.mensajes.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(s.mensajes.isEmpty());
+        EXPECT_EQ(sesion.cuitAgente, Entorno::kCuitDigitos);
+        EXPECT_EQ(sesion.razonSocialAgente, QStringLiteral("MERCADO CONCENTRADOR DE VALDELUNA S.A."));
+        EXPECT_EQ(sesion.nroContribuyente, 1001);
+        EXPECT_EQ(sesion.tipoPersona, 2);
+        EXPECT_FALSE(sesion.baseNueva);
+        EXPECT_TRUE(sesion.declaraciones.Protegida());
+        EXPECT_EQ(sesion.declaraciones.Consultas(),
+                  (QStringList{"vw_DatosFormales_D", "vw_DatosOperadores_D", "vw_PadronOperadores_D"}));
+        for (const QString& t : Bases::tablasReferencia())
+            EXPECT_TRUE(sesion.declaraciones.ExisteTabla(t)) << t.toStdString();
+        EXPECT_EQ(QDir::currentPath(), entorno.programa());
+    }
+    {
+        Sesion sesion;
+        const Salida s = arrancar(sesion, Entorno::kCuit);
+        ASSERT_FALSE(s.termino);
+        EXPECT_EQ(sesion.declaraciones.Consultas().size(), 3); // none added the second time
+        EXPECT_EQ(sesion.declaraciones.ContarRegistros(QStringLiteral("vw_PadronOperadores_D"), QString()), 0);
+    }
+}
+
+TEST(Inicio, FallasQueTerminanElPrograma) {
+    struct Caso {
+        const char* que;
+        std::function<void(Entorno&)> preparar;
+        QString linea;
+        QString mensaje;
+    } casos[] = {
+        {"línea de comandos vacía", [](Entorno&) {}, QString(),
+         QStringLiteral("El ingreso al sistema se debe realizar por medio del módulo K.O.Rb.")},
+        {"CUIT que el anfitrión no conoce", [](Entorno&) {}, QStringLiteral("20-12345678-6"),
+         QStringLiteral("Imposible localizar los datos del contribuyente 20-12345678-6")},
+        {"blanco antes del CUIT", [](Entorno&) {}, QStringLiteral(" 30-71234567-2"),
+         QStringLiteral("Imposible localizar los datos del contribuyente  30-71234567-2")},
+        {"base del anfitrión ausente",
+         [](Entorno& e) { QFile::remove(QDir(e.anfitrion()).filePath(QStringLiteral("vexo.mdb"))); }, Entorno::kCuit,
+         QString()},
+        {"Tolvanes.mdb dañada",
+         [](Entorno& e) {
+             QFile f(e.ruta(QStringLiteral("Tolvanes.mdb")));
+             f.open(QIODevice::WriteOnly);
+             f.write(QByteArray(4096, 'x'));
+         },
+         Entorno::kCuit, kNoSePudoAbrir},
+        {"Tolvanes.mdb con otra contraseña",
+         [](Entorno& e) {
+             QProcess p;
+             p.start(QStringLiteral("sqlcipher"), {e.ruta(QStringLiteral("Tolvanes.mdb")),
+                                                    QStringLiteral("PRAGMA key='otra'; CREATE TABLE t(a);")});
+             p.waitForFinished();
+         },
+         Entorno::kCuit, kNoSePudoAbrir},
+        {"Sistema.mdb sin una tabla de referencia",
+         [](Entorno& e) {
+             ConexionBD db;
+             db.Abrir(e.ruta(QStringLiteral("Sistema.mdb")), QStringLiteral("korb"), true, false, false);
+             db.EjecutarSQL(QStringLiteral("DROP TABLE TipoDeEstadoCivil"));
+         },
+         Entorno::kCuit, QStringLiteral("No se encontró la tabla 'TipoDeEstadoCivil'")},
+        {"Sistema.mdb ausente", [](Entorno& e) { QFile::remove(e.ruta(QStringLiteral("Sistema.mdb"))); }, Entorno::kCuit,
+         kNoSePudoAbrir},
+    };
+    for (Caso& c : casos) {
+        Entorno entorno;
+        c.preparar(entorno);
+        Sesion sesion;
+        const Salida s = arrancar(sesion, c.linea);
+        EXPECT_TRUE(s.termino) << c.que;
+        ASSERT_EQ(s.mensajes.size(), 1) << c.que;
+        if (!c.mensaje.isEmpty())
+            EXPECT_TRUE(s.mensajes.first().startsWith(c.mensaje)) << c.que << ": " << s.mensajes.first().toStdString();
+        EXPECT_FALSE(sesion.declaraciones.Abierta()) << c.que;
+    }
+}
+
+TEST(Inicio, BlancoAntesDelCuitSeBuscaConElBlancoPeroElCuitSonOnceDigitos) {
+    Entorno entorno;
+    Sesion sesion;
+    Inicio inicio(sesion);
+    EXPECT_FALSE(inicio.obtenerLineaComando(QStringLiteral(" 30-71234567-2")).terminar);
+    EXPECT_EQ(sesion.lineaComando, QStringLiteral(" 30-71234567-2"));
+    EXPECT_EQ(sesion.cuitAgente, Entorno::kCuitDigitos);
+}
+
+TEST(Inicio, OtroProcesoConLaBaseAbiertaImpideElInicio) {
+    Entorno entorno;
+    {
+        Sesion primera;
+        entorno.iniciar(primera);
+        // This process holds both files, as a running copy of the program would.
+        QProcess cli;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TOLVANES_CARPETA"), entorno.programa());
+        cli.setProcessEnvironment(env);
+        cli.start(Entorno::programaConstruido(QStringLiteral("tolvanes-cli")),
+                  {QStringLiteral("iniciar"), Entorno::kCuit});
+        ASSERT_TRUE(cli.waitForFinished(30000));
+        EXPECT_EQ(cli.exitCode(), 1);
+        EXPECT_EQ(QString::fromUtf8(cli.readAllStandardError()).trimmed(), Inicio::mensajeOtroUsuario());
+    }
+    QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TOLVANES_CARPETA"), entorno.programa());
+    cli.setProcessEnvironment(env);
+    cli.start(Entorno::programaConstruido(QStringLiteral("tolvanes-cli")), {QStringLiteral("iniciar"), Entorno::kCuit});
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+}
+
+TEST(Inicio, UnaCopiaCompactadaQueQuedoSeDescarta) {
+    Entorno entorno;
+    QFile resto(entorno.ruta(QStringLiteral("Tolvanescomp.mdb")));
+    ASSERT_TRUE(resto.open(QIODevice::WriteOnly));
+    resto.write("a medio copiar");
+    resto.close();
+    Sesion sesion;
+    entorno.iniciar(sesion);
+    EXPECT_FALSE(QFile::exists(entorno.ruta(QStringLiteral("Tolvanescomp.mdb"))));
+}
+
+TEST(Cierre, CompactaYMarcaElCierre) {
+    Entorno entorno;
+    {
+        Sesion sesion;
+        entorno.iniciar(sesion);
+        sesion.declaraciones.IniciarTransaccion();
+        for (int i = 0; i < 2000; ++i)
+            sesion.declaraciones.EjecutarSQL(QStringLiteral("INSERT INTO Tmp_DatosVendedores (Ven_Cuit) VALUES (?)"),
+                                             {QString::number(20000000000LL + i)});
+        sesion.declaraciones.ConfirmarTransaccion();
+        sesion.declaraciones.EjecutarSQL(QStringLiteral("DELETE FROM Tmp_DatosVendedores WHERE Ven_Cuit > '20000000009'"));
+        const qint64 antes = QFileInfo(entorno.ruta(QStringLiteral("Tolvanes.mdb"))).size();
+        const Cierre::Resultado r = Cierre::ejecutar(sesion);
+        EXPECT_TRUE(r.cerrado);
+        EXPECT_TRUE(r.compactado);
+        EXPECT_LT(QFileInfo(entorno.ruta(QStringLiteral("Tolvanes.mdb"))).size(), antes);
+        EXPECT_FALSE(sesion.declaraciones.Abierta());
+    }
+    for (const QString& nombre : {QStringLiteral("Tolvanes.mdb"), QStringLiteral("Sistema.mdb")}) {
+        ConexionBD db;
+        ASSERT_EQ(db.Abrir(entorno.ruta(nombre), QStringLiteral("korb"), true, true, false), 0);
+        EXPECT_TRUE(db.Protegida());
+        EXPECT_TRUE(db.CierreMarcado()) << nombre.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(entorno.ruta(QStringLiteral("Tolvanescomp.mdb"))));
+    EXPECT_FALSE(QFile::exists(entorno.ruta(QStringLiteral("SistemaComp.mdb"))));
+    Sesion otra;
+    entorno.iniciar(otra);
+    EXPECT_EQ(otra.declaraciones.ContarRegistros(QStringLiteral("Tmp_DatosVendedores"), QString()), 10);
+}
+
+TEST(Cierre, UnaCompactacionQueFallaDejaElOriginalIntacto) {
+    Entorno entorno;
+    {
+        Sesion sesion;
+        entorno.iniciar(sesion);
+        sesion.declaraciones.EjecutarSQL(QStringLiteral("INSERT INTO ddjj (cuit, Dj_Generada) VALUES ('1', 'No')"));
+        sesion.cerrarTodo();
+    }
+    const QString ruta = entorno.ruta(QStringLiteral("Tolvanes.mdb"));
+    QFile original(ruta);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    original.close();
+    // The temporary name is taken by a folder: the copy cannot be made.
+    QDir().mkpath(entorno.ruta(QStringLiteral("Tolvanescomp.mdb")));
+    EXPECT_THROW(Cierre::compactar(ruta, entorno.ruta(QStringLiteral("Tolvanescomp.mdb"))), ErrorBD);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), bytes);
+
+    Sesion sesion;
+    const Cierre::Resultado r = Cierre::ejecutar(sesion);
+    EXPECT_FALSE(r.compactado);
+    Sesion otra;
+    QDir(entorno.ruta(QStringLiteral("Tolvanescomp.mdb"))).removeRecursively();
+    entorno.iniciar(otra);
+    EXPECT_EQ(otra.declaraciones.ContarRegistros(QStringLiteral("ddjj"), QString()), 1);
+}
+
+TEST(CMsgIni, NoMostrarMasApagaLaBienvenida) {
+    Entorno entorno;
+    Sesion sesion;
+    entorno.iniciar(sesion);
+    {
+        CMsgIni msg(sesion.referencia);
+        EXPECT_TRUE(msg.Activo());
+        EXPECT_FALSE(msg.Mensaje().isEmpty());
+        EXPECT_EQ(msg.NombreAplicativo(), QStringLiteral("Sistema de declaración de Tolvanes"));
+        msg.NoMostrarMas();
+        EXPECT_FALSE(msg.Activo());
+    }
+    EXPECT_FALSE(sesion.referencia.BuscarValor(QStringLiteral("msgConfig"), QStringLiteral("Activo"), QStringLiteral("1"), true)
+                     .toBool());
+    CMsgIni otra(sesion.referencia);
+    EXPECT_FALSE(otra.Activo());
+}
