@@ -114,6 +114,7 @@ bool MDI::cargar(const QString& lineaComando) {
     m_datosAI = new frmDatosAI(m_sesion);
     QMdiSubWindow* sub = m_area->addSubWindow(m_datosAI, Qt::SubWindow | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     sub->setObjectName(QStringLiteral("subDatosAI"));
+    sub->resize(760, 520);
     sub->show();
     m_cargado = true;
     return true;

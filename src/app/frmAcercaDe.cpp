@@ -35,7 +35,7 @@ frmAcercaDe::frmAcercaDe(QWidget* padre) : QDialog(padre, Qt::Dialog | Qt::Frame
     pal.setColor(QPalette::Window, Imagenes::colorPrincipal());
     pal.setColor(QPalette::WindowText, Qt::white);
     setPalette(pal);
-    setStyleSheet(QStringLiteral("#frmAcercaDe { border: 2px solid #3a4666; }"));
+    setStyleSheet(QStringLiteral("#frmAcercaDe { border: 2px solid #3a4666; } #frmAcercaDe QLabel { color: white; }"));
 
     auto* lateral = new QLabel(this);
     lateral->setObjectName(QStringLiteral("imgLateral"));

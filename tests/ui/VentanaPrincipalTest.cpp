@@ -1,0 +1,185 @@
+#include "apoyo/Entorno.h"
+#include "apoyo/Pantallas.h"
+#include "app/MDI.h"
+#include "app/frmAcercaDe.h"
+#include "app/frmCerrando.h"
+#include "app/frmInicioMensaje.h"
+#include "common/Carpetas.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLockFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers modal windows that a test does not drive itself: whenever one with the given name
+// is on screen, the button named is clicked.
+class Respondedor : public QObject {
+public:
+    Respondedor(QString ventana, QString boton) : m_ventana(std::move(ventana)), m_boton(std::move(boton)) {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal->objectName() == m_ventana) {
+                vistas << modal->objectName();
+                if (auto* b = modal->findChild<QPushButton*>(m_boton))
+                    b->click();
+            }
+        });
+        m_timer.start();
+    }
+    QStringList vistas;
+
+private:
+    QString m_ventana, m_boton;
+    QTimer m_timer;
+};
+
+void apagarBienvenida(const Entorno& entorno) {
+    ConexionBD db;
+    db.Abrir(entorno.ruta(QStringLiteral("Sistema.mdb")), QStringLiteral("korb"), true, false, false);
+    db.EjecutarSQL(QStringLiteral("UPDATE MsgConfig SET Activo = 0"));
+}
+
+} // namespace
+
+TEST(VentanaPrincipal, InicioCompletoConBienvenidaYCierreConCompactacion) {
+    Entorno entorno;
+    MensajesDePrueba mensajes;
+    Sesion sesion;
+    Sesion::fijarActual(&sesion);
+    Respondedor bienvenida(QStringLiteral("frmInicioMensaje"), QStringLiteral("cmdSalir"));
+    {
+        MDI mdi(sesion);
+        ASSERT_TRUE(mdi.cargar(Entorno::kCuit)) << mensajes.textos().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(bienvenida.vistas.size(), 1);
+        EXPECT_EQ(mdi.windowTitle(), MDI::tituloBase() + QStringLiteral(" - MERCADO CONCENTRADOR DE VALDELUNA S.A."));
+        EXPECT_TRUE(QFile::exists(entorno.ruta(QStringLiteral("Tolvanes.ico"))));
+        EXPECT_TRUE(control<QAction>(&mdi, QStringLiteral("mnuBienvenida"))->isChecked());
+        ASSERT_EQ(mdi.area()->subWindowList().size(), 1);
+        EXPECT_EQ(mdi.area()->subWindowList().first()->windowTitle(),
+                  QStringLiteral("Datos generales C.U.I.T. 30-71234567-2"));
+
+        mdi.resize(1000, 700);
+        mdi.show();
+        QTest::qWait(50);
+        capturar(&mdi, QStringLiteral("ventana_principal"));
+
+        // Leaving the welcome screen on: unchecking the menu item writes it off.
+        control<QAction>(&mdi, QStringLiteral("mnuBienvenida"))->trigger();
+        EXPECT_FALSE(sesion.referencia.BuscarValor(QStringLiteral("MsgConfig"), QStringLiteral("Activo"), QStringLiteral("1"), true)
+                         .toBool());
+        mdi.close();
+    }
+    EXPECT_FALSE(sesion.declaraciones.Abierta());
+    ConexionBD db;
+    ASSERT_EQ(db.Abrir(entorno.ruta(QStringLiteral("Tolvanes.mdb")), QStringLiteral("korb"), true, true, false), 0);
+    EXPECT_TRUE(db.CierreMarcado());
+    db.Cerrar();
+    EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(QLatin1Char('\n')).toStdString();
+
+    // The next start shows no welcome screen and leaves the item unchecked.
+    Sesion segunda;
+    Sesion::fijarActual(&segunda);
+    MDI otra(segunda);
+    ASSERT_TRUE(otra.cargar(Entorno::kCuit));
+    EXPECT_EQ(bienvenida.vistas.size(), 1);
+    EXPECT_FALSE(control<QAction>(&otra, QStringLiteral("mnuBienvenida"))->isChecked());
+    segunda.cerrarTodo();
+}
+
+TEST(VentanaPrincipal, SegundaInstancia) {
+    Entorno entorno;
+    MensajesDePrueba mensajes;
+    QLockFile primera(entorno.ruta(QStringLiteral("Tolvanes.lck")));
+    ASSERT_TRUE(primera.tryLock(0));
+    Sesion sesion;
+    MDI mdi(sesion);
+    EXPECT_FALSE(mdi.cargar(Entorno::kCuit));
+    EXPECT_EQ(mensajes.textos(), QStringList{QStringLiteral("La aplicación ya está abierta.")});
+    EXPECT_EQ(mensajes.grabador().registros.front().tipo, Mensajes::Tipo::Simple);
+}
+
+TEST(VentanaPrincipal, UnaFallaDeInicioTerminaSinCierre) {
+    Entorno entorno;
+    MensajesDePrueba mensajes;
+    Sesion sesion;
+    MDI mdi(sesion);
+    EXPECT_FALSE(mdi.cargar(QStringLiteral("20-12345678-6")));
+    EXPECT_EQ(mensajes.textos(),
+              QStringList{QStringLiteral("Imposible localizar los datos del contribuyente 20-12345678-6")});
+    EXPECT_FALSE(QFile::exists(entorno.ruta(QStringLiteral("Tolvanes.mdb"))));
+}
+
+TEST(VentanaPrincipal, CalculadoraAusente) {
+    Entorno entorno;
+    apagarBienvenida(entorno);
+    MensajesDePrueba mensajes;
+    Sesion sesion;
+    MDI mdi(sesion);
+    ASSERT_TRUE(mdi.cargar(Entorno::kCuit));
+    const QByteArray camino = qgetenv("PATH");
+    qputenv("PATH", "/sin/programas");
+    control<QAction>(&mdi, QStringLiteral("mnuCalculadora"))->trigger();
+    qputenv("PATH", camino);
+    EXPECT_EQ(mensajes.textos(), QStringList{QStringLiteral("La calculadora de Windows no está disponible.")});
+    sesion.cerrarTodo();
+}
+
+TEST(AcercaDe, ModosDeLaVentana) {
+    Entorno entorno;
+    frmAcercaDe inicio;
+    inicio.setComienzo(true);
+    control<QLabel>(&inicio, QStringLiteral("lblInicializando"))->setText(QStringLiteral("Vinculando tablas..."));
+    inicio.show();
+    QTest::mouseClick(&inicio, Qt::LeftButton);
+    QTest::keyClick(&inicio, Qt::Key_Escape);
+    EXPECT_TRUE(inicio.isVisible()); // while starting, clicks and keys do not close it
+    EXPECT_FALSE(control<QLabel>(&inicio, QStringLiteral("lblDerechos"))->isVisible());
+    capturar(&inicio, QStringLiteral("inicio"));
+    inicio.hide();
+
+    frmAcercaDe acerca;
+    acerca.setComienzo(false);
+    acerca.show();
+    EXPECT_TRUE(control<QLabel>(&acerca, QStringLiteral("lblDerechos"))->isVisible());
+    EXPECT_FALSE(control<QLabel>(&acerca, QStringLiteral("lblInicializando"))->isVisible());
+    EXPECT_EQ(control<QLabel>(&acerca, QStringLiteral("lblRelease"))->text().left(8), QStringLiteral("Release "));
+    capturar(&acerca, QStringLiteral("acerca_de"));
+    QTest::keyClick(&acerca, Qt::Key_A);
+    EXPECT_FALSE(acerca.isVisible());
+    acerca.show();
+    QTest::mouseClick(&acerca, Qt::LeftButton, {}, QPoint(300, 150));
+    EXPECT_FALSE(acerca.isVisible());
+}
+
+TEST(Bienvenida, NoMostrarMasYCapturas) {
+    Entorno entorno;
+    MensajesDePrueba mensajes;
+    Sesion sesion;
+    entorno.iniciar(sesion);
+    {
+        frmInicioMensaje bienvenida(sesion.referencia);
+        bienvenida.show();
+        EXPECT_FALSE(control<QLabel>(&bienvenida, QStringLiteral("lblMensaje"))->text().isEmpty());
+        capturar(&bienvenida, QStringLiteral("bienvenida"));
+        control<QCheckBox>(&bienvenida, QStringLiteral("chkNoMostrar"))->setChecked(true);
+        control<QPushButton>(&bienvenida, QStringLiteral("cmdSalir"))->click();
+        EXPECT_FALSE(bienvenida.isVisible());
+    }
+    EXPECT_FALSE(sesion.referencia.BuscarValor(QStringLiteral("MsgConfig"), QStringLiteral("Activo"), QStringLiteral("1"), true)
+                     .toBool());
+    frmCerrando cerrando(sesion);
+    cerrando.adjustSize();
+    capturar(&cerrando, QStringLiteral("cerrando"));
+    sesion.cerrarTodo();
+}
