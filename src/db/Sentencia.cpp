@@ -18,17 +18,25 @@ QDateTime leerMomento(const QString& s) {
 }
 } // namespace
 
-Sentencia::Sentencia(const ConexionBD& conexion, const QString& sql, const QVariantList& parametros)
-    : m_conexion(conexion) {
-    if (!conexion.handle())
+Sentencia::Sentencia(const ConexionBD& conexion, const QString& sql, Preparada) : m_conexion(conexion) {
+    preparar(sql);
+}
+
+void Sentencia::preparar(const QString& sql) {
+    if (!m_conexion.handle())
         throw ErrorBD(CodigoError::General, QStringLiteral("La base de datos no está abierta."));
     const QByteArray utf8 = sql.toUtf8();
     const char* cola = nullptr;
-    const int rc = sqlite3_prepare_v2(conexion.handle(), utf8.constData(), utf8.size(), &m_st, &cola);
+    const int rc = sqlite3_prepare_v2(m_conexion.handle(), utf8.constData(), utf8.size(), &m_st, &cola);
     if (rc != SQLITE_OK)
-        conexion.lanzar(rc);
+        m_conexion.lanzar(rc);
     if (cola)
         m_resto = QString::fromUtf8(cola).trimmed();
+}
+
+Sentencia::Sentencia(const ConexionBD& conexion, const QString& sql, const QVariantList& parametros)
+    : m_conexion(conexion) {
+    preparar(sql);
     if (!m_st)
         return; // only blanks or a comment
     if (sqlite3_bind_parameter_count(m_st) != parametros.size())
@@ -86,6 +94,20 @@ void Sentencia::vincular(sqlite3_stmt* st, int indice, const QVariant& valor) {
         sqlite3_bind_text(st, indice, t.constData(), t.size(), SQLITE_TRANSIENT);
     }
     }
+}
+
+void Sentencia::reiniciar(const QVariantList& parametros) {
+    sqlite3_reset(m_st);
+    sqlite3_clear_bindings(m_st);
+    for (int i = 0; i < parametros.size(); ++i)
+        vincular(m_st, i + 1, parametros.at(i));
+}
+
+bool Sentencia::ejecutar(const QVariantList& parametros) {
+    reiniciar(parametros);
+    const bool fila = siguiente();
+    sqlite3_reset(m_st);
+    return fila;
 }
 
 bool Sentencia::siguiente() {

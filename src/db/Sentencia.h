@@ -12,12 +12,19 @@ class ConexionBD;
 class Sentencia {
 public:
     Sentencia(const ConexionBD& conexion, const QString& sql, const QVariantList& parametros = {});
+    // Prepared once, its values given on every run with ejecutar or reiniciar.
+    struct Preparada {};
+    Sentencia(const ConexionBD& conexion, const QString& sql, Preparada);
     ~Sentencia();
     Sentencia(const Sentencia&) = delete;
     Sentencia& operator=(const Sentencia&) = delete;
 
     // true while there is a row; false once the statement is done.
     bool siguiente();
+    // Runs the same statement again with other values (hot loops prepare once).
+    void reiniciar(const QVariantList& parametros);
+    // Runs it to the end; answers whether it gave a row.
+    bool ejecutar(const QVariantList& parametros);
     int columnas() const;
     QString nombre(int i) const;
     QString declarado(int i) const;
@@ -32,6 +39,8 @@ public:
     static void vincular(sqlite3_stmt* st, int indice, const QVariant& valor);
 
 private:
+    void preparar(const QString& sql);
+
     const ConexionBD& m_conexion;
     sqlite3_stmt* m_st = nullptr;
     QString m_resto;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Importador.h"
+
+#include <QStringList>
+#include <memory>
+
+class Sentencia;
+
+// The checks of one record type against the database, for records whose fields were cut and
+// checked: an empty answer when the record is acceptable, otherwise its one message.
+class ChequeosRegistro {
+public:
+    ChequeosRegistro(ConexionBD& db, int tipoRegistro, const ContextoImportacion& contexto);
+    ~ChequeosRegistro();
+    QString chequear(const QStringList& valores);
+
+private:
+    QString operador(const QStringList& v);
+    QString vendedorOComprador(const QStringList& v, bool vendedor);
+    QString mercaderia(const QStringList& v);
+    QVariantList claveDeclaracion() const;
+
+    ConexionBD& m_db;
+    int m_tipo;
+    ContextoImportacion m_ctx;
+    std::unique_ptr<Sentencia> m_existe1, m_existe2, m_existe3;
+};

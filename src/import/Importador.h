@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Diseno.h"
+#include "db/Bases.h"
+
+#include <QStringList>
+#include <memory>
+
+class ConexionBD;
+
+// Whose records a file holds: the agent, and for sellers, buyers and goods the declaration
+// and the declared operator the user is working on.
+struct ContextoImportacion {
+    QString cuitAgente;
+    DeclaracionActual declaracion;
+    QString cuitOperador; // digits
+};
+
+// What a pass and a loading tell the screen (or the batch program) while they run.
+class AvanceImportacion {
+public:
+    virtual ~AvanceImportacion() = default;
+    virtual void estado(const QString& texto) {}
+    virtual void progreso(qint64 valor, qint64 maximo) {}
+    // Asked before every line; true stops the pass there.
+    virtual bool cancelado() { return false; }
+};
+
+struct ResultadoVerificacion {
+    enum class Fin { Completa, Detenida, Cancelada, Error, SinDiseno };
+    Fin fin = Fin::Completa;
+    bool conProblemas = false;
+    int lineas = 0;
+    QString informe; // the problem lines, each ended by CR LF
+    QString aviso;   // why a pass stopped on a whole line, or a format the program does not know
+    QString error;   // an unreadable file and the like
+    bool exitosa() const { return fin == Fin::Completa && !conProblemas; }
+};
+
+// Reads a file of one record type against its layout, checks every field and record,
+// stages every record, and loads the staged records in one transaction.
+class Importador {
+public:
+    Importador(ConexionBD& db, int tipoRegistro, ContextoImportacion contexto);
+    ~Importador();
+
+    int tipoRegistro() const { return m_tipo; }
+    const std::vector<FilaDiseno>& diseno() const { return m_diseno; }
+    QString tablaTemporal() const { return Diseno::tablaTemporal(m_tipo); }
+    // A record length confirmed by the user for fixed-width files (0: the layout's).
+    void fijarLongitudRegistro(int longitud) { m_longitudConfigurada = longitud; }
+    int longitudRegistro() const;
+
+    // An empty delimiter means fixed width.
+    ResultadoVerificacion verificar(const QString& ruta, const QString& delimitador, AvanceImportacion* avance = nullptr);
+    // Only after a successful verification; all rows or none. error gets the engine's description.
+    bool cargar(QString* error, AvanceImportacion* avance = nullptr);
+
+private:
+    ConexionBD& m_db;
+    int m_tipo;
+    ContextoImportacion m_contexto;
+    std::vector<FilaDiseno> m_diseno;
+    int m_longitudConfigurada = 0;
+};

@@ -1,0 +1,41 @@
+#include "Informe.h"
+
+namespace Informe {
+
+namespace {
+const QString kFin = QStringLiteral("\r\n");
+}
+
+QString encabezado(const QDateTime& momento) {
+    return QStringLiteral("- Día: %1 - - - - - - - - Hora:%2")
+               .arg(momento.date().toString(QStringLiteral("dd/MM/yyyy")), momento.time().toString(QStringLiteral("hh:mm"))) +
+           kFin + kFin;
+}
+
+QString resultadoVerificacion(const ResultadoVerificacion& r, const QString& archivo) {
+    if (r.fin == ResultadoVerificacion::Fin::Cancelada || r.fin == ResultadoVerificacion::Fin::Error)
+        return QStringLiteral(" - RESULTADO: La Importación del Archivo %1 ha sido cancelada por el usuario.").arg(archivo) +
+               kFin + kFin;
+    if (r.exitosa())
+        return QStringLiteral(" - RESULTADO: La Verificación del archivo %1 ha sido exitosa.").arg(archivo) + kFin +
+               QStringLiteral(" -                      Se Importarán %1 registro(s).").arg(r.lineas) + kFin + kFin;
+    return QStringLiteral(" - RESULTADO: La Verificación del archivo\n%1\n ha fracasado, ningún Registro se Importará.")
+               .arg(archivo) +
+           kFin;
+}
+
+QString resultadoCarga(const QString& archivo, int lineas) {
+    return QStringLiteral(" - RESULTADO: La Importación del archivo %1 ha sido exitosa.").arg(archivo) + kFin +
+           QStringLiteral(" -                      Se Importaron %1 registro(s).").arg(lineas) + kFin + kFin;
+}
+
+QString cierre() {
+    return QStringLiteral("- - - - - - - - - - - - - - - - - - - - - - - - - ") +
+           QStringLiteral("- - - - - - - - - - - -   FIN   - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -");
+}
+
+QString deVerificacion(const ResultadoVerificacion& r, const QString& archivo, const QDateTime& momento) {
+    return encabezado(momento) + r.informe + kFin + resultadoVerificacion(r, archivo) + cierre();
+}
+
+} // namespace Informe
