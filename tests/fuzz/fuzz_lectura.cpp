@@ -1,0 +1,83 @@
+// Reading pass under libFuzzer: any byte sequence, fixed width or delimited, for every record
+// type, must end the pass cleanly.
+
+#include "app/Anfitrion.h"
+#include "app/Inicio.h"
+#include "app/Sesion.h"
+#include "common/Carpetas.h"
+#include "import/ArchivoTexto.h"
+#include "import/Importador.h"
+#include "import/Numeros.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+struct Instalacion {
+    QTemporaryDir dir;
+    Sesion sesion;
+    QString archivo;
+
+    Instalacion() {
+        const QString programa = QDir(dir.path()).filePath(QStringLiteral("programa"));
+        QDir().mkpath(programa);
+        QFile::copy(QStringLiteral(TOLVANES_SISTEMA), QDir(programa).filePath(QStringLiteral("Sistema.mdb")));
+        Anfitrion::crearDemo(dir.path());
+        Carpetas::fijarPrograma(programa);
+        Inicio inicio(sesion);
+        for (const Inicio::Paso& paso : inicio.pasos(QStringLiteral("30-71234567-2")))
+            if (paso.ejecutar().terminar) {
+                std::fprintf(stderr, "no se pudo preparar la instalación de prueba\n");
+                std::abort();
+            }
+        archivo = QDir(dir.path()).filePath(QStringLiteral("entrada.txt"));
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tam) {
+    static Instalacion* inst = new Instalacion;
+    if (tam < 1)
+        return 0;
+    const uint8_t control = datos[0];
+    const QByteArray bytes(reinterpret_cast<const char*>(datos + 1), qsizetype(tam - 1));
+
+    // The pieces that see raw text first.
+    const QString texto = ArchivoTexto::decodificar(bytes);
+    for (const QString& l : ArchivoTexto::lineas(texto).mid(0, 50)) {
+        Numeros::normalizado(l);
+        Numeros::numeroInicial(l);
+        double v;
+        Numeros::leeComoNumero(l, &v);
+    }
+
+    QFile f(inst->archivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 0;
+    f.write(bytes);
+    f.close();
+    static const int tipos[] = {1, 4, 5, 6};
+    static const char* const delimitadores[] = {"", ";", ",", "!"};
+    ContextoImportacion ctx{inst->sesion.cuitAgente, DeclaracionActual{inst->sesion.cuitAgente, 1, 0, 2026, 11},
+                            QStringLiteral("20111111112")};
+    Importador imp(inst->sesion.declaraciones, tipos[control & 3], ctx);
+    const ResultadoVerificacion r = imp.verificar(inst->archivo, QLatin1String(delimitadores[(control >> 2) & 3]));
+    if (r.fin == ResultadoVerificacion::Fin::Error) {
+        std::fprintf(stderr, "la lectura terminó en error: %s\n", qPrintable(r.error));
+        std::abort();
+    }
+    if (r.exitosa() && (control & 0x80)) {
+        QString error;
+        imp.cargar(&error);
+        inst->sesion.declaraciones.EjecutarSQL(QStringLiteral("DELETE FROM DatosVendedores"));
+        inst->sesion.declaraciones.EjecutarSQL(QStringLiteral("DELETE FROM DatosCompradores"));
+        inst->sesion.declaraciones.EjecutarSQL(QStringLiteral("DELETE FROM DatosMercaderias"));
+        inst->sesion.declaraciones.EjecutarSQL(QStringLiteral("DELETE FROM PadronOperadores"));
+    }
+    return 0;
+}
