@@ -23,3 +23,37 @@ template <typename T> T* control(QWidget* raiz, const QString& nombre) {
 
 // Renders a widget to <build>/capturas/<nombre>.png so a person can look at it; answers the path.
 QString capturar(QWidget* w, const QString& nombre);
+
+class QAbstractButton;
+class QLineEdit;
+class ConexionBD;
+class QTemporaryDir;
+
+// The cmdMant button of a screen that carries the action code (ACC) in its Tag.
+QAbstractButton* botonAccion(QWidget* pantalla, const QString& accion);
+// Clicks it as a user would: false (and nothing happens) when it is hidden or disabled.
+bool pulsarAccion(QWidget* pantalla, const QString& accion);
+// Names of the cmdMant buttons a user sees, and of those among them he can press.
+QStringList botonesVisibles(QWidget* pantalla);
+QStringList botonesHabilitados(QWidget* pantalla);
+// Types into a field key by key (so the field's filters apply), replacing what it held.
+void escribir(QWidget* campo, const QString& texto);
+void escribir(QWidget* pantalla, const QString& nombre, const QString& texto);
+// Pastes text into a field through the clipboard, replacing what it held.
+void pegar(QLineEdit* campo, const QString& texto);
+// Lets queued work (messages shown after an edit, repaints) run.
+void procesarEventos();
+// Shows a screen offscreen, lets it lay itself out and renders it to PNG; answers the path.
+QString mostrarYCapturar(QWidget* pantalla, const QString& nombre);
+
+// An empty database file in a temporary folder, open, for fixtures of screen tests.
+class BaseDePrueba {
+public:
+    BaseDePrueba();
+    ~BaseDePrueba();
+    ConexionBD& db() { return *m_db; }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ConexionBD> m_db;
+};

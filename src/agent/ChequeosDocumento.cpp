@@ -1,0 +1,121 @@
+#include "ChequeosDocumento.h"
+
+#include "db/ConexionBD.h"
+#include "db/Recordset.h"
+#include "db/UtilesBD.h"
+
+namespace {
+
+// The numeric value of a text the way the old screens read it: leading digits, 0 when none.
+int valorNumerico(const QString& texto) {
+    int valor = 0;
+    for (QChar c : texto.trimmed()) {
+        if (!c.isDigit())
+            break;
+        valor = valor * 10 + c.digitValue();
+    }
+    return valor;
+}
+
+bool verdadero(const QVariant& v) {
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        return t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 ||
+               t.compare(QStringLiteral("si"), Qt::CaseInsensitive) == 0 || t.toInt() != 0;
+    }
+    return v.toBool();
+}
+
+} // namespace
+
+int digitoConvenioMultilateral(const QString& individual) {
+    static const int pesos[6] = {1, 3, 9, 7, 1, 3};
+    const QString texto = individual.trimmed();
+    int suma = 0;
+    for (int i = 0; i < 6; ++i) {
+        const int cifra = i < texto.size() && texto.at(i).isDigit() ? texto.at(i).digitValue() : 0;
+        suma += cifra * pesos[i];
+    }
+    const int resto = suma % 11;
+    if (resto == 1)
+        return 0;
+    if (resto == 0)
+        return 1;
+    return 11 - resto;
+}
+
+bool validoConvenioMultilateral(const QString& numero, QString* mensaje) {
+    auto rechazo = [mensaje](const QString& texto) {
+        if (mensaje)
+            *mensaje = texto;
+        return false;
+    };
+    if (mensaje)
+        mensaje->clear();
+    const bool ceroOVacio = numero.isEmpty() || numero == QLatin1String("0");
+    if (ceroOVacio)
+        return false;
+    if (numero.size() < 5)
+        return rechazo(QStringLiteral("Número de Convenio Multilateral Erroneo"));
+    const int jurisdiccion = valorNumerico(numero.left(3));
+    const QString individual = numero.mid(3, numero.size() - 4);
+    const QChar verificador = numero.back();
+    if (jurisdiccion < 901 || jurisdiccion > 924)
+        return rechazo(QStringLiteral(" La Jurisdicción de Inscripción es errónea. "));
+    if (valorNumerico(individual) == 0)
+        return rechazo(QStringLiteral("Debe completar el N° individual."));
+    // A check character that is not a digit can never match.
+    if (!verificador.isDigit() || digitoConvenioMultilateral(individual) != verificador.digitValue())
+        return rechazo(QStringLiteral("El N° de Convenio multilateral es erróneo."));
+    return true;
+}
+
+bool cuitValido(const QString& texto, const TiposCuit& tipos) {
+    const QString cuit = NormalizarCuit(texto);
+    if (cuit.size() != 11)
+        return false;
+    const int prefijo = cuit.left(2).toInt();
+    bool aceptado = false;
+    switch (prefijo) {
+    case 20: case 23: case 24: case 27:
+        aceptado = tipos.nacPF;
+        break;
+    case 30: case 33: case 34:
+        aceptado = tipos.nacPJ;
+        break;
+    case 50:
+        aceptado = tipos.extPF;
+        break;
+    case 55:
+        aceptado = tipos.extPJ;
+        break;
+    default:
+        break;
+    }
+    if (!aceptado)
+        return false;
+    static const int pesos[11] = {5, 4, 3, 2, 7, 6, 5, 4, 3, 2, 1};
+    int suma = 0;
+    for (int i = 0; i < 11; ++i)
+        suma += cuit.at(i).digitValue() * pesos[i];
+    return suma % 11 == 0;
+}
+
+std::optional<TipoDocumento> leerTipoDocumento(ConexionBD& db, int idTipoDoc) {
+    auto rs = db.AbrirRecordset(QStringLiteral("SELECT * FROM TipoDocume WHERE idTipoDoc = ?"), {idTipoDoc},
+                                ConexionBD::TipoRecordset::Instantanea);
+    if (rs->RecordCount() == 0)
+        return std::nullopt;
+    TipoDocumento t;
+    t.id = rs->Valor(QStringLiteral("idTipoDoc")).toInt();
+    t.descripcion = rs->Valor(QStringLiteral("descrip")).toString();
+    t.controlCUIT = verdadero(rs->Valor(QStringLiteral("controlCUIT")));
+    t.soloNumeros = verdadero(rs->Valor(QStringLiteral("soloNumeros")));
+    t.largoMaximo = rs->Valor(QStringLiteral("largoMaximo")).toInt();
+    t.mascara = rs->Valor(QStringLiteral("mascara")).toString();
+    t.tipos.nacPF = verdadero(rs->Valor(QStringLiteral("nacPF")));
+    t.tipos.nacPJ = verdadero(rs->Valor(QStringLiteral("nacPJ")));
+    t.tipos.extPF = verdadero(rs->Valor(QStringLiteral("extPF")));
+    t.tipos.extPJ = verdadero(rs->Valor(QStringLiteral("extPJ")));
+    return t;
+}

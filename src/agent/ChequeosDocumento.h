@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class ConexionBD;
+
+// Number checks shared by the agent, operators and import: no windows here; the screens show
+// the messages these answer.
+
+// Check digit of the individual part of a Convenio Multilateral number (0 to 9).
+int digitoConvenioMultilateral(const QString& individual);
+// True when the number is valid. On a refusal mensaje gets the text to show; "0" and the empty
+// text are refused without a text.
+bool validoConvenioMultilateral(const QString& numero, QString* mensaje = nullptr);
+
+// The kinds of CUIT a box accepts, by the first two digits.
+struct TiposCuit {
+    bool nacPF = true;  // national person: 20, 23, 24, 27
+    bool nacPJ = true;  // national company: 30, 33, 34
+    bool extPF = false; // foreign person: 50
+    bool extPJ = false; // foreign company: 55
+};
+// A CUIT in any written form ("20-12345678-6", "20 12345678 6", 11 digits): 11 digits, a
+// prefix of an accepted kind, and the weighted sum 5,4,3,2,7,6,5,4,3,2,1 divisible by 11.
+bool cuitValido(const QString& texto, const TiposCuit& tipos = {});
+
+// A row of the document types table.
+struct TipoDocumento {
+    int id = 0;
+    QString descripcion;
+    bool controlCUIT = false;
+    bool soloNumeros = false;
+    int largoMaximo = 0;
+    QString mascara;
+    TiposCuit tipos;
+};
+// The type with that code, read from the attached reference table; nothing when it is missing.
+std::optional<TipoDocumento> leerTipoDocumento(ConexionBD& db, int idTipoDoc);

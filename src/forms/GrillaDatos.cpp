@@ -1,0 +1,94 @@
+#include "GrillaDatos.h"
+
+#include "db/Recordset.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QScrollBar>
+
+GrillaDatos::GrillaDatos(QWidget* padre) : QTableView(padre), m_modelo(new ModeloRecordset(this)) {
+    setModel(m_modelo);
+    setSelectionBehavior(SelectRows);
+    setSelectionMode(SingleSelection);
+    setEditTriggers(NoEditTriggers);
+    setAlternatingRowColors(true);
+    setWordWrap(false);
+    // Fixed row heights keep long lists cheap: nothing is measured row by row.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setFixedWidth(14);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSortIndicatorShown(false);
+    horizontalHeader()->setStretchLastSection(false);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &GrillaDatos::HeadClick);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &GrillaDatos::alCambiarFila);
+}
+
+void GrillaDatos::configurarColumnas(std::vector<ColumnaGrilla> columnas) {
+    m_modelo->setColumnas(std::move(columnas));
+    aplicarAnchos();
+    seguirRecordset();
+}
+
+void GrillaDatos::aplicarAnchos() {
+    // The widths were set for a smaller font than ours: a formatted column never gets narrower
+    // than its widest value, so a CUIT is never cut.
+    const auto& cs = m_modelo->columnas();
+    int total = 0;
+    for (int i = 0; i < int(cs.size()); ++i) {
+        int ancho = twipsAPixeles(cs[i].anchoTwips);
+        if (!cs[i].formato.isEmpty()) {
+            QString muestra = cs[i].formato;
+            muestra.replace(QLatin1Char('#'), QLatin1Char('0'));
+            ancho = qMax(ancho, fontMetrics().horizontalAdvance(muestra) + 12);
+        }
+        setColumnWidth(i, ancho);
+        total += ancho;
+    }
+    setMinimumWidth(total + verticalHeader()->width() + 2 * frameWidth() + verticalScrollBar()->sizeHint().width() + 2);
+}
+
+void GrillaDatos::setRecordset(Recordset* rs) {
+    m_modelo->setRecordset(rs);
+    aplicarAnchos();
+    seguirRecordset();
+}
+
+void GrillaDatos::refrescar() {
+    m_modelo->refrescar();
+    aplicarAnchos();
+    seguirRecordset();
+}
+
+void GrillaDatos::seguirRecordset() {
+    Recordset* rs = recordset();
+    m_moviendo = true;
+    if (rs && rs->HayActual()) {
+        const QModelIndex i = m_modelo->index(rs->AbsolutePosition(), 0);
+        selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(i);
+    } else {
+        selectionModel()->clear();
+    }
+    m_moviendo = false;
+    Q_EMIT Reposition();
+}
+
+void GrillaDatos::alCambiarFila(const QModelIndex& actual, const QModelIndex&) {
+    if (m_moviendo)
+        return;
+    Recordset* rs = recordset();
+    if (!rs || !actual.isValid() || actual.row() >= rs->RecordCount())
+        return;
+    if (rs->AbsolutePosition() == actual.row())
+        return;
+    rs->setAbsolutePosition(actual.row());
+    Q_EMIT Reposition();
+}
+
+void GrillaDatos::marcarOrden(int columna, bool descendente) {
+    horizontalHeader()->setSortIndicatorShown(columna >= 0);
+    if (columna >= 0)
+        horizontalHeader()->setSortIndicator(columna, descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
+}

@@ -1,0 +1,263 @@
+#include "apoyo/Pantallas.h"
+#include "forms/ControlCuit.h"
+#include "forms/ControlEmail.h"
+#include "forms/ControlFecha.h"
+#include "forms/Filtros.h"
+#include "forms/Iconos.h"
+#include "forms/TextoValidado.h"
+
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The amount box of the sellers screen.
+TextoValidado* cajaImporte(QWidget* padre) {
+    auto* t = new TextoValidado(padre);
+    t->setTipodatos(TextoValidado::Decimal);
+    t->setNromax(999999);
+    t->setDecimales(2);
+    t->setMascara(QStringLiteral("###,###,###,##0.00"));
+    t->setAlignment(Qt::AlignRight);
+    t->setMensajeerr(QStringLiteral("El importe no es válido."));
+    return t;
+}
+
+struct CasoEscritura {
+    const char* prueba;
+    int tipo;        // tipodatos
+    double nromax;   // 0: none
+    int decimales;
+    const char* tecleado;
+    const char* queda;
+    bool mensaje;    // the box's message was shown
+};
+
+const CasoEscritura kEscrituras[] = {
+    {"integer keeps digits only", TextoValidado::Entero, 99999999, 0, "12a3.4", "1234", false},
+    {"integer over nromax: the key is refused with the message", TextoValidado::Entero, 999, 0, "1234", "123", true},
+    {"decimal with comma", TextoValidado::Decimal, 999999, 2, "1234,56", "1234,56", false},
+    {"third decimal refused with the message", TextoValidado::Decimal, 999999, 2, "12,345", "12,34", true},
+    {"point is not the decimal separator", TextoValidado::Decimal, 999999, 2, "12.5", "125", false},
+    {"second separator dropped", TextoValidado::Decimal, 999999, 2, "1,2,3", "1,23", false},
+    {"minus refused without a negative minimum", TextoValidado::Entero, 0, 0, "-5", "5", false},
+    {"free text passes what is printable", TextoValidado::Texto, 0, 0, "Hola, ¿qué?", "Hola, ¿qué?", false},
+};
+
+class Escritura : public ::testing::TestWithParam<CasoEscritura> {};
+
+TEST_P(Escritura, TypedKeysFollowTheBox) {
+    const CasoEscritura& c = GetParam();
+    MensajesDePrueba mensajes;
+    QWidget pantalla;
+    auto* caja = new TextoValidado(&pantalla);
+    caja->setTipodatos(c.tipo);
+    if (c.nromax)
+        caja->setNromax(c.nromax);
+    caja->setDecimales(c.decimales);
+    caja->setMensajeerr(QStringLiteral("Valor fuera de rango."));
+    pantalla.show();
+    escribir(caja, QString::fromUtf8(c.tecleado));
+    EXPECT_EQ(caja->text(), QString::fromUtf8(c.queda)) << c.prueba;
+    EXPECT_EQ(!mensajes.textos().isEmpty(), c.mensaje) << c.prueba;
+    if (c.mensaje)
+        EXPECT_EQ(mensajes.textos(), QStringList{QStringLiteral("Valor fuera de rango.")}) << c.prueba;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Escritura, ::testing::ValuesIn(kEscrituras));
+
+TEST(TextoValidado, AmountIsEditedPlainAndShownWithTheMask) {
+    QWidget pantalla;
+    auto* importe = cajaImporte(&pantalla);
+    auto* otro = new QLineEdit(&pantalla);
+    pantalla.show();
+    importe->fijarValor(1234567.5);
+    EXPECT_EQ(importe->text(), QStringLiteral("1.234.567,50"));
+    EXPECT_DOUBLE_EQ(importe->valor().toDouble(), 1234567.5);
+    escribir(importe, QStringLiteral("4321,5"));
+    otro->setFocus();
+    procesarEventos();
+    EXPECT_EQ(importe->text(), QStringLiteral("4.321,50"));
+    EXPECT_DOUBLE_EQ(importe->valor().toDouble(), 4321.5);
+    importe->setFocus();
+    procesarEventos();
+    EXPECT_EQ(importe->text(), QStringLiteral("4321,5")) << "back to the plain text while editing";
+}
+
+TEST(TextoValidado, PastedTextFollowsTheSameRules) {
+    MensajesDePrueba mensajes;
+    QWidget pantalla;
+    auto* importe = cajaImporte(&pantalla);
+    pantalla.show();
+    pegar(importe, QStringLiteral("1.234,56"));
+    EXPECT_EQ(importe->text(), QStringLiteral("1234,56")) << "thousands points dropped like typed ones";
+    pegar(importe, QStringLiteral("12,3456"));
+    EXPECT_EQ(importe->text(), QStringLiteral("12,34"));
+    EXPECT_EQ(mensajes.textos(), QStringList{QStringLiteral("El importe no es válido.")});
+}
+
+TEST(TextoValidado, BelowMinimumRefusedOnCheck) {
+    TextoValidado dni;
+    dni.setTipodatos(TextoValidado::Entero);
+    dni.setNromin(1);
+    dni.setNromax(99999999);
+    dni.fijarValor(0);
+    QString mensaje;
+    EXPECT_FALSE(dni.esValido(&mensaje));
+    EXPECT_EQ(mensaje, QStringLiteral("El valor debe estar entre 1 y 99999999."));
+    dni.fijarValor(12345678);
+    EXPECT_TRUE(dni.esValido());
+    EXPECT_EQ(dni.valor(), QVariant(qlonglong(12345678)));
+}
+
+TEST(FiltroTecla, TypedAndPastedTextIsUpperCasedAndFiltered) {
+    QWidget pantalla;
+    auto* nombre = new QLineEdit(&pantalla);
+    aplicarFiltroTecla(nombre);
+    pantalla.show();
+    escribir(nombre, QStringLiteral("muñoz! ¿josé?"));
+    EXPECT_EQ(nombre->text(), QStringLiteral("MUÑOZ JOSÉ"));
+    QTest::keyClick(nombre, Qt::Key_Backspace);
+    EXPECT_EQ(nombre->text(), QStringLiteral("MUÑOZ JOS")) << "Backspace still corrects a typing slip";
+    pegar(nombre, QStringLiteral("pérez & cía. \"s.a.\""));
+    EXPECT_EQ(nombre->text(), QStringLiteral("PÉREZ & CÍA. S.A."));
+}
+
+struct CasoCuit {
+    const char* prueba;
+    const char* tecleado;
+    const char* cuit;
+    bool valido;
+};
+
+const CasoCuit kCuits[] = {
+    {"digits only", "20123456786", "20123456786", true},
+    {"with dashes", "20-12345678-6", "20123456786", true},
+    {"letters and dots dropped", "20.1234a5678-6", "20123456786", true},
+    {"a twelfth digit is refused", "201234567861", "20123456786", true},
+    {"wrong check digit", "20-12345678-5", "20123456785", false},
+    {"prefix 25", "25-12345678-0", "25123456780", false},
+    {"incomplete", "2012345", "2012345", false},
+};
+
+class Cuit : public ::testing::TestWithParam<CasoCuit> {};
+
+TEST_P(Cuit, ControlCuit) {
+    const CasoCuit& c = GetParam();
+    QWidget pantalla;
+    auto* caja = new ControlCuit(&pantalla);
+    pantalla.show();
+    escribir(caja, QString::fromUtf8(c.tecleado));
+    EXPECT_EQ(caja->CUIT(), QString::fromUtf8(c.cuit)) << c.prueba;
+    QString mensaje;
+    EXPECT_EQ(caja->esValido(&mensaje), c.valido) << c.prueba;
+    if (!c.valido)
+        EXPECT_EQ(mensaje, QStringLiteral("El número de C.U.I.T. ingresado es incorrecto.")) << c.prueba;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Cuit, ::testing::ValuesIn(kCuits));
+
+TEST(ControlCuit, KindFlagsAndDisplay) {
+    ControlCuit caja;
+    caja.setCUIT(QStringLiteral("30712345671"));
+    EXPECT_EQ(caja.text(), QStringLiteral("30-71234567-1"));
+    EXPECT_TRUE(caja.esValido());
+    caja.setNacPJ(false);
+    EXPECT_FALSE(caja.esValido()) << "a company where only persons are accepted";
+    pegar(&caja, QStringLiteral("27 12345678 0"));
+    EXPECT_EQ(caja.CUIT(), QStringLiteral("27123456780"));
+    EXPECT_TRUE(caja.esValido());
+}
+
+TEST(ControlFecha, DayMinimumAndSeparator) {
+    QWidget pantalla;
+    auto* fecha = new ControlFecha(&pantalla);
+    pantalla.show();
+    escribir(fecha, QStringLiteral("05/0a3/2024"));
+    EXPECT_EQ(fecha->Fecha(), QDate(2024, 3, 5));
+    fecha->setFechaMinima(QDate(2024, 4, 1));
+    QString mensaje;
+    EXPECT_FALSE(fecha->esValido(&mensaje));
+    EXPECT_EQ(mensaje, QStringLiteral("La fecha ingresada no alcanza el mínimo permitido"));
+    escribir(fecha, QStringLiteral("31/02/2024"));
+    EXPECT_FALSE(fecha->Fecha().isValid());
+    EXPECT_FALSE(fecha->esValido(&mensaje));
+    EXPECT_EQ(mensaje, QStringLiteral("La fecha ingresada no es válida."));
+    escribir(fecha, QStringLiteral("1/2/3/4"));
+    EXPECT_EQ(fecha->text(), QStringLiteral("1/2/34")) << "a third separator is dropped";
+    fecha->fijarValor(QStringLiteral("2023-12-01"));
+    EXPECT_EQ(fecha->text(), QStringLiteral("01/12/2023"));
+}
+
+TEST(ControlEmail, OneAddressWithoutBlanks) {
+    QWidget pantalla;
+    auto* mail = new ControlEmail(&pantalla);
+    pantalla.show();
+    escribir(mail, QStringLiteral("ana perez@@correo.com.ar"));
+    EXPECT_EQ(mail->email(), QStringLiteral("anaperez@correo.com.ar"));
+    EXPECT_TRUE(mail->esValido());
+    mail->setEmail(QStringLiteral("ana@correo"));
+    EXPECT_FALSE(mail->esValido());
+}
+
+// A sheet of the input controls and of every button picture, for a person to look at.
+TEST(Controles, Captura) {
+    QWidget hoja;
+    hoja.setWindowTitle(QStringLiteral("Controles"));
+    auto* grilla = new QGridLayout(&hoja);
+    auto* campos = new QGroupBox(QStringLiteral("Datos"), &hoja);
+    auto* f = new QFormLayout(campos);
+    auto* cuit = new ControlCuit(campos);
+    cuit->setCUIT(QStringLiteral("20123456786"));
+    f->addRow(QStringLiteral("C.U.I.T. :"), cuit);
+    auto* cantidad = new TextoValidado(campos);
+    cantidad->setTipodatos(TextoValidado::Entero);
+    cantidad->setAlignment(Qt::AlignRight);
+    cantidad->fijarValor(1250);
+    f->addRow(QStringLiteral("Cantidad de operaciones :"), cantidad);
+    auto* importe = cajaImporte(campos);
+    importe->fijarValor(1234567.891);
+    f->addRow(QStringLiteral("Total comprado :"), importe);
+    auto* fecha = new ControlFecha(campos);
+    fecha->setFecha(QDate(2024, 3, 5));
+    f->addRow(QStringLiteral("Alta en el Impuesto :"), fecha);
+    auto* mail = new ControlEmail(campos);
+    mail->setEmail(QStringLiteral("contacto@mercado.com.ar"));
+    f->addRow(QStringLiteral("Correo electrónico:"), mail);
+    auto* nombre = new QLineEdit(campos);
+    aplicarFiltroTecla(nombre);
+    nombre->setText(QStringLiteral("MUÑOZ HNOS. S.A."));
+    f->addRow(QStringLiteral("Razón Social :"), nombre);
+    for (QLineEdit* e : campos->findChildren<QLineEdit*>())
+        e->setMinimumWidth(170);
+    grilla->addWidget(campos, 0, 0);
+
+    auto* iconos = new QGroupBox(QStringLiteral("Botones"), &hoja);
+    auto* g = new QGridLayout(iconos);
+    const QStringList acciones = {QStringLiteral("A"),        QStringLiteral("M"),     QStringLiteral("E"),
+                                  QStringLiteral("O"),        QStringLiteral("C"),     QStringLiteral("S"),
+                                  QStringLiteral("BUSCAR"),   QStringLiteral("IMPORTAR"), QStringLiteral("I"),
+                                  QStringLiteral("FG"),       QStringLiteral("G"),     QStringLiteral("D"),
+                                  QStringLiteral("R"),        QStringLiteral("T"),     QStringLiteral("TODOS"),
+                                  QStringLiteral("NINGUNO")};
+    for (int i = 0; i < acciones.size(); ++i) {
+        auto* b = new QToolButton(iconos);
+        b->setIcon(Iconos::deAccion(acciones[i]));
+        b->setIconSize(QSize(32, 32));
+        b->setText(acciones[i]);
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setFixedSize(74, 58);
+        g->addWidget(b, i / 4, i % 4);
+    }
+    grilla->addWidget(iconos, 0, 1);
+    const QString ruta = mostrarYCapturar(&hoja, QStringLiteral("controles"));
+    EXPECT_TRUE(QFileInfo::exists(ruta));
+}
+
+} // namespace
