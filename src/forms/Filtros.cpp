@@ -1,5 +1,6 @@
 #include "Filtros.h"
 
+#include "common/Caracteres.h"
 #include "common/Regional.h"
 
 #include <QLineEdit>
@@ -8,11 +9,7 @@ int filtroTecla(int& codigo) {
     if (codigo < 0 || codigo > 0xFFFF)
         return 0;
     codigo = QChar(char16_t(codigo)).toUpper().unicode();
-    const int c = codigo;
-    const bool pasa = c == 32 || c == 35 || (c >= 38 && c <= 41) || (c >= 44 && c <= 59) || (c >= 64 && c <= 90) ||
-                      c == 92 || c == 95 || c == 193 || c == 201 || c == 205 || c == 209 || c == 211 || c == 218 ||
-                      c == 220;
-    return pasa ? c : 0;
+    return Caracteres::permitido(QChar(char16_t(codigo))).isNull() ? 0 : codigo;
 }
 
 bool numeroAceptable(const QString& texto, int enteros, int decimales) {
