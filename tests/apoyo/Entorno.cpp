@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 const QString Entorno::kCuit = QStringLiteral("30-71234567-2");
@@ -38,4 +39,15 @@ void Entorno::iniciar(Sesion& sesion, const QString& lineaComando) {
             ADD_FAILURE() << paso.leyenda.toStdString() << ": " << m.texto.toStdString();
         ASSERT_FALSE(r.terminar) << paso.leyenda.toStdString();
     }
+}
+
+Entorno::Corrida Entorno::correrCli(const QStringList& argumentos) const {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TOLVANES_CARPETA"), programa());
+    p.setProcessEnvironment(env);
+    p.start(programaConstruido(QStringLiteral("tolvanes-cli")), argumentos);
+    if (!p.waitForFinished(120000))
+        ADD_FAILURE() << "tolvanes-cli no terminó";
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }

@@ -25,6 +25,15 @@ public:
     // Path of a program built beside the tests (tolvanes-cli, tolvanes).
     static QString programaConstruido(const QString& nombre);
 
+    // Runs tolvanes-cli on this installation.
+    struct Corrida {
+        int codigo = -1;
+        QString salida;
+        QString errores;
+        QString todo() const { return salida + errores; }
+    };
+    Corrida correrCli(const QStringList& argumentos) const;
+
 private:
     QTemporaryDir m_dir;
 };
