@@ -12,19 +12,19 @@ mkdir -p "$tmp/programa"
 cp "$bin/Sistema.mdb" "$tmp/programa/"
 export TOLVANES_CARPETA="$tmp/programa"
 "$bin/tolvanes-cli" crear-anfitrion --carpeta "$tmp" >/dev/null
-"$bin/tolvanes-cli" iniciar 30-71234567-2 >/dev/null
+"$bin/tolvanes-cli" iniciar 30-71234567-1 >/dev/null
 clave="Hx4Rw9Tb2Lqz"
 sqlcipher "$tmp/programa/Tolvanes.mdb" >/dev/null <<SQL
 PRAGMA key='$clave';
-INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada) VALUES ('30712345672', 1, 0, 2026, 11, 'No');
+INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada) VALUES ('30712345671', 1, 0, 2026, 11, 'No');
 INSERT INTO DatosOperadores (Cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Ope_Cuit, Ope_RazonSocial, Est_Codigo, Fic_Codigo)
-VALUES ('30712345672', 1, 0, 2026, 11, '20111111112', 'OPERADOR DE PRUEBA', 1, 1);
+VALUES ('30712345671', 1, 0, 2026, 11, '20111111112', 'OPERADOR DE PRUEBA', 1, 1);
 SQL
 /usr/bin/python3 bench/generar_vendedores.py "$lineas" "$tmp/vendedores.txt"
 cp "$tmp/programa/Tolvanes.mdb" "$tmp/piso.mdb"
 
 echo "Importación de $lineas vendedores (verificar y cargar), tolvanes-cli:"
-/usr/bin/time -f "  %e s, memoria máxima %M KB" "$bin/tolvanes-cli" importar --cuit 30-71234567-2 --registro 4 \
+/usr/bin/time -f "  %e s, memoria máxima %M KB" "$bin/tolvanes-cli" importar --cuit 30-71234567-1 --registro 4 \
     --archivo "$tmp/vendedores.txt" --anio 2026 --periodo 11 --tipo 1 --operador 20111111112 | tail -4
 
 echo "Piso: los mismos $lineas registros insertados con sqlcipher en una transacción:"
@@ -32,7 +32,7 @@ echo "Piso: los mismos $lineas registros insertados con sqlcipher en una transac
     echo "PRAGMA key='$clave';"
     echo "BEGIN;"
     awk '{ t = substr($0, 18, 12); sub(",", ".", t); sub("\r", "", t)
-           printf "INSERT INTO DatosVendedores VALUES (%c30712345672%c,1,0,2026,11,%c20111111112%c,%c%s%c,%d,%s);\n",
+           printf "INSERT INTO DatosVendedores VALUES (%c30712345671%c,1,0,2026,11,%c20111111112%c,%c%s%c,%d,%s);\n",
                   39, 39, 39, 39, 39, substr($0, 1, 11), 39, substr($0, 12, 6), t }' "$tmp/vendedores.txt"
     echo "COMMIT;"
 } > "$tmp/piso.sql"

@@ -13,7 +13,7 @@ mkdir -p "$programa"
 rm -rf "$programa/ayuda" && cp -r build/bin/ayuda "$programa/ayuda"
 export TOLVANES_CARPETA="$programa"
 [ -f "$raiz/vexo.mdb" ] || build/bin/tolvanes-cli crear-anfitrion --carpeta "$raiz"
-cuit="30-71234567-2"
+cuit="30-71234567-1"
 if [ -n "$DISPLAY" ] || [ -n "$WAYLAND_DISPLAY" ] || [ -n "$QT_QPA_PLATFORM" ]; then
     exec build/bin/tolvanes "$cuit"
 else

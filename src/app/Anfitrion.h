@@ -7,7 +7,7 @@
 namespace Anfitrion {
 
 struct Contribuyente {
-    QString cuit = QStringLiteral("30-71234567-2"); // as the host writes it
+    QString cuit = QStringLiteral("30-71234567-1"); // as the host writes it
     QString nombre = QStringLiteral("MERCADO CONCENTRADOR DE VALDELUNA S.A.");
     int nroContribuyente = 1001;
     int tipoPersona = 2;

@@ -1,71 +1,17 @@
 #include "Comandos.h"
 
+#include "ComandoImportar.h"
+#include "ComandosDeclaracion.h"
+#include "Utiles.h"
+
 #include "app/Anfitrion.h"
 #include "app/Inicio.h"
 #include "app/Sesion.h"
 #include "common/Carpetas.h"
 
-#include <QTextStream>
-#include <cstdio>
-
 namespace Comandos {
 
 namespace {
-
-void salida(const QString& texto) {
-    std::fputs(texto.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-}
-
-void error(const QString& texto) {
-    // Messages made for a window use CR LF between lines.
-    std::fputs(QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toUtf8().constData(), stderr);
-    std::fputc('\n', stderr);
-}
-
-int uso(const QString& texto) {
-    error(texto);
-    error(QStringLiteral("Escriba «tolvanes-cli --help» para ver los comandos."));
-    return 2;
-}
-
-// "--clave valor" pairs after the command; flags without a value map to "".
-bool opciones(const QStringList& args, const QStringList& conValor, const QStringList& sinValor,
-              QMap<QString, QString>* salida, QStringList* sueltos, QString* problema) {
-    for (int i = 0; i < args.size(); ++i) {
-        const QString a = args[i];
-        if (conValor.contains(a)) {
-            if (i + 1 >= args.size()) {
-                *problema = QStringLiteral("Falta el valor de %1.").arg(a);
-                return false;
-            }
-            salida->insert(a, args[++i]);
-        } else if (sinValor.contains(a)) {
-            salida->insert(a, QString());
-        } else if (a.startsWith(QLatin1String("--"))) {
-            *problema = QStringLiteral("Opción desconocida: %1.").arg(a);
-            return false;
-        } else {
-            sueltos->append(a);
-        }
-    }
-    return true;
-}
-
-// Runs the start-up without windows; false (messages already printed) when the program would end.
-bool iniciar(Sesion& sesion, const QString& cuit) {
-    Inicio inicio(sesion);
-    for (const Inicio::Paso& paso : inicio.pasos(cuit)) {
-        const Inicio::Resultado r = paso.ejecutar();
-        for (const Inicio::Mensaje& m : r.mensajes)
-            error(m.texto);
-        if (r.terminar) {
-            sesion.cerrarTodo();
-            return false;
-        }
-    }
-    return true;
-}
 
 int comandoIniciar(const QStringList& args) {
     QMap<QString, QString> op;
@@ -122,10 +68,12 @@ QString ayuda() {
         "                                 del anfitrión, crea y protege la base de declaraciones si falta, abre\n"
         "                                 las bases, vincula las tablas de referencia y crea las consultas.\n"
         "  crear-anfitrion [--carpeta D] [--cuit C] [--nombre N]\n"
-        "                                 Crea una base del anfitrión (vexo.mdb) de demostración.\n"
-        "\n"
-        "La carpeta del programa es la del ejecutable, salvo que TOLVANES_CARPETA indique otra.\n"
-        "Salida: 0 si el comando se cumplió, 1 si fue rechazado o falló, 2 si el uso es incorrecto.");
+        "                                 Crea una base del anfitrión (vexo.mdb) de demostración.\n") +
+           ayudaDeclaracion() + ayudaImportar() +
+           QStringLiteral(
+               "\n"
+               "La carpeta del programa es la del ejecutable, salvo que TOLVANES_CARPETA indique otra.\n"
+               "Salida: 0 si el comando se cumplió, 1 si fue rechazado o falló, 2 si el uso es incorrecto.");
 }
 
 int ejecutar(const QStringList& argumentos) {
@@ -141,6 +89,12 @@ int ejecutar(const QStringList& argumentos) {
         return comandoIniciar(resto);
     if (comando == QLatin1String("crear-anfitrion"))
         return comandoCrearAnfitrion(resto);
+    if (comando == QLatin1String("declaracion"))
+        return comandoDeclaracion(resto);
+    if (comando == QLatin1String("generar"))
+        return comandoGenerar(resto);
+    if (comando == QLatin1String("importar"))
+        return comandoImportar(resto);
     return uso(QStringLiteral("Comando desconocido: %1.").arg(comando));
 }
 

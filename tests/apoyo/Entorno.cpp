@@ -9,8 +9,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-const QString Entorno::kCuit = QStringLiteral("30-71234567-2");
-const QString Entorno::kCuitDigitos = QStringLiteral("30712345672");
+const QString Entorno::kCuit = QStringLiteral("30-71234567-1");
+const QString Entorno::kCuitDigitos = QStringLiteral("30712345671");
 
 Entorno::Entorno(bool conAnfitrion) {
     QDir(m_dir.path()).mkpath(QStringLiteral("programa"));

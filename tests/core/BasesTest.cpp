@@ -45,9 +45,9 @@ const char* const kTablasDeclaracion[] = {"ddjj", "DatosOperadores", "DatosOpera
 TEST_F(BasesFixture, CondicionDDJJConYSinPrefijo) {
     sesion.declaracion = DeclaracionActual{Entorno::kCuitDigitos, 2, 1, 2026, 3};
     EXPECT_EQ(sesion.condicionDDJJ(),
-              QStringLiteral("cuit='30712345672' and Dj_Anio=2026 and Dj_Periodo=3 and Dj_TipoDj= 2 and Dj_NroRectif = 1"));
+              QStringLiteral("cuit='30712345671' and Dj_Anio=2026 and Dj_Periodo=3 and Dj_TipoDj= 2 and Dj_NroRectif = 1"));
     EXPECT_EQ(sesion.condicionDDJJ(QStringLiteral("DatosOperadores")),
-              QStringLiteral("DatosOperadores.cuit='30712345672' and DatosOperadores.Dj_Anio=2026 and "
+              QStringLiteral("DatosOperadores.cuit='30712345671' and DatosOperadores.Dj_Anio=2026 and "
                              "DatosOperadores.Dj_Periodo=3 and DatosOperadores.Dj_TipoDj= 2 and "
                              "DatosOperadores.Dj_NroRectif = 1"));
 }
@@ -108,7 +108,7 @@ TEST_F(BasesFixture, VistasDeOperadores) {
     ASSERT_EQ(rs->CantidadCampos(), columnas.size());
     for (int i = 0; i < columnas.size(); ++i)
         EXPECT_EQ(rs->NombreCampo(i), columnas[i]);
-    EXPECT_EQ(rs->Valor(QStringLiteral("CUIT")).toString(), QStringLiteral("30-71234567-2"));
+    EXPECT_EQ(rs->Valor(QStringLiteral("CUIT")).toString(), QStringLiteral("30-71234567-1"));
     EXPECT_EQ(rs->Valor(QStringLiteral("OPE_CUIT")).toString(), QStringLiteral("20-11111111-2"));
     EXPECT_EQ(rs->Valor(QStringLiteral("Pue_Nave")).toString(), QStringLiteral("Nave 1"));
 
@@ -143,7 +143,7 @@ TEST_F(BasesFixture, VistaDeDatosFormales) {
     EXPECT_EQ(rs->CantidadCampos(), 46);
     EXPECT_EQ(rs->Valor(QStringLiteral("n_TipoDom")).toInt(), 1);
     EXPECT_TRUE(rs->Valor(QStringLiteral("Reg_Descripcion")).isNull());
-    EXPECT_EQ(rs->Valor(QStringLiteral("CUIT")).toString(), QStringLiteral("30-71234567-2"));
+    EXPECT_EQ(rs->Valor(QStringLiteral("CUIT")).toString(), QStringLiteral("30-71234567-1"));
 }
 
 TEST_F(BasesFixture, CondicionRegistroVuelveAEncontrarLaFila) {

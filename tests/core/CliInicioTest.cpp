@@ -22,7 +22,7 @@ TEST(CliInicio, UsoYSalidas) {
          "Imposible localizar los datos del contribuyente 20-12345678-6"},
         {"sin CUIT", {"iniciar"}, 1, "El ingreso al sistema se debe realizar por medio del módulo K.O.Rb."},
         {"inicio correcto",
-         {"iniciar", "--cuit", "30-71234567-2"},
+         {"iniciar", "--cuit", "30-71234567-1"},
          0,
          "Sistema iniciado para MERCADO CONCENTRADOR"},
     };

@@ -13,8 +13,9 @@ namespace {
 QString crearBase(const Entorno& e, const QString& nombre, bool proteger) {
     const QString ruta = e.ruta(nombre);
     GeneraBase(ruta);
-    if (proteger)
+    if (proteger) {
         EXPECT_TRUE(Inicio::protejoBase(ruta, nullptr));
+    }
     return ruta;
 }
 

@@ -136,7 +136,7 @@ TEST_F(ImportacionFixture, MensajesDeCampo) {
          "Error en Registro 1: los datos del campo ''Total Comprado'' son mayores al máximo!" + kFin +
              "Valor leído =   1000000,00" + kFin},
         {"bajo el mínimo", vendedor("20222222223", "-1", "1,00"), "''Cantidad de Operaciones'' son menores al mínimo!"},
-        {"mismo CUIT que el agente", vendedor("30712345672", "1", "1,00"),
+        {"mismo CUIT que el agente", vendedor("30712345671", "1", "1,00"),
          "CUIT del vendedor no puede ser igual al CUIT del contribuyente que declara"},
         {"mismo CUIT que el operador", vendedor(kOperador, "1", "1,00"),
          "CUIT del vendedor no puede ser igual al CUIT del operador"},
@@ -302,7 +302,7 @@ TEST_F(ImportacionFixture, ChequeosDeMercaderias) {
 }
 
 TEST_F(ImportacionFixture, ChequeosDeOperadores) {
-    ResultadoVerificacion r = verificar(1, {operador("30712345672", "", "", "9", "0")});
+    ResultadoVerificacion r = verificar(1, {operador("30712345671", "", "", "9", "0")});
     EXPECT_TRUE(r.informe.contains(QStringLiteral(
         "Error en Registro 1: CUIT del operador no puede ser igual al CUIT del contribuyente que declara\r\n")));
     EXPECT_FALSE(r.informe.contains(QStringLiteral("Debe existir la razón social")));

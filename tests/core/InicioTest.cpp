@@ -77,8 +77,8 @@ TEST(Inicio, FallasQueTerminanElPrograma) {
          QStringLiteral("El ingreso al sistema se debe realizar por medio del módulo K.O.Rb.")},
         {"CUIT que el anfitrión no conoce", [](Entorno&) {}, QStringLiteral("20-12345678-6"),
          QStringLiteral("Imposible localizar los datos del contribuyente 20-12345678-6")},
-        {"blanco antes del CUIT", [](Entorno&) {}, QStringLiteral(" 30-71234567-2"),
-         QStringLiteral("Imposible localizar los datos del contribuyente  30-71234567-2")},
+        {"blanco antes del CUIT", [](Entorno&) {}, QStringLiteral(" 30-71234567-1"),
+         QStringLiteral("Imposible localizar los datos del contribuyente  30-71234567-1")},
         {"base del anfitrión ausente",
          [](Entorno& e) { QFile::remove(QDir(e.anfitrion()).filePath(QStringLiteral("vexo.mdb"))); }, Entorno::kCuit,
          QString()},
@@ -124,8 +124,8 @@ TEST(Inicio, BlancoAntesDelCuitSeBuscaConElBlancoPeroElCuitSonOnceDigitos) {
     Entorno entorno;
     Sesion sesion;
     Inicio inicio(sesion);
-    EXPECT_FALSE(inicio.obtenerLineaComando(QStringLiteral(" 30-71234567-2")).terminar);
-    EXPECT_EQ(sesion.lineaComando, QStringLiteral(" 30-71234567-2"));
+    EXPECT_FALSE(inicio.obtenerLineaComando(QStringLiteral(" 30-71234567-1")).terminar);
+    EXPECT_EQ(sesion.lineaComando, QStringLiteral(" 30-71234567-1"));
     EXPECT_EQ(sesion.cuitAgente, Entorno::kCuitDigitos);
 }
 

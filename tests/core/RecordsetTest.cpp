@@ -14,12 +14,12 @@ protected:
         ASSERT_EQ(db.Abrir(entorno.ruta(QStringLiteral("Tolvanes.mdb")), QStringLiteral("korb"), true, false, false), 0);
         for (int i = 1; i <= 5; ++i)
             db.EjecutarSQL(QStringLiteral("INSERT INTO PadronOperadores (Cuit, Ope_Cuit, Ope_RazonSocial, Est_Codigo) "
-                                          "VALUES ('30712345672', ?, ?, 1)"),
+                                          "VALUES ('30712345671', ?, ?, 1)"),
                            {QStringLiteral("2000000000%1").arg(i), QStringLiteral("Operador %1").arg(i)});
     }
     std::unique_ptr<Recordset> padron() {
         return db.AbrirRecordset(QStringLiteral("SELECT * FROM PadronOperadores WHERE Cuit = ? ORDER BY Ope_Cuit"),
-                                 {QStringLiteral("30712345672")});
+                                 {QStringLiteral("30712345671")});
     }
     Entorno entorno{false};
     ConexionBD db;
@@ -60,7 +60,7 @@ TEST_F(RecordsetFixture, BuscarSinExitoDejaLaPosicion) {
 TEST_F(RecordsetFixture, AltasModificacionesYBajasVanASuTabla) {
     auto rs = padron();
     rs->AddNew();
-    rs->Asignar(QStringLiteral("Cuit"), QStringLiteral("30712345672"));
+    rs->Asignar(QStringLiteral("Cuit"), QStringLiteral("30712345671"));
     rs->Asignar(QStringLiteral("Ope_Cuit"), QStringLiteral("20000000009"));
     rs->Asignar(QStringLiteral("Ope_RazonSocial"), QStringLiteral("Nuevo"));
     rs->Update();

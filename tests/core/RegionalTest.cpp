@@ -71,7 +71,7 @@ TEST(UtilesBD, FormatearCampo) {
         {7, "numero", 3, 0, "007"},
         {123456, "NUMERO", 3, 0, "123456"}, // too wide: returned whole, never cut
         {"ab", "TEXTO", 5, 0, "ab   "},
-        {"30-71234567-2", "CUIT", 11, 0, "30712345672"},
+        {"30-71234567-1", "CUIT", 11, 0, "30712345671"},
         {QDate(2026, 1, 31), "FECHA", 8, 0, "20260131"},
         {"00", "TEXTO", 2, 0, "00"},
     };
@@ -81,10 +81,10 @@ TEST(UtilesBD, FormatearCampo) {
 }
 
 TEST(UtilesBD, AyudantesVarios) {
-    EXPECT_EQ(NormalizarCuit(QStringLiteral("30-71234567-2")), QStringLiteral("30712345672"));
-    EXPECT_EQ(NormalizarCuit(QStringLiteral("30 71234567 2")), QStringLiteral("30712345672"));
+    EXPECT_EQ(NormalizarCuit(QStringLiteral("30-71234567-1")), QStringLiteral("30712345671"));
+    EXPECT_EQ(NormalizarCuit(QStringLiteral("30 71234567 1")), QStringLiteral("30712345671"));
     EXPECT_EQ(soloDigitos(QStringLiteral("a1b2½3")), QStringLiteral("123"));
-    EXPECT_EQ(formatoCuit(QStringLiteral("30712345672")), QStringLiteral("30-71234567-2"));
+    EXPECT_EQ(formatoCuit(QStringLiteral("30712345671")), QStringLiteral("30-71234567-1"));
     EXPECT_EQ(FinDeMes(QDate(2024, 2, 10)), QDate(2024, 2, 29));
     EXPECT_EQ(FinDeMes(QDate(2026, 12, 1)), QDate(2026, 12, 31));
     EXPECT_EQ(TextoCampo(QVariant(), QStringLiteral("-")).toString(), QStringLiteral("-"));

@@ -29,7 +29,7 @@ struct Instalacion {
         Anfitrion::crearDemo(dir.path());
         Carpetas::fijarPrograma(programa);
         Inicio inicio(sesion);
-        for (const Inicio::Paso& paso : inicio.pasos(QStringLiteral("30-71234567-2")))
+        for (const Inicio::Paso& paso : inicio.pasos(QStringLiteral("30-71234567-1")))
             if (paso.ejecutar().terminar) {
                 std::fprintf(stderr, "no se pudo preparar la instalación de prueba\n");
                 std::abort();

@@ -67,7 +67,7 @@ TEST(VentanaPrincipal, InicioCompletoConBienvenidaYCierreConCompactacion) {
         EXPECT_TRUE(control<QAction>(&mdi, QStringLiteral("mnuBienvenida"))->isChecked());
         ASSERT_EQ(mdi.area()->subWindowList().size(), 1);
         EXPECT_EQ(mdi.area()->subWindowList().first()->windowTitle(),
-                  QStringLiteral("Datos generales C.U.I.T. 30-71234567-2"));
+                  QStringLiteral("Datos generales C.U.I.T. 30-71234567-1"));
 
         mdi.resize(1000, 700);
         mdi.show();

@@ -1,0 +1,134 @@
+#include "ComandoImportar.h"
+
+#include "Utiles.h"
+#include "common/Reloj.h"
+#include "db/UtilesBD.h"
+#include "import/Importador.h"
+#include "import/Informe.h"
+
+#include <QFileInfo>
+
+namespace Comandos {
+
+namespace {
+
+bool numero(const QMap<QString, QString>& op, const QString& nombre, int minimo, int maximo, int* valor,
+            QString* problema) {
+    bool ok = false;
+    const int v = op.value(nombre).trimmed().toInt(&ok);
+    if (!ok || v < minimo || v > maximo) {
+        *problema = QStringLiteral("%1 debe ser un número entre %2 y %3.").arg(nombre).arg(minimo).arg(maximo);
+        return false;
+    }
+    *valor = v;
+    return true;
+}
+
+} // namespace
+
+QString ayudaImportar() {
+    return QStringLiteral(
+        "  importar --cuit C --registro 1|4|5|6 --archivo F [--delimitador D] [--informe F] [--solo-verificar]\n"
+        "           [--anio A --periodo M --tipo T [--rectificativa N] --operador CUIT]\n"
+        "                                 Verifica un archivo de importación (de ancho fijo, o delimitado con D)\n"
+        "                                 y, si no tiene errores, carga sus registros: 1 operadores del padrón;\n"
+        "                                 4 vendedores, 5 compradores y 6 mercaderías del operador declarado.\n"
+        "                                 Muestra el informe y, con --informe, lo guarda en un archivo.\n");
+}
+
+int comandoImportar(const QStringList& args) {
+    QMap<QString, QString> op;
+    QStringList sueltos;
+    QString problema;
+    const QStringList conValor{"--cuit",    "--registro", "--archivo", "--delimitador", "--informe",
+                               "--anio",    "--periodo",  "--tipo",    "--rectificativa", "--operador"};
+    if (!opciones(args, conValor, {QStringLiteral("--solo-verificar")}, &op, &sueltos, &problema))
+        return uso(problema);
+    if (!sueltos.isEmpty())
+        return uso(QStringLiteral("Argumento inesperado: %1.").arg(sueltos.first()));
+    for (const char* o : {"--cuit", "--registro", "--archivo"})
+        if (op.value(QLatin1String(o)).trimmed().isEmpty())
+            return uso(QStringLiteral("Falta %1.").arg(QLatin1String(o)));
+    const int tipo = op.value(QStringLiteral("--registro")).toInt();
+    if (tipo != 1 && tipo != 4 && tipo != 5 && tipo != 6)
+        return uso(QStringLiteral("--registro debe ser 1, 4, 5 o 6."));
+    const QString delimitador = op.value(QStringLiteral("--delimitador"));
+    if (op.contains(QStringLiteral("--delimitador")) && delimitador.size() != 1)
+        return uso(QStringLiteral("--delimitador debe ser un solo carácter."));
+
+    DeclaracionActual dj;
+    QString operador;
+    if (tipo != 1) {
+        for (const char* o : {"--anio", "--periodo", "--tipo", "--operador"})
+            if (!op.contains(QLatin1String(o)))
+                return uso(QStringLiteral("Falta %1.").arg(QLatin1String(o)));
+        if (!numero(op, QStringLiteral("--anio"), 1900, 9999, &dj.anio, &problema) ||
+            !numero(op, QStringLiteral("--periodo"), 1, 12, &dj.periodo, &problema) ||
+            !numero(op, QStringLiteral("--tipo"), 1, 99, &dj.tipo, &problema) ||
+            (op.contains(QStringLiteral("--rectificativa")) &&
+             !numero(op, QStringLiteral("--rectificativa"), 0, 99, &dj.rectificativa, &problema)))
+            return uso(problema);
+        operador = soloDigitos(op.value(QStringLiteral("--operador")));
+        if (operador.size() != 11)
+            return uso(QStringLiteral("--operador debe ser un CUIT de 11 dígitos."));
+    }
+    const QString archivo = QFileInfo(op.value(QStringLiteral("--archivo"))).absoluteFilePath();
+    if (!QFileInfo(archivo).isFile()) {
+        error(QStringLiteral("No se pudo localizar el archivo especificado."));
+        return 1;
+    }
+
+    Sesion sesion;
+    Sesion::fijarActual(&sesion);
+    if (!iniciar(sesion, op.value(QStringLiteral("--cuit"))))
+        return 1;
+    dj.cuit = sesion.cuitAgente;
+    sesion.declaracion = dj;
+    if (tipo != 1) {
+        const bool declarado = sesion.declaraciones.ExisteRegistro(
+            QStringLiteral("DatosOperadores"), sesion.condicionDDJJ() + QStringLiteral(" and Ope_Cuit = ?"), {operador});
+        if (!declarado) {
+            error(QStringLiteral("El operador %1 no forma parte de la declaración jurada indicada.").arg(formatoCuit(operador)));
+            sesion.cerrarTodo();
+            return 1;
+        }
+    }
+
+    int codigo = 1;
+    try {
+        Importador importador(sesion.declaraciones, tipo, ContextoImportacion{sesion.cuitAgente, dj, operador});
+        const ResultadoVerificacion r = importador.verificar(archivo, delimitador);
+        if (!r.error.isEmpty())
+            error(r.error);
+        if (!r.aviso.isEmpty())
+            error(r.aviso);
+        QString informe = Informe::encabezado(Reloj::ahora()) + r.informe + QStringLiteral("\r\n") +
+                          Informe::resultadoVerificacion(r, archivo);
+        if (r.exitosa()) {
+            codigo = 0;
+            if (!op.contains(QStringLiteral("--solo-verificar"))) {
+                QString problemaCarga;
+                if (importador.cargar(&problemaCarga)) {
+                    informe += Informe::resultadoCarga(archivo, r.lineas);
+                } else {
+                    error(problemaCarga);
+                    codigo = 1;
+                }
+            }
+        }
+        informe += Informe::cierre();
+        salida(QString(informe).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        if (op.contains(QStringLiteral("--informe"))) {
+            QFile f(op.value(QStringLiteral("--informe")));
+            if (!f.open(QIODevice::WriteOnly) || f.write(informe.toUtf8()) < 0)
+                error(QStringLiteral("No se pudo guardar el informe en %1.").arg(f.fileName()));
+        }
+    } catch (const ErrorBD& e) {
+        error(e.descripcion());
+        codigo = 1;
+    }
+    sesion.cerrarTodo();
+    return codigo;
+}
+
+} // namespace Comandos

@@ -1,0 +1,348 @@
+#include "OperacionesDDJJ.h"
+
+#include "db/ConexionBD.h"
+#include "db/Sentencia.h"
+#include "db/UtilesBD.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace OperacionesDDJJ {
+
+namespace {
+
+const char* const kCondicion =
+    "%1Cuit = ? AND %1Dj_TipoDJ = ? AND %1Dj_NroRectif = ? AND %1Dj_Anio = ? AND %1Dj_Periodo = ?";
+
+QString condicion(const QString& prefijo = {}) {
+    return QString::fromLatin1(kCondicion).arg(prefijo.isEmpty() ? QString() : prefijo + QLatin1Char('.'));
+}
+
+QVariantList clave(const DeclaracionActual& dj) {
+    return {dj.cuit, dj.tipo, dj.rectificativa, dj.anio, dj.periodo};
+}
+
+// The same row of another declaration table: the five key columns and the operator.
+QString mismaFila(const QString& a, const QString& b) {
+    QStringList partes;
+    for (const char* c : {"Cuit", "Dj_TipoDJ", "Dj_NroRectif", "Dj_Anio", "Dj_Periodo", "Ope_Cuit"})
+        partes << QStringLiteral("%1.%3 = %2.%3").arg(a, b, QLatin1String(c));
+    return partes.join(QStringLiteral(" AND "));
+}
+
+void deshacer(ConexionBD& db) {
+    try {
+        db.DeshacerTransaccion();
+    } catch (const ErrorBD&) {
+    }
+}
+
+void marcarNoGenerada(ConexionBD& db, const DeclaracionActual& dj) {
+    db.EjecutarSQL(
+        QStringLiteral("UPDATE ddjj SET Dj_Generada = 'No', Dj_FechaGenerada = NULL, Dj_Hora = NULL, "
+                       "Dj_FechaVencimiento = NULL WHERE ") +
+            condicion(),
+        clave(dj));
+}
+
+const QStringList kClaveCopia{QStringLiteral("cuit"), QStringLiteral("Dj_TipoDj"),
+                              QStringLiteral("Dj_NroRectif"), QStringLiteral("Dj_Anio"),
+                              QStringLiteral("Dj_Periodo")};
+
+const char* const kExcluidasCopia =
+    ";TMP_DATOSCOMPRADORES;TMP_DATOSMERCADERIAS;TMP_PADRONOPERADORES;TMP_PADRONOPERADORES_NAIIB;"
+    "TMP_PADRONOPERADORES_UBICACIONDELPUESTO;TMP_DATOSVENDEDORES;DATOSFORMALES;DATOSFORMALES_NAIIB_SEC;"
+    "DOMICILIO;"
+    "INTEGRANTES;PADRONOPERADORES;PADRONOPERADORES_NAIIB;PADRONOPERADORES_UBICACIONDELPUESTO;";
+
+} // namespace
+
+QString mensajeYaExiste() {
+    return QStringLiteral("La declaración jurada ya existe.");
+}
+
+QString verificoNuevaDeclaracion(const QString& anio, int periodo, int tipo, const QString& numero) {
+    if (anio.trimmed().isEmpty())
+        return QStringLiteral("Debe Ingresar el año de la Declaración Jurada que desea presentar.");
+    if (periodo < 1 || periodo > 12)
+        return QStringLiteral("Debe Seleccionar el Período de la Declaración Jurada que desea presentar.");
+    if (tipo <= 0)
+        return QStringLiteral("Debe Seleccionar el tipo de Declaración Jurada.");
+    if (tipo == 2 && numero.trimmed().isEmpty())
+        return QStringLiteral("Debe Ingresar el Número de Rectificativa.");
+    return {};
+}
+
+bool nuevaDeclaracion(ConexionBD& db, const DeclaracionActual& dj, QString* error) {
+    try {
+        if (!db.ExisteRegistro(QStringLiteral("TipoDDJJ"), QStringLiteral("IdTipoDJ = ?"), {dj.tipo})) {
+            if (error)
+                *error = QStringLiteral("Debe Seleccionar el tipo de Declaración Jurada.");
+            return false;
+        }
+        db.IniciarTransaccion();
+        db.EjecutarSQL(QStringLiteral("INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, "
+                                      "Dj_Generada) VALUES (?, ?, ?, ?, ?, 'No')"),
+                       clave(dj));
+        db.ConfirmarTransaccion();
+        return true;
+    } catch (const ErrorBD& e) {
+        deshacer(db);
+        if (error)
+            *error = e.numero() == CodigoError::ClaveDuplicada ? mensajeYaExiste() : e.descripcion();
+        return false;
+    }
+}
+
+bool eliminarDeclaracion(ConexionBD& db, const DeclaracionActual& dj, QString* error,
+                         const std::function<void()>& alAvanzar) {
+    return eliminoDeclaracion(db, dj.cuit, dj.anio, dj.periodo, QString::number(dj.tipo), dj.rectificativa,
+                              error, alAvanzar);
+}
+
+std::vector<FilaDeclaracion> listar(ConexionBD& db, const QString& cuit) {
+    std::vector<FilaDeclaracion> filas;
+    Sentencia s(db,
+                QStringLiteral(
+                    "SELECT d.Dj_Anio, d.Dj_Periodo, d.Dj_TipoDJ, d.Dj_NroRectif, t.descrip, d.Dj_Generada "
+                    "FROM ddjj d INNER JOIN TipoDDJJ t ON d.Dj_TipoDJ = t.IdTipoDJ WHERE d.cuit = ? "
+                    "ORDER BY d.Dj_Anio, d.Dj_Periodo, d.Dj_TipoDJ, d.Dj_NroRectif"),
+                {cuit});
+    while (s.siguiente()) {
+        FilaDeclaracion f;
+        f.dj = {cuit, s.valor(2).toInt(), s.valor(3).toInt(), s.valor(0).toInt(), s.valor(1).toInt()};
+        f.tipo = s.valor(4).toString();
+        f.generada = s.valor(5).toString();
+        filas.push_back(f);
+    }
+    return filas;
+}
+
+bool ramaConDatos(ConexionBD& db, const DeclaracionActual& dj, const QString& rama) {
+    if (rama == QLatin1String("consu"))
+        return dj.tipo != 3 && db.ExisteRegistro(QStringLiteral("DatosOperadores"), condicion(), clave(dj));
+    if (rama == QLatin1String("liq")) {
+        if (dj.tipo == 3)
+            return false;
+        const QString generada = db.BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_Generada"),
+                                                condicion(), QString(), clave(dj))
+                                     .toString();
+        return !generada.isEmpty() && generada != QLatin1String("No");
+    }
+    if (rama == QLatin1String("mul"))
+        return dj.tipo == 3 && db.ExisteRegistro(QStringLiteral("liqMulta"), condicion(), clave(dj));
+    return false;
+}
+
+bool eliminarRama(ConexionBD& db, const DeclaracionActual& dj, const QString& rama, QString* error) {
+    try {
+        if (!ramaConDatos(db, dj, rama))
+            return true;
+        db.IniciarTransaccion();
+        if (rama == QLatin1String("consu")) {
+            for (const char* tabla :
+                 {"DatosVendedores", "DatosCompradores", "DatosMercaderias", "DatosOperadores_Naiib_Sec",
+                  "DatosOperadores_UbicacionDelPuesto", "DatosOperadores"})
+                db.EjecutarSQL(QStringLiteral("DELETE FROM %1 WHERE ").arg(QLatin1String(tabla)) +
+                                   condicion(),
+                               clave(dj));
+            marcarNoGenerada(db, dj);
+        } else if (rama == QLatin1String("liq")) {
+            marcarNoGenerada(db, dj);
+        } else {
+            db.EjecutarSQL(QStringLiteral("DELETE FROM liqMulta WHERE ") + condicion(), clave(dj));
+        }
+        db.ConfirmarTransaccion();
+        return true;
+    } catch (const ErrorBD&) {
+        deshacer(db);
+        if (error)
+            *error = QStringLiteral("No se pudo eliminar los datos.");
+        return false;
+    }
+}
+
+std::vector<OperadorPadron> operadoresPadron(ConexionBD& db, const DeclaracionActual& dj) {
+    std::vector<OperadorPadron> lista;
+    QVariantList parametros{dj.tipo, dj.rectificativa, dj.anio, dj.periodo, dj.cuit};
+    Sentencia s(
+        db,
+        QStringLiteral("SELECT O.Ope_Cuit, O.Ope_RazonSocial, EXISTS (SELECT 1 FROM DatosOperadores D "
+                       "WHERE D.Cuit = O.Cuit AND D.Ope_Cuit = O.Ope_Cuit AND D.Dj_TipoDJ = ? AND "
+                       "D.Dj_NroRectif = ? AND D.Dj_Anio = ? AND D.Dj_Periodo = ?) "
+                       "FROM PadronOperadores O "
+                       "INNER JOIN TipoDeEstado E ON E.Est_Codigo = O.Est_Codigo "
+                       "INNER JOIN TipoFiguraComercial F ON F.Fic_Codigo = O.Fic_Codigo "
+                       "WHERE O.Cuit = ? AND E.Est_Codigo = 1 ORDER BY O.Ope_Cuit"),
+        parametros);
+    while (s.siguiente())
+        lista.push_back({s.valor(0).toString(), s.valor(1).toString(), s.valor(2).toInt() != 0});
+    return lista;
+}
+
+bool reconstruirOperadores(ConexionBD& db, const DeclaracionActual& dj, const QStringList& marcados,
+                           QString* error, const std::function<void(int)>& progreso) {
+    try {
+        const std::vector<OperadorPadron> lista = operadoresPadron(db, dj);
+        QSet<QString> pedidos;
+        for (const QString& c : marcados)
+            pedidos.insert(soloDigitos(c));
+        QSet<QString> listados;
+        for (const OperadorPadron& o : lista)
+            listados.insert(o.cuit);
+        QStringList ajenos;
+        for (const QString& c : pedidos)
+            if (!listados.contains(c))
+                ajenos << formatoCuit(c);
+        if (!ajenos.isEmpty()) {
+            ajenos.sort();
+            if (error)
+                *error = QStringLiteral("No son operadores activos del padrón: %1.")
+                             .arg(ajenos.join(QStringLiteral(", ")));
+            return false;
+        }
+
+        db.IniciarTransaccion();
+        QHash<QString, QVariant> totales;
+        {
+            Sentencia s(db,
+                        QStringLiteral("SELECT Ope_Cuit, Com_TotalVendidoCF FROM DatosOperadores WHERE ") +
+                            condicion(),
+                        clave(dj));
+            while (s.siguiente())
+                totales.insert(s.valor(0).toString(), s.valor(1));
+        }
+        for (const char* tabla : {"DatosOperadores_UbicacionDelPuesto", "DatosOperadores_Naiib_Sec"})
+            db.EjecutarSQL(
+                QStringLiteral("DELETE FROM %1 WHERE %2 AND EXISTS (SELECT 1 FROM DatosOperadores o "
+                               "WHERE %3)")
+                    .arg(QLatin1String(tabla), condicion(),
+                         mismaFila(QStringLiteral("o"), QLatin1String(tabla))),
+                clave(dj));
+        db.EjecutarSQL(QStringLiteral("DELETE FROM DatosOperadores WHERE ") + condicion(), clave(dj));
+
+        const QString insOperador = QStringLiteral(
+            "INSERT INTO DatosOperadores (Cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Ope_Cuit, "
+            "Ope_RazonSocial, Ope_TelPref, Ope_TelNro, Ope_Nro_ConvMult, Est_Codigo, Fic_Codigo, "
+            "Com_TotalVendidoCF, "
+            "Ope_Imp_Estado) SELECT ?, ?, ?, ?, ?, Ope_Cuit, Ope_RazonSocial, Ope_TelPref, Ope_TelNro, "
+            "Ope_Nro_ConvMult, Est_Codigo, Fic_Codigo, ?, 'X' FROM PadronOperadores WHERE Cuit = ? AND "
+            "Ope_Cuit = ?");
+        const QString insActividad = QStringLiteral("INSERT INTO DatosOperadores_Naiib_Sec (Cuit, Dj_TipoDJ, "
+                                                    "Dj_NroRectif, Dj_Anio, Dj_Periodo, Ope_Cuit, "
+                                                    "codNaiib, Act_Codigo) SELECT ?, ?, ?, ?, ?, Ope_Cuit, "
+                                                    "codNaiib, Act_Codigo FROM PadronOperadores_Naiib "
+                                                    "WHERE Cuit = ? AND Ope_Cuit = ? ORDER BY rowid");
+        const QString insPuesto = QStringLiteral("INSERT INTO DatosOperadores_UbicacionDelPuesto (Cuit, "
+                                                 "Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, "
+                                                 "Ope_Cuit, Pue_Codigo, Pue_Nave, Pue_Puesto) SELECT ?, ?, "
+                                                 "?, ?, ?, Ope_Cuit, Pue_Codigo, Pue_Nave, "
+                                                 "Pue_Puesto FROM PadronOperadores_UbicacionDelPuesto WHERE "
+                                                 "Cuit = ? AND Ope_Cuit = ? ORDER BY rowid");
+        const int n = int(lista.size());
+        for (int i = 0; i < n; ++i) {
+            const QString& cuit = lista[size_t(i)].cuit;
+            if (pedidos.contains(cuit)) {
+                QVariantList p = clave(dj);
+                p << totales.value(cuit) << dj.cuit << cuit;
+                db.EjecutarSQL(insOperador, p);
+                p = clave(dj);
+                p << dj.cuit << cuit;
+                db.EjecutarSQL(insActividad, p);
+                db.EjecutarSQL(insPuesto, p);
+            }
+            if (progreso)
+                progreso(qMax(1, int(std::lround((i + 1) * 100.0 / n))));
+        }
+        for (const char* tabla : {"DatosVendedores", "DatosCompradores", "DatosMercaderias"})
+            db.EjecutarSQL(
+                QStringLiteral("DELETE FROM %1 WHERE %2 AND NOT EXISTS (SELECT 1 FROM DatosOperadores o "
+                               "WHERE %3 AND o.Ope_Imp_Estado IS NOT NULL)")
+                    .arg(QLatin1String(tabla), condicion(),
+                         mismaFila(QStringLiteral("o"), QLatin1String(tabla))),
+                clave(dj));
+        db.EjecutarSQL(QStringLiteral("UPDATE DatosOperadores SET Ope_Imp_Estado = NULL WHERE %1 AND "
+                                      "Ope_Imp_Estado = 'X'")
+                           .arg(condicion()),
+                       clave(dj));
+        db.ConfirmarTransaccion();
+        return true;
+    } catch (const ErrorBD& e) {
+        deshacer(db);
+        if (error)
+            *error = e.descripcion();
+        return false;
+    }
+}
+
+int proximaRectificativa(ConexionBD& db, const QString& cuit, int anio, int periodo) {
+    Sentencia s(db,
+                QStringLiteral("SELECT Max(Dj_NroRectif) AS Max_Dj_NroRectif FROM ddjj WHERE cuit = ? AND "
+                               "Dj_Anio = ? AND Dj_Periodo = ?"),
+                {cuit, anio, periodo});
+    if (!s.siguiente())
+        return 1;
+    const QVariant v = s.valor(0);
+    return (!v.isValid() || v.isNull()) ? 1 : v.toInt() + 1;
+}
+
+int copiarDeclaracion(ConexionBD& db, const DeclaracionActual& dj, QString* error,
+                      const std::function<void()>& alAvanzar) {
+    if (dj.tipo >= 3) {
+        if (error)
+            *error = QStringLiteral("No puede copiar MULTAS.");
+        return -1;
+    }
+    try {
+        if (!db.ExisteRegistro(QStringLiteral("ddjj"), condicion(), clave(dj))) {
+            if (error)
+                *error = QStringLiteral("La declaración jurada no existe.");
+            return -1;
+        }
+        // One transaction: a copy that fails half-way leaves nothing behind.
+        db.IniciarTransaccion();
+        const int nuevo = proximaRectificativa(db, dj.cuit, dj.anio, dj.periodo);
+        const QString excluidas = QString::fromLatin1(kExcluidasCopia);
+        for (const QString& tabla : db.Tablas()) {
+            if (excluidas.contains(QLatin1Char(';') + tabla.toUpper() + QLatin1Char(';')))
+                continue;
+            const QStringList campos = db.Campos(tabla);
+            QStringList claveTabla;
+            for (const QString& k : kClaveCopia) {
+                for (const QString& c : campos)
+                    if (c.compare(k, Qt::CaseInsensitive) == 0)
+                        claveTabla << c;
+            }
+            if (claveTabla.size() != kClaveCopia.size())
+                continue;
+            QStringList otras;
+            for (const QString& c : campos)
+                if (!claveTabla.contains(c))
+                    otras << literalSql(c);
+            QStringList k;
+            for (const QString& c : claveTabla)
+                k << literalSql(c);
+            const QString resto =
+                otras.isEmpty() ? QString() : QStringLiteral(", ") + otras.join(QStringLiteral(", "));
+            db.EjecutarSQL(
+                QStringLiteral("INSERT INTO %1 (%2%3) SELECT ?, 2, ?, ?, ?%3 FROM %1 WHERE %4 = ? AND %5 = ? "
+                               "AND %6 = ? AND %7 = ? AND %8 = ?")
+                    .arg(literalSql(tabla), k.join(QStringLiteral(", ")), resto, k[0], k[1], k[2], k[3],
+                         k[4]),
+                {dj.cuit, nuevo, dj.anio, dj.periodo, dj.cuit, dj.tipo, dj.rectificativa, dj.anio,
+                 dj.periodo});
+            if (alAvanzar)
+                alAvanzar();
+        }
+        marcarNoGenerada(db, DeclaracionActual{dj.cuit, 2, nuevo, dj.anio, dj.periodo});
+        db.ConfirmarTransaccion();
+        return nuevo;
+    } catch (const ErrorBD& e) {
+        deshacer(db);
+        if (error)
+            *error = e.descripcion();
+        return -1;
+    }
+}
+
+} // namespace OperacionesDDJJ

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "db/Bases.h"
+
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class ConexionBD;
+
+// What the declarations screens do to the data, without any window. Each operation answers
+// true or false with the message to show in *error; every change is one transaction.
+namespace OperacionesDDJJ {
+
+QString mensajeYaExiste();
+
+// The checks of a new declaration as typed (year, month 1-12 or 0 for none, type or 0 for none,
+// rectification number text); the message of the first that fails, or empty.
+QString verificoNuevaDeclaracion(const QString& anio, int periodo, int tipo, const QString& numero);
+
+bool nuevaDeclaracion(ConexionBD& db, const DeclaracionActual& dj, QString* error);
+bool eliminarDeclaracion(ConexionBD& db, const DeclaracionActual& dj, QString* error,
+                         const std::function<void()>& alAvanzar = {});
+
+struct FilaDeclaracion {
+    DeclaracionActual dj;
+    QString tipo; // TipoDDJJ.descrip
+    QString generada;
+};
+std::vector<FilaDeclaracion> listar(ConexionBD& db, const QString& cuit);
+
+// The branches of the declaration's tree: "consu" (operators and all under them), "liq" (the
+// generation mark), "mul" (fines). Whether a branch holds data, as its image shows it.
+bool ramaConDatos(ConexionBD& db, const DeclaracionActual& dj, const QString& rama);
+// Removes a branch's data; a branch without data is left alone (true).
+bool eliminarRama(ConexionBD& db, const DeclaracionActual& dj, const QString& rama, QString* error);
+
+// The agent's active register operators, by CUIT, as the operators choice lists them.
+struct OperadorPadron {
+    QString cuit;
+    QString razonSocial;
+    bool marcado = false; // already in the declaration
+};
+std::vector<OperadorPadron> operadoresPadron(ConexionBD& db, const DeclaracionActual& dj);
+
+// Rebuilds the declaration's operators from the register: afterwards they are exactly the listed
+// operators whose CUIT is in marcados, with their activities and stalls; the sellers, buyers and
+// goods of the others are gone. A final-consumer total entered for an operator that stays is kept.
+bool reconstruirOperadores(ConexionBD& db, const DeclaracionActual& dj, const QStringList& marcados,
+                           QString* error, const std::function<void(int)>& progreso = {});
+
+// The number the next rectification of that year and month would take.
+int proximaRectificativa(ConexionBD& db, const QString& cuit, int anio, int periodo);
+// Copies the declaration, every table of it, into a new rectification (type 2) in one
+// transaction; answers its number, or -1 with the message.
+int copiarDeclaracion(ConexionBD& db, const DeclaracionActual& dj, QString* error,
+                      const std::function<void()>& alAvanzar = {});
+
+} // namespace OperacionesDDJJ

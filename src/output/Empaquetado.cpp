@@ -1,0 +1,234 @@
+#include "Empaquetado.h"
+
+#include "DocumentoXml.h"
+#include "ErrorSalida.h"
+#include "common/Carpetas.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QTemporaryFile>
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace Empaquetado {
+
+namespace {
+
+constexpr int kNivelDeflate = 6;
+
+QString errorZip(zip_error_t* e) {
+    return QString::fromLocal8Bit(zip_error_strerror(e));
+}
+
+class Zip {
+  public:
+    explicit Zip(const QDateTime& momento) : m_momento(momento.toSecsSinceEpoch()) {
+        zip_error_init(&m_error);
+        m_memoria = zip_source_buffer_create(nullptr, 0, 0, &m_error);
+        if (!m_memoria)
+            fallar();
+        m_zip = zip_open_from_source(m_memoria, ZIP_TRUNCATE, &m_error);
+        if (!m_zip) {
+            zip_source_free(m_memoria);
+            m_memoria = nullptr;
+            fallar();
+        }
+        zip_source_keep(m_memoria);
+    }
+    ~Zip() {
+        if (m_zip)
+            zip_discard(m_zip);
+        if (m_memoria)
+            zip_source_free(m_memoria);
+        zip_error_fini(&m_error);
+    }
+
+    // The data must outlive cerrar().
+    void agregar(const QString& nombre, const QByteArray& datos) {
+        zip_source_t* fuente = zip_source_buffer(m_zip, datos.constData(), zip_uint64_t(datos.size()), 0);
+        if (!fuente)
+            fallarZip();
+        const zip_int64_t i = zip_file_add(m_zip, nombre.toUtf8().constData(), fuente, ZIP_FL_ENC_UTF_8);
+        if (i < 0) {
+            zip_source_free(fuente);
+            fallarZip();
+        }
+        const auto indice = zip_uint64_t(i);
+        if (zip_set_file_compression(m_zip, indice, ZIP_CM_DEFLATE, kNivelDeflate) < 0 ||
+            zip_file_set_mtime(m_zip, indice, time_t(m_momento), 0) < 0 ||
+            zip_file_set_external_attributes(m_zip, indice, 0, ZIP_OPSYS_UNIX, (S_IFREG | 0644u) << 16) < 0)
+            fallarZip();
+    }
+
+    QByteArray cerrar() {
+        if (zip_close(m_zip) < 0)
+            fallarZip();
+        m_zip = nullptr;
+        if (zip_source_open(m_memoria) < 0)
+            fallarFuente();
+        zip_source_seek(m_memoria, 0, SEEK_END);
+        const zip_int64_t largo = zip_source_tell(m_memoria);
+        zip_source_seek(m_memoria, 0, SEEK_SET);
+        QByteArray bytes(qsizetype(largo), Qt::Uninitialized);
+        const zip_int64_t leido =
+            largo > 0 ? zip_source_read(m_memoria, bytes.data(), zip_uint64_t(largo)) : 0;
+        zip_source_close(m_memoria);
+        if (leido != largo)
+            fallarFuente();
+        return bytes;
+    }
+
+  private:
+    [[noreturn]] void fallar() {
+        throw ErrorSalida(
+            QStringLiteral("No se pudo armar el archivo comprimido: %1").arg(errorZip(&m_error)));
+    }
+    [[noreturn]] void fallarZip() {
+        throw ErrorSalida(QStringLiteral("No se pudo armar el archivo comprimido: %1")
+                              .arg(QString::fromLocal8Bit(zip_strerror(m_zip))));
+    }
+    [[noreturn]] void fallarFuente() {
+        throw ErrorSalida(QStringLiteral("No se pudo armar el archivo comprimido: %1")
+                              .arg(errorZip(zip_source_error(m_memoria))));
+    }
+
+    qint64 m_momento;
+    zip_error_t m_error;
+    zip_source_t* m_memoria = nullptr;
+    zip_t* m_zip = nullptr;
+};
+
+bool esArchivoPrevio(const QString& nombre, const QString& prefijo) {
+    return nombre.startsWith(prefijo) && nombre.endsWith(QLatin1String(".zip"));
+}
+
+QStringList coincidencias(const QString& carpeta, const QString& prefijo) {
+    QStringList nombres;
+    for (const QFileInfo& f :
+         QDir(carpeta).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        if (esArchivoPrevio(f.fileName(), prefijo))
+            nombres << f.fileName();
+    return nombres;
+}
+
+QString sinBlancoFinal(const QString& base) {
+    return base.endsWith(QLatin1Char(' ')) ? base.chopped(1) : base;
+}
+
+} // namespace
+
+QByteArray empaquetar(const QByteArray& declaracion, const QByteArray& control, const QDateTime& momento) {
+    Zip interno(momento);
+    interno.agregar(kDeclaracion, declaracion);
+    const QByteArray bytesInterno = interno.cerrar();
+    Zip externo(momento);
+    externo.agregar(kControl, control);
+    externo.agregar(kInterno, bytesInterno);
+    return externo.cerrar();
+}
+
+void empaquetar(QIODevice& destino, const QByteArray& declaracion, const QByteArray& control,
+                const QDateTime& momento) {
+    const QByteArray bytes = empaquetar(declaracion, control, momento);
+    if (destino.write(bytes) != bytes.size())
+        throw ErrorSalida(
+            QStringLiteral("No se pudo escribir el archivo comprimido: %1").arg(destino.errorString()));
+}
+
+QString huella(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
+
+QString NombreZipConHuella(const QString& nombreArchivo, const QByteArray& bytes) {
+    const int punto = nombreArchivo.indexOf(QLatin1Char('.'));
+    const QString s = punto < 0 ? nombreArchivo : nombreArchivo.left(punto);
+    return s + QLatin1Char('_') + huella(bytes) + QStringLiteral(".zip");
+}
+
+QStringList archivosPrevios(const QString& carpeta, const QString& base) {
+    return coincidencias(carpeta, sinBlancoFinal(base));
+}
+
+bool existeSalida(const QString& carpeta, const QString& base) {
+    return !coincidencias(carpeta, base).isEmpty();
+}
+
+QString mensajeColision() {
+    return QStringLiteral("Ya existe un archivo del contribuyente generado hoy en está carpeta.");
+}
+
+QString carpetaTrabajo() {
+    return Carpetas::enPrograma(QStringLiteral("trabajo"));
+}
+
+Resultado GuardarYEmpaquetar(const QString& carpeta, const QString& base, const DocumentoXml& declaracion,
+                             const std::function<QByteArray(qint64)>& control, bool sobreescribir,
+                             const QDateTime& momento) {
+    Resultado r;
+    const QFileInfo destino(carpeta);
+    if (carpeta.isEmpty() || !destino.exists() || !destino.isDir()) {
+        r.mensaje = QStringLiteral("La carpeta de destino «%1» no existe.").arg(carpeta);
+        return r;
+    }
+    try {
+        const QByteArray documento = declaracion.bytes();
+        const QByteArray bytesControl = control(documento.size());
+
+        // The plain copy of the last declaration, kept in the installation as before.
+        const QString trabajo = carpetaTrabajo();
+        QDir().mkpath(trabajo);
+        QFile copia(QDir(trabajo).filePath(kDeclaracion));
+        if (!copia.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            copia.write(documento) != documento.size()) {
+            r.mensaje = QStringLiteral("No se pudo escribir en la carpeta de trabajo «%1»: %2")
+                            .arg(trabajo, copia.errorString());
+            return r;
+        }
+        copia.close();
+
+        const QByteArray archivo = empaquetar(documento, bytesControl, momento);
+        const QString nombre = NombreZipConHuella(base + QStringLiteral(".zip"), archivo);
+        const QString ruta = QDir(carpeta).filePath(nombre);
+
+        // Written under a name no question or deletion looks at, and renamed only when whole.
+        QTemporaryFile temporal(QDir(carpeta).filePath(QStringLiteral(".tolvanes-XXXXXX.tmp")));
+        if (!temporal.open() || temporal.write(archivo) != archivo.size() || !temporal.flush()) {
+            r.mensaje = QStringLiteral("No se pudo escribir en la carpeta de destino «%1»: %2")
+                            .arg(carpeta, temporal.errorString());
+            return r;
+        }
+        temporal.close();
+        temporal.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+
+        if (sobreescribir) {
+            for (const QString& previo : archivosPrevios(carpeta, base)) {
+                if (!QFile::remove(QDir(carpeta).filePath(previo))) {
+                    r.mensaje = QStringLiteral("No se pudo eliminar el archivo anterior «%1».").arg(previo);
+                    return r;
+                }
+            }
+        }
+        if (QFileInfo::exists(ruta)) {
+            r.mensaje = mensajeColision();
+            return r;
+        }
+        if (!temporal.rename(ruta)) {
+            r.mensaje = QFileInfo::exists(ruta)
+                            ? mensajeColision()
+                            : QStringLiteral("No se pudo guardar «%1»: %2").arg(ruta, temporal.errorString());
+            return r;
+        }
+        temporal.setAutoRemove(false);
+        r.ok = true;
+        r.ruta = ruta;
+        return r;
+    } catch (const ErrorSalida& e) {
+        r.mensaje = e.mensaje();
+        return r;
+    }
+}
+
+} // namespace Empaquetado

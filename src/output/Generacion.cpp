@@ -1,0 +1,178 @@
+#include "Generacion.h"
+
+#include "ContenidoDDJJ.h"
+#include "Empaquetado.h"
+#include "ErrorSalida.h"
+#include "app/Sesion.h"
+#include "common/Caracteres.h"
+#include "common/Carpetas.h"
+#include "common/Reloj.h"
+#include "db/ConexionBD.h"
+#include "db/UtilesBD.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace Generacion {
+
+namespace {
+const char* const kCondicion =
+    "cuit = ? AND Dj_TipoDJ = ? AND Dj_NroRectif = ? AND Dj_Anio = ? AND Dj_Periodo = ?";
+
+QVariantList clave(const DeclaracionActual& dj) {
+    return {dj.cuit, dj.tipo, dj.rectificativa, dj.anio, dj.periodo};
+}
+
+} // namespace
+
+QString mensajeRazonSocial() {
+    return QStringLiteral("Existen caracteres no válidos en la Razón Social del Contribuyente..");
+}
+
+QString mensajeSinOperadores() {
+    return QStringLiteral("Debe tener cargados los Operadores,\rantes de generar la declaración jurada.");
+}
+
+QString preguntaSobreescribir() {
+    return QStringLiteral("Ya se generó un archivo de salida para esta DDJJ.\r¿Desea sobreescribirlo?");
+}
+
+QString mensajeMultas() {
+    return QStringLiteral("Las declaraciones juradas de multas se generan desde «Pago de multas».");
+}
+
+QString mensajeExito() {
+    return QStringLiteral("La Declaración Jurada ha sido generada con éxito.");
+}
+
+bool razonSocialValida(const QString& razonSocial) { return Caracteres::textoPermitido(razonSocial.trimmed()); }
+
+QString verificoApertura(ConexionBD& declaraciones, const QString& razonSocial, const DeclaracionActual& dj) {
+    if (!razonSocialValida(razonSocial))
+        return mensajeRazonSocial();
+    if (!declaraciones.ExisteRegistro(QStringLiteral("DatosOperadores"), QString::fromLatin1(kCondicion),
+                                      clave(dj)))
+        return mensajeSinOperadores();
+    return {};
+}
+
+std::optional<QDate> buscoVencimiento(ConexionBD& conexion, int anio, int periodo) {
+    const QVariant v =
+        conexion.BuscarValor(QStringLiteral("Vencimientos"), QStringLiteral("v_fechavencimiento"),
+                             QStringLiteral("v_anio = ? AND v_periodo = ?"), QVariant(), {anio, periodo});
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    const QDate dia = v.typeId() == QMetaType::QDateTime
+                          ? v.toDateTime().date()
+                          : QDate::fromString(v.toString().left(10), Qt::ISODate);
+    if (!dia.isValid())
+        return std::nullopt;
+    return dia;
+}
+
+QString obtenerTipoDj(ConexionBD& conexion, int tipo) {
+    return conexion
+        .BuscarValor(QStringLiteral("TipoDDJJ"), QStringLiteral("descrip"), QStringLiteral("IdTipoDJ = ?"),
+                     QString(), {tipo})
+        .toString();
+}
+
+QString nombreBase(const DeclaracionActual& dj, const QString& secuencia) {
+    QString base = QStringLiteral("CUIT %1 - PERIODO %2%3 - ")
+                       .arg(soloDigitos(dj.cuit))
+                       .arg(dj.anio)
+                       .arg(dj.periodo, 2, 10, QLatin1Char('0'));
+    if (dj.rectificativa == 0)
+        base += QStringLiteral("TIPODJ ") + secuencia + QStringLiteral(" - ");
+    else
+        base += QStringLiteral("TIPODJ") + secuencia + QStringLiteral(" - RECT %1-").arg(dj.rectificativa);
+    return base + QLatin1Char(' ');
+}
+
+QString carpetaPorDefecto(const QString& cuit, QString* error) {
+    const QString carpeta = QDir(Carpetas::programa()).filePath(soloDigitos(cuit));
+    if (!QDir().mkpath(carpeta)) {
+        if (error)
+            *error = QStringLiteral("No se pudo crear la carpeta «%1».").arg(carpeta);
+        return {};
+    }
+    return carpeta;
+}
+
+void IndicarGeneracionDDJJ(ConexionBD& declaraciones, const DeclaracionActual& dj, const QDate& vencimiento) {
+    const QDateTime ahora = Reloj::ahora();
+    QVariantList parametros{ahora.date(), ahora, vencimiento.isValid() ? QVariant(vencimiento) : QVariant()};
+    parametros += clave(dj);
+    declaraciones.EjecutarSQL(
+        QStringLiteral("UPDATE ddjj SET Dj_Generada = 'Si', Dj_FechaGenerada = ?, Dj_Hora = ?, "
+                       "Dj_FechaVencimiento = ? WHERE ") +
+            QString::fromLatin1(kCondicion),
+        parametros);
+}
+
+Resultado generar(ConexionBD& declaraciones, ConexionBD& anfitrion, const Pedido& pedido) {
+    Resultado r;
+    const DeclaracionActual& dj = pedido.dj;
+    if (dj.tipo == 3) {
+        r.mensaje = mensajeMultas();
+        return r;
+    }
+    bool enTransaccion = false;
+    try {
+        if (!declaraciones.ExisteRegistro(QStringLiteral("ddjj"), QString::fromLatin1(kCondicion),
+                                          clave(dj))) {
+            r.mensaje = QStringLiteral("La declaración jurada no existe.");
+            return r;
+        }
+        r.mensaje = verificoApertura(declaraciones, pedido.razonSocial, dj);
+        if (!r.mensaje.isEmpty())
+            return r;
+        ContenidoDDJJ contenido(declaraciones, anfitrion, dj, pedido.razonSocial);
+        contenido.verificoDatos();
+        const QString base = nombreBase(dj, obtenerTipoDj(declaraciones, dj.tipo));
+
+        // The marking is part of what is filed (the header's due date) and is kept only with the archive.
+        declaraciones.IniciarTransaccion();
+        enTransaccion = true;
+        IndicarGeneracionDDJJ(declaraciones, dj, pedido.vencimiento);
+        const DocumentoXml documento = contenido.GenerarXmlTolvanes();
+        const Empaquetado::Resultado e = Empaquetado::GuardarYEmpaquetar(
+            pedido.carpeta, base, documento,
+            [&contenido](qint64 tamanio) { return contenido.GenerarXmlControl(tamanio).bytes(); },
+            pedido.sobreescribir, Reloj::hoy().startOfDay());
+        if (!e.ok) {
+            declaraciones.DeshacerTransaccion();
+            r.mensaje = e.mensaje;
+            return r;
+        }
+        try {
+            declaraciones.ConfirmarTransaccion();
+        } catch (const ErrorBD&) {
+            QFile::remove(e.ruta);
+            throw;
+        }
+        r.ok = true;
+        r.ruta = e.ruta;
+        r.mensaje = mensajeExito();
+        return r;
+    } catch (const ErrorSalida& e) {
+        r.mensaje = e.mensaje();
+    } catch (const ErrorBD& e) {
+        r.mensaje = e.descripcion();
+    }
+    if (enTransaccion && declaraciones.EnTransaccion()) {
+        try {
+            declaraciones.DeshacerTransaccion();
+        } catch (const ErrorBD&) {
+        }
+    }
+    return r;
+}
+
+Resultado generar(Sesion& sesion, const QDate& vencimiento, const QString& carpeta) {
+    Pedido pedido{sesion.declaracion, sesion.razonSocialAgente, vencimiento, carpeta,
+                  sesion.sobreescribirSalida};
+    return generar(sesion.declaraciones, sesion.anfitrion, pedido);
+}
+
+} // namespace Generacion

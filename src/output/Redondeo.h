@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace Redondeo {
+
+// |valor| rounded half away from zero to `decimales` places and written as digits only: the
+// integer digits (at least one), then exactly `decimales` digits. Decimal, not binary: 1.005 to
+// two places gives "101", as a person would round it.
+QString digitos(double valor, int decimales);
+
+// The integer digits of |valor| without rounding.
+QString parteEntera(double valor);
+
+} // namespace Redondeo

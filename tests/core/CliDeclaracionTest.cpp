@@ -1,0 +1,148 @@
+#include "DeclaracionDatos.h"
+#include "apoyo/Entorno.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace DeclaracionDatos;
+
+namespace {
+
+struct Salida {
+    int codigo = -1;
+    QString out;
+    QString err;
+};
+
+class CliDeclaracion : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Sesion sesion;
+        entorno.iniciar(sesion);
+        cargar(sesion, QStringLiteral("agente"));
+        sesion.cerrarTodo();
+    }
+
+    Salida cli(QStringList argumentos) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TOLVANES_CARPETA"), entorno.programa());
+        p.setProcessEnvironment(env);
+        p.start(Entorno::programaConstruido(QStringLiteral("tolvanes-cli")), argumentos);
+        p.waitForFinished(60000);
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
+                QString::fromUtf8(p.readAllStandardError()).trimmed()};
+    }
+
+    static QStringList declaracion(const char* tipo = "1", const char* rect = nullptr) {
+        QStringList a{QStringLiteral("--cuit"),    Entorno::kCuit,
+                      QStringLiteral("--anio"),    QStringLiteral("2024"),
+                      QStringLiteral("--periodo"), QStringLiteral("1"),
+                      QStringLiteral("--tipo"),    QLatin1String(tipo)};
+        if (rect)
+            a << QStringLiteral("--rectificativa") << QLatin1String(rect);
+        return a;
+    }
+
+    Entorno entorno;
+};
+
+} // namespace
+
+TEST_F(CliDeclaracion, PresentacionCompletaDesdeUnaDeclaracionVacia) {
+    Salida s = cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("nueva")} + declaracion());
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+
+    s = cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("nueva")} + declaracion());
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_EQ(s.err, QStringLiteral("La declaración jurada ya existe."));
+
+    s = cli(QStringList{QStringLiteral("generar")} + declaracion());
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_EQ(s.err,
+              QStringLiteral("Debe tener cargados los Operadores,\nantes de generar la declaración jurada."));
+
+    s = cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("operadores")} + declaracion() +
+            QStringList{QStringLiteral("--todos")});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_EQ(s.out, QStringLiteral("Operadores de la declaración: 2."));
+
+    s = cli(QStringList{QStringLiteral("generar")} + declaracion() +
+            QStringList{QStringLiteral("--vencimiento"), QStringLiteral("15/02/2024")});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    const QString ruta = s.out;
+    EXPECT_EQ(QFileInfo(ruta).absolutePath(),
+              QDir(entorno.programa()).filePath(QStringLiteral("30712345671")));
+    EXPECT_TRUE(QFileInfo(ruta).fileName().startsWith(
+        QStringLiteral("CUIT 30712345671 - PERIODO 202401 - TIPODJ Original -  _")));
+    QByteArray prueba;
+    EXPECT_EQ(ejecutar(QStringLiteral("unzip"), {QStringLiteral("-t"), ruta}, &prueba), 0)
+        << prueba.toStdString();
+    EXPECT_TRUE(entrada(entrada(leerArchivo(ruta), QStringLiteral("DJTolvanes.zip")),
+                        QStringLiteral("DJTolvanes.xml"))
+                    .contains("<F-VENCIM>20240215</F-VENCIM>"));
+
+    s = cli(QStringList{QStringLiteral("generar")} + declaracion());
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_EQ(s.err,
+              QStringLiteral("Ya se generó un archivo de salida para esta DDJJ.\n¿Desea sobreescribirlo?"));
+
+    // Overwriting keeps the stored due date, so the document and its name are the same.
+    s = cli(QStringList{QStringLiteral("generar")} + declaracion() +
+            QStringList{QStringLiteral("--sobreescribir")});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_EQ(s.out, ruta);
+
+    s = cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("copiar")} + declaracion());
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_EQ(s.out, QStringLiteral("1"));
+
+    s = cli(
+        {QStringLiteral("declaracion"), QStringLiteral("listar"), QStringLiteral("--cuit"), Entorno::kCuit});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_EQ(
+        s.out,
+        QStringLiteral(
+            "Año\tPeríodo\tTipo DJ\tNro\tGenerada\n2024\t1\tOriginal\t0\tSi\n2024\t1\tRectificativa\t1\tNo"));
+
+    s = cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("eliminar")} + declaracion("2", "1"));
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    s = cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("eliminar")} + declaracion("2", "1"));
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_EQ(s.err, QStringLiteral("La declaración jurada no existe."));
+}
+
+TEST_F(CliDeclaracion, UsoIncorrectoSaleCon2) {
+    const QStringList casos[] = {
+        {QStringLiteral("declaracion")},
+        {QStringLiteral("declaracion"), QStringLiteral("inventada"), QStringLiteral("--cuit"),
+         Entorno::kCuit},
+        {QStringLiteral("declaracion"), QStringLiteral("nueva"), QStringLiteral("--anio"),
+         QStringLiteral("2024")},
+        QStringList{QStringLiteral("declaracion"), QStringLiteral("nueva"), QStringLiteral("--periodo"),
+                    QStringLiteral("13")} +
+            declaracion().mid(0, 4) + QStringList{QStringLiteral("--tipo"), QStringLiteral("1")},
+        QStringList{QStringLiteral("declaracion"), QStringLiteral("operadores")} + declaracion(),
+        QStringList{QStringLiteral("generar")} + declaracion() +
+            QStringList{QStringLiteral("--vencimiento"), QStringLiteral("31/02/2024")},
+        QStringList{QStringLiteral("generar")} + declaracion() + QStringList{QStringLiteral("--inventada")},
+    };
+    for (const QStringList& args : casos) {
+        const Salida s = cli(args);
+        EXPECT_EQ(s.codigo, 2) << args.join(QLatin1Char(' ')).toStdString() << "\n" << s.err.toStdString();
+        EXPECT_FALSE(s.err.isEmpty());
+    }
+}
+
+TEST_F(CliDeclaracion, OperadoresPorCuitRechazaLosQueNoEstanActivos) {
+    ASSERT_EQ(cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("nueva")} + declaracion()).codigo,
+              0);
+    const Salida s =
+        cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("operadores")} + declaracion() +
+            QStringList{QStringLiteral("--cuits"), QStringLiteral("20-11122233-3,23999888777")});
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_EQ(s.err, QStringLiteral("No son operadores activos del padrón: 23-99988877-7."));
+}

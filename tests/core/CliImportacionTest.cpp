@@ -1,0 +1,96 @@
+#include "apoyo/Entorno.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CliImportacion : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Sesion sesion;
+        entorno.iniciar(sesion);
+        sesion.declaraciones.EjecutarSQL(
+            QStringLiteral("INSERT INTO DatosOperadores (Cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Ope_Cuit, "
+                           "Ope_RazonSocial, Est_Codigo, Fic_Codigo) VALUES (?, 1, 0, 2026, 11, '20111111112', 'OP', 1, 1)"),
+            {Entorno::kCuitDigitos});
+        sesion.cerrarTodo();
+    }
+    QString archivo(const QByteArray& bytes) {
+        const QString ruta = QDir(entorno.anfitrion()).filePath(QStringLiteral("entrada%1.txt").arg(++m_n));
+        QFile f(ruta);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return ruta;
+    }
+    Entorno::Corrida correr(const QStringList& args) {
+        return entorno.correrCli(QStringList{"importar", "--cuit", Entorno::kCuit} + args);
+    }
+    qint64 vendedores() {
+        Sesion s;
+        entorno.iniciar(s);
+        return s.declaraciones.ContarRegistros(QStringLiteral("DatosVendedores"), QString());
+    }
+    Entorno entorno;
+    int m_n = 0;
+};
+
+const QStringList kDeclaracion{"--anio", "2026", "--periodo", "11", "--tipo", "1", "--operador", "20-11111111-2"};
+
+} // namespace
+
+TEST_F(CliImportacion, VerificaCargaYRechaza) {
+    const QString bueno = archivo("20222222223     3     1500,50\r\n20333333334     1       10,10\r\n");
+    Entorno::Corrida r = correr(QStringList{"--registro", "4", "--archivo", bueno, "--solo-verificar"} + kDeclaracion);
+    EXPECT_EQ(r.codigo, 0) << r.errores.toStdString();
+    EXPECT_TRUE(r.salida.contains(QStringLiteral("ha sido exitosa.\n -                      Se Importarán 2 registro(s).")));
+    EXPECT_EQ(vendedores(), 0);
+
+    const QString informe = QDir(entorno.anfitrion()).filePath(QStringLiteral("informe.txt"));
+    r = correr(QStringList{"--registro", "4", "--archivo", bueno, "--informe", informe} + kDeclaracion);
+    EXPECT_EQ(r.codigo, 0) << r.errores.toStdString();
+    EXPECT_TRUE(r.salida.contains(QStringLiteral("Se Importaron 2 registro(s).")));
+    EXPECT_EQ(vendedores(), 2);
+    QFile guardado(informe);
+    ASSERT_TRUE(guardado.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(guardado.readAll().contains("registro(s).\r\n"));
+
+    // The same file again is refused line by line and loads nothing more.
+    r = correr(QStringList{"--registro", "4", "--archivo", bueno} + kDeclaracion);
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(r.salida.count(QStringLiteral("No puede repetirse el vendedor ")), 2);
+    EXPECT_TRUE(r.salida.contains(QStringLiteral("ha fracasado, ningún Registro se Importará.")));
+    EXPECT_EQ(vendedores(), 2);
+}
+
+TEST_F(CliImportacion, DelimitadoYErroresDeUso) {
+    const QString delimitado = archivo("20-44444444-5;2;3,00;\n");
+    const QString largo = archivo(QByteArray(40, '1') + "\n");
+    Entorno::Corrida r = correr(QStringList{"--registro", "4", "--archivo", delimitado, "--delimitador", ";"} + kDeclaracion);
+    EXPECT_EQ(r.codigo, 0) << r.todo().toStdString();
+
+    struct Caso {
+        const char* que;
+        QStringList args;
+        int codigo;
+        const char* texto;
+    } casos[] = {
+        {"registro desconocido", {"--registro", "3", "--archivo", delimitado}, 2, "--registro debe ser 1, 4, 5 o 6."},
+        {"falta el archivo", {"--registro", "1"}, 2, "Falta --archivo."},
+        {"falta la declaración", {"--registro", "4", "--archivo", delimitado}, 2, "Falta --anio."},
+        {"archivo inexistente", QStringList{"--registro", "4", "--archivo", "/no/existe.txt"} + kDeclaracion, 1,
+         "No se pudo localizar el archivo especificado."},
+        {"operador no declarado",
+         {"--registro", "4", "--archivo", delimitado, "--anio", "2026", "--periodo", "11", "--tipo", "1", "--operador",
+          "20222222223"},
+         1, "no forma parte de la declaración jurada indicada"},
+        {"línea que detiene la lectura", QStringList{"--registro", "4", "--archivo", largo} + kDeclaracion, 1,
+         "La Longitud de Registro de este Archivo No se Corresponde con la indicada,"},
+    };
+    for (const Caso& c : casos) {
+        r = correr(c.args);
+        EXPECT_EQ(r.codigo, c.codigo) << c.que;
+        EXPECT_TRUE(r.todo().contains(QString::fromUtf8(c.texto))) << c.que << ": " << r.todo().toStdString();
+    }
+}

@@ -1,0 +1,125 @@
+#include "DeclaracionDatos.h"
+
+#include "declarations/OperacionesDDJJ.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+namespace DeclaracionDatos {
+
+QString carpetaCaso(const QString& caso) {
+    return QDir(QStringLiteral(TOLVANES_FUENTES)).filePath(QStringLiteral("tests/casos/") + caso);
+}
+
+QByteArray leerArchivo(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void cargar(Sesion& sesion, const QString& caso, const DeclaracionActual& dj) {
+    const QString texto =
+        QString::fromUtf8(leerArchivo(QDir(carpetaCaso(caso)).filePath(QStringLiteral("datos.sql"))));
+    ASSERT_FALSE(texto.isEmpty()) << caso.toStdString();
+    for (QString linea : texto.split(QLatin1Char('\n'))) {
+        linea = linea.trimmed();
+        if (linea.isEmpty() || linea.startsWith(QLatin1String("--")))
+            continue;
+        if (linea.startsWith(QLatin1String("OPERADORES "))) {
+            const QStringList cuits = linea.mid(11).chopped(1).split(QLatin1Char(','));
+            QString error;
+            ASSERT_TRUE(OperacionesDDJJ::reconstruirOperadores(sesion.declaraciones, dj, cuits, &error))
+                << error.toStdString();
+            continue;
+        }
+        try {
+            sesion.declaraciones.EjecutarSQL(linea);
+        } catch (const ErrorBD& e) {
+            FAIL() << caso.toStdString() << ": " << e.descripcion().toStdString() << "\n"
+                   << linea.toStdString();
+        }
+    }
+}
+
+DeclaracionActual enero2024() {
+    return {QStringLiteral("30712345671"), 1, 0, 2024, 1};
+}
+DeclaracionActual marzo2024() {
+    return {QStringLiteral("30712345671"), 2, 3, 2024, 3};
+}
+
+namespace {
+zip_t* abrirZip(const QByteArray& bytes, zip_source_t** fuente) {
+    zip_error_t e;
+    zip_error_init(&e);
+    *fuente = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &e);
+    zip_t* z = *fuente ? zip_open_from_source(*fuente, ZIP_RDONLY | ZIP_CHECKCONS, &e) : nullptr;
+    if (!z && *fuente)
+        zip_source_free(*fuente);
+    zip_error_fini(&e);
+    return z;
+}
+} // namespace
+
+QStringList entradas(const QByteArray& zip) {
+    zip_source_t* fuente = nullptr;
+    zip_t* z = abrirZip(zip, &fuente);
+    if (!z)
+        return {QStringLiteral("<no es un zip>")};
+    QStringList nombres;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i)
+        nombres << QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
+    zip_close(z);
+    return nombres;
+}
+
+QByteArray entrada(const QByteArray& zip, const QString& nombre) {
+    zip_source_t* fuente = nullptr;
+    zip_t* z = abrirZip(zip, &fuente);
+    if (!z)
+        return {};
+    QByteArray datos;
+    zip_stat_t st;
+    if (zip_stat(z, nombre.toUtf8().constData(), 0, &st) == 0) {
+        zip_file_t* f = zip_fopen(z, nombre.toUtf8().constData(), 0);
+        if (f) {
+            datos.resize(qsizetype(st.size));
+            if (zip_fread(f, datos.data(), st.size) != zip_int64_t(st.size))
+                datos.clear();
+            zip_fclose(f);
+        }
+    }
+    zip_close(z);
+    return datos;
+}
+
+int ejecutar(const QString& programa, const QStringList& argumentos, QByteArray* salida,
+             const QByteArray& entrada) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programa, argumentos);
+    if (!p.waitForStarted(10000))
+        return -1;
+    if (!entrada.isEmpty())
+        p.write(entrada);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    if (salida)
+        *salida = p.readAll();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+bool xmlBienFormado(const QByteArray& documento, QByteArray* problema) {
+    QByteArray salida;
+    const int rc = ejecutar(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("-")},
+                            &salida, documento);
+    if (problema)
+        *problema = salida;
+    return rc == 0;
+}
+
+} // namespace DeclaracionDatos

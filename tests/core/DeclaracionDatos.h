@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/Sesion.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Fixtures of the declaration tests: folders under tests/casos with the input data (datos.sql)
+// and the expected documents, and small helpers to read what a generation produced.
+namespace DeclaracionDatos {
+
+QString carpetaCaso(const QString& caso);
+QByteArray leerArchivo(const QString& ruta);
+
+// Runs a case's datos.sql: one statement per line; "OPERADORES cuit,cuit;" rebuilds the
+// operators of dj from the register.
+void cargar(Sesion& sesion, const QString& caso, const DeclaracionActual& dj = {});
+
+DeclaracionActual enero2024(); // type 1, rectification 0, 2024/01 of the demo agent
+DeclaracionActual marzo2024(); // type 2, rectification 3, 2024/03
+
+// Entries of a zip, in the order they are stored, and one entry's bytes (read with libzip).
+QStringList entradas(const QByteArray& zip);
+QByteArray entrada(const QByteArray& zip, const QString& nombre);
+
+// External verifiers: the exit code and output of a program.
+int ejecutar(const QString& programa, const QStringList& argumentos, QByteArray* salida = nullptr,
+             const QByteArray& entrada = {});
+bool xmlBienFormado(const QByteArray& documento, QByteArray* problema = nullptr);
+
+} // namespace DeclaracionDatos
