@@ -5,7 +5,7 @@
 set -e
 cd "$(dirname "$0")/.."
 lineas="${1:-100000}"
-bin="$(pwd)/build/bin"
+bin="${BIN:-$(pwd)/build/bin}"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/programa"

@@ -1,6 +1,8 @@
 #include "Numeros.h"
 
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace Numeros {
 
@@ -15,57 +17,60 @@ QString normalizado(const QString& texto) {
 }
 
 double numeroInicial(const QString& texto) {
-    QString limpio;
-    for (QChar c : texto)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-            limpio += c;
-    qsizetype i = 0;
-    QString numero;
-    if (i < limpio.size() && (limpio[i] == QLatin1Char('-') || limpio[i] == QLatin1Char('+')))
-        numero += limpio[i++];
-    bool punto = false;
-    for (; i < limpio.size(); ++i) {
-        const QChar c = limpio[i];
-        if (c.isDigit() && c.unicode() < 128)
-            numero += c;
-        else if (c == QLatin1Char('.') && !punto) {
+    // Runs for every field of every line: parsed on a small byte buffer, not through QString.
+    std::string numero;
+    bool punto = false, signo = false;
+    for (QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u == ' ' || u == '\t' || u == '\n' || u == '\r')
+            continue;
+        if ((u == '-' || u == '+') && numero.empty() && !signo) {
+            signo = true;
+            if (u == '-')
+                numero += '-';
+        } else if (u >= '0' && u <= '9') {
+            numero += char(u);
+        } else if (u == '.' && !punto) {
             punto = true;
-            numero += c;
-        } else
+            numero += '.';
+        } else {
+            break;
+        }
+        if (numero.size() > 400)
             break;
     }
-    bool ok = false;
-    const double v = numero.toDouble(&ok);
-    return ok ? v : 0.0;
+    double v = 0;
+    const auto r = std::from_chars(numero.data(), numero.data() + numero.size(), v);
+    return r.ec == std::errc() ? v : 0.0;
 }
 
 bool leeComoNumero(const QString& texto, double* valor) {
-    const QString t = texto.trimmed();
+    const QStringView t = QStringView(texto).trimmed();
     qsizetype i = 0;
     bool negativo = false;
     if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
         negativo = t[i++] == QLatin1Char('-');
-    QString digitos;
+    std::string digitos;
     bool coma = false, alguno = false;
     for (; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            digitos += c;
+        const char16_t c = t[i].unicode();
+        if (c >= '0' && c <= '9') {
+            digitos += char(c);
             alguno = true;
-        } else if (c == QLatin1Char('.') && !coma) {
+        } else if (c == '.' && !coma) {
             continue; // thousands separator
-        } else if (c == QLatin1Char(',') && !coma) {
+        } else if (c == ',' && !coma) {
             coma = true;
-            digitos += QLatin1Char('.');
+            digitos += '.';
         } else {
             return false;
         }
     }
     if (!alguno)
         return false;
-    bool ok = false;
-    const double v = digitos.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    double v = 0;
+    const auto r = std::from_chars(digitos.data(), digitos.data() + digitos.size(), v);
+    if (r.ec != std::errc() || !std::isfinite(v))
         return false;
     if (valor)
         *valor = negativo ? -v : v;
