@@ -149,6 +149,13 @@ int Importador::longitudRegistro() const {
     return m_diseno.empty() ? 0 : m_diseno.back().hasta;
 }
 
+void Importador::fijarPosiciones(const std::vector<std::pair<int, int>>& posiciones) {
+    for (size_t k = 0; k < m_diseno.size() && k < posiciones.size(); ++k) {
+        m_diseno[k].desde = posiciones[k].first;
+        m_diseno[k].hasta = posiciones[k].second;
+    }
+}
+
 ResultadoVerificacion Importador::verificar(const QString& ruta, const QString& delimitador, AvanceImportacion* avance) {
     AvanceImportacion sinAvance;
     AvanceImportacion& av = avance ? *avance : sinAvance;

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <utility>
 
 class ConexionBD;
 
@@ -50,6 +51,9 @@ public:
     // A record length confirmed by the user for fixed-width files (0: the layout's).
     void fijarLongitudRegistro(int longitud) { m_longitudConfigurada = longitud; }
     int longitudRegistro() const;
+    // Start and end positions confirmed by the user for fixed-width files, one pair per layout
+    // row (0 for a heading row): they replace the layout's when lines are cut.
+    void fijarPosiciones(const std::vector<std::pair<int, int>>& posiciones);
 
     // An empty delimiter means fixed width.
     ResultadoVerificacion verificar(const QString& ruta, const QString& delimitador, AvanceImportacion* avance = nullptr);

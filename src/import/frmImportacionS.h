@@ -1,7 +1,21 @@
 #pragma once
 
-#include <QDialog>
+#include "Importador.h"
 
+#include <QDialog>
+#include <memory>
+
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTableWidget;
+class QTextEdit;
+class QToolButton;
+class Recordset;
 class Sesion;
 
 // The import screen through which every import runs: record type 1 from the register tab,
@@ -13,14 +27,112 @@ public:
     ~frmImportacionS() override;
 
     int idTipoReg() const { return m_idTipoReg; }
+    // True once a file has been loaded during the screen's life.
+    bool huboCarga() const { return m_huboCarga; }
 
     // Shows the screen modally for a record type; cuitOperador (digits) is the declared operator
     // for types 4, 5 and 6. Answers true when a file was loaded, so the caller requeries its list.
     static bool Ejecutar(QWidget* padre, Sesion& sesion, int idTipoReg, const QString& cuitOperador = {});
 
+    // Where the screen stands; what each step shows is decided in one place (mostrarPaso).
+    enum class Paso { Inicio, Configurando, Leyendo, Resultados, Visor, Confirmando, Cargando };
+    Paso paso() const { return m_paso; }
+
+    // The exact text of the report (CR LF line ends), as it is saved.
+    QString informe() const { return m_informe; }
+
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
+    class Avance;
+    friend class Avance;
+
+    void armoPantalla();
+    void armoGrillas();
+    void activo();
+    void mostrarPaso(Paso paso);
+    void vuelvoAlInicio();
+    void limpioVisita();
+
+    void llenoGrillaDiseno(bool abierta);
+    std::vector<Diseno::Posiciones> posicionesDeGrilla() const;
+    void teclaEnGrilla(int tecla, const QString& texto);
+
+    void alCambiarTipoArchivo();
+    void alMostrarAyuda();
+    void cmdConfigurar_Click();
+    void cmdImportar_Click();
+    void cmdResulGra_Click();
+    void CmdVerRegistros_Click();
+    void cmdResulAcep_Click();
+    void cmdAceptarR_Click();
+    void cmdCancelarR_Click();
+    void cmdSalir_Click();
+    void Cmd_Atras_Click();
+    void Cmd_Sgte_Click();
+
+    void leoArchivo(const QString& ruta);
+    void pidoCancelar();
+    void pasoResultado();
+    void aceptoConfiguracion();
+    void cargoRegistros();
+    void muestroRegistro();
+    void cerrar();
+    bool delimitado() const;
+    QString delimitador() const;
+    void muestroInforme();
+    void fijoEstadoBarra(const QString& texto);
+
     Sesion& m_sesion;
     int m_idTipoReg;
     QString m_cuitOperador;
+    std::unique_ptr<Importador> m_importador;
+    QString m_errorDiseno;
+
+    Paso m_paso = Paso::Inicio;
+    // Flags of one visit.
+    bool m_leidoCompleto = false;
+    bool m_verificado = false;
     bool m_cargado = false;
+    bool m_cancelado = false;
+    bool m_llenandoGrilla = false;
+    bool m_huboCarga = false;
+
+    QString m_informe;
+    QString m_archivo;
+    int m_lineas = 0;
+    ResultadoVerificacion m_resultado;
+    QString m_tituloFormato;
+    QString m_carpeta;
+    std::unique_ptr<Recordset> m_registros;
+
+    QGroupBox* m_fmeSelec = nullptr;
+    QComboBox* m_cboTipoArch = nullptr;
+    QToolButton* m_imgAyuda = nullptr;
+    QLabel* m_lblDelimitador = nullptr;
+    QComboBox* m_cboDelimitador = nullptr;
+    QPushButton* m_cmdConfigurar = nullptr;
+    QFrame* m_fmeAyuda = nullptr;
+    QGroupBox* m_fmeFormato = nullptr;
+    QTableWidget* m_grdDatos = nullptr;
+    QTableWidget* m_grdResultado = nullptr;
+    QLabel* m_lblRequerido = nullptr;
+    QLabel* m_lblAviso = nullptr;
+    QPushButton* m_cmdImportar = nullptr;
+    QPushButton* m_cmdAtras = nullptr;
+    QPushButton* m_cmdSgte = nullptr;
+    QGroupBox* m_fmeResultados = nullptr;
+    QTextEdit* m_rchTB = nullptr;
+    QPushButton* m_cmdResulGra = nullptr;
+    QPushButton* m_cmdVerRegistros = nullptr;
+    QPushButton* m_cmdResulAcep = nullptr;
+    QToolButton* m_cmdAceptarR = nullptr;
+    QToolButton* m_cmdCancelarR = nullptr;
+    QToolButton* m_cmdSalir = nullptr;
+    QLabel* m_lblEstado = nullptr;
+    QProgressBar* m_barraProg = nullptr;
+    QStatusBar* m_statusBar = nullptr;
 };
