@@ -9,7 +9,7 @@
 #include "frmAcercaDe.h"
 #include "frmAyuda.h"
 #include "frmCerrando.h"
-#include "frmDatosAI.h"
+#include "agent/frmDatosAI.h"
 #include "frmInicioMensaje.h"
 
 #include <QApplication>
@@ -114,7 +114,7 @@ bool MDI::cargar(const QString& lineaComando) {
     m_datosAI = new frmDatosAI(m_sesion);
     QMdiSubWindow* sub = m_area->addSubWindow(m_datosAI, Qt::SubWindow | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     sub->setObjectName(QStringLiteral("subDatosAI"));
-    sub->resize(760, 520);
+    sub->resize(sub->sizeHint().expandedTo(QSize(920, 660)));
     sub->show();
     m_cargado = true;
     return true;

@@ -69,7 +69,7 @@ TEST(VentanaPrincipal, InicioCompletoConBienvenidaYCierreConCompactacion) {
         EXPECT_EQ(mdi.area()->subWindowList().first()->windowTitle(),
                   QStringLiteral("Datos generales C.U.I.T. 30-71234567-1"));
 
-        mdi.resize(1000, 700);
+        mdi.resize(1100, 780);
         mdi.show();
         QTest::qWait(50);
         capturar(&mdi, QStringLiteral("ventana_principal"));

@@ -1,0 +1,105 @@
+#include "Domicilios.h"
+
+#include "db/ConexionBD.h"
+
+namespace Domicilios {
+
+namespace {
+
+int digitoEn(const QString& t, int i) { return i < t.size() && t[i].isDigit() ? t[i].digitValue() : 0; }
+
+double valor(const QString& t) {
+    bool ok = false;
+    const double v = t.trimmed().toDouble(&ok);
+    return ok ? v : 0;
+}
+
+bool soloDigitos(const QString& t) {
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString ChequeoPartida(const QString& partido, const QString& partida) {
+    static const int pesosPartido[] = {4, 3, 2};
+    static const int pesosPartida[] = {7, 6, 5, 4, 3, 2};
+    int suma = 0;
+    for (int i = 0; i < 3; ++i)
+        suma += digitoEn(partido, i) * pesosPartido[i];
+    for (int i = 0; i < 6; ++i)
+        suma += digitoEn(partida, i) * pesosPartida[i];
+    const int r = suma % 11;
+    return r <= 1 ? QStringLiteral("0") : QString::number(11 - r);
+}
+
+QString condicionPartidos(int provincia) {
+    if (provincia == kProvinciaPropia)
+        return QStringLiteral("c_Partido < 400");
+    if (provincia == kCapital)
+        return QStringLiteral("c_Partido = 901");
+    return QStringLiteral("c_Partido = 999");
+}
+
+Rechazo validoIngreso(const Ingreso& d) {
+    const QString ruta = d.ruta.trimmed();
+    const bool sinRuta = ruta.isEmpty() || ruta == QLatin1String("0");
+    const bool conRuta = !ruta.isEmpty(); // a route "0" counts as one here
+    const double km = valor(d.km);
+    const double numero = valor(d.numero);
+    const bool calle = !d.calle.trimmed().isEmpty();
+    if (km == 0 && sinRuta && !calle)
+        return {Campo::Calle, QStringLiteral("Debe Ingresar la Calle o la Ruta y el Kilómetro!")};
+    if (!d.sinNumero && numero == 0 && km == 0 && sinRuta)
+        return {Campo::NroCasa, QStringLiteral("Debe Ingresar el Nro. de Casa o bien completar 'S/N'!")};
+    if ((km > 0 || conRuta) && (calle || numero > 0))
+        return {Campo::Calle,
+                QStringLiteral("Si Ingresa la Calle y el Número No debe indicar la Ruta y/o el Kilómetro!")};
+    if ((km > 0 && ruta.isEmpty()) || (km == 0 && !sinRuta))
+        return {Campo::Ruta, QStringLiteral("Debe Ingresar la Ruta y el Kilómetro!")};
+    if (d.observacion.trimmed().isEmpty() && ((km > 0 && conRuta && numero == 0) || d.sinNumero))
+        return {Campo::Observacion, QStringLiteral("Debe Ingresar Alguna Observación para este Domicilio!")};
+    if (!d.hayLocalidad)
+        return {Campo::Localidad, QStringLiteral("Debe Ingresar la Localidad del Domicilio!\nPara ello, indique el "
+                                                 "Código Postal de la Localidad elegida")};
+    if (!d.hayCPostal)
+        return {Campo::CPostal, QStringLiteral("Debe Ingresar el Código Postal del Domicilio!")};
+    if (!d.hayPartido)
+        return {Campo::Partido, QStringLiteral("Debe Ingresar el Partido del Domicilio!")};
+    if (!d.email.trimmed().isEmpty() && !d.email.contains(QLatin1Char('@')))
+        return {Campo::Mail, QStringLiteral("Debe Ingresar una Dirección de Mail Válida!")};
+    if (!d.conParcela)
+        return {};
+    const QString pdo = d.partido.trimmed(), pda = d.partida.trimmed(), dv = d.digito.trimmed();
+    if (valor(pdo) == 0)
+        return {Campo::NroPartido, QStringLiteral("Debe Ingresar el número del Partido!")};
+    if (pdo.size() < 3)
+        return {Campo::NroPartido, QStringLiteral("El Partido debe tener tres (3) dígitos!")};
+    if (valor(pda) == 0)
+        return {Campo::Partida, QStringLiteral("Debe Ingresar una Partida Válida!")};
+    if (pda.size() < 6)
+        return {Campo::Partida, QStringLiteral("La Partida debe tener tres (6) dígitos!")};
+    if (!soloDigitos(dv))
+        return {Campo::Digito, QStringLiteral("Debe Ingresar el Dígito Verificador!")};
+    const QString pdo3 = QStringLiteral("%1").arg(pdo.toInt(), 3, 10, QLatin1Char('0'));
+    const QString pda6 = QStringLiteral("%1").arg(pda.toInt(), 6, 10, QLatin1Char('0'));
+    if (dv.toInt() != ChequeoPartida(pdo3, pda6).toInt())
+        return {Campo::NroPartido, QStringLiteral("Este Partido-Partida-Dígito no es válido")};
+    return {};
+}
+
+bool partidaUsada(ConexionBD& db, const QString& cuit, const QString& intCuit, int tipoDom, const QString& partido,
+                  const QString& partida, int digito) {
+    QString condicion = QStringLiteral("Cuit = ? AND Int_Cuit <> ? AND n_NroPdo = ? AND n_NroPda = ? AND "
+                                       "n_DigitoV = ? AND t_Borrado IS NULL");
+    if (tipoDom == Fiscal || tipoDom == Mercado)
+        condicion += QStringLiteral(" AND n_TipoDom = 3");
+    return db.ExisteRegistro(QStringLiteral("Domicilio"), condicion,
+                             {cuit, intCuit, partido.trimmed(), partida.trimmed(), digito});
+}
+
+} // namespace Domicilios

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+class ConexionBD;
+
+// Rules of an address: the checks of what was typed, in the order the user meets them, the
+// real-estate parcel check digit and the parcel's uniqueness across persons.
+namespace Domicilios {
+
+enum Tipo { Fiscal = 1, Mercado = 2, Integrante = 3 };
+// The province whose addresses carry a real-estate parcel, and the capital district.
+inline constexpr int kProvinciaPropia = 2;
+inline constexpr int kCapital = 1;
+
+// The parcel check digit: partido (3 digits) weighted 4, 3, 2 and partida (6 digits) weighted
+// 7, 6, 5, 4, 3, 2; 11 minus the remainder modulo 11, and "0" for a remainder of 0 or 1.
+QString ChequeoPartida(const QString& partido, const QString& partida);
+
+// The partidos a province's postal codes can lead to: the home province's own (below 400),
+// the capital's (901) or the one that stands for any other province (999).
+QString condicionPartidos(int provincia);
+
+// What the address boxes hold, as the checks need it.
+struct Ingreso {
+    QString calle;
+    QString numero;
+    bool sinNumero = false;
+    QString ruta;
+    QString km;
+    QString observacion;
+    bool hayLocalidad = false;
+    bool hayCPostal = false;
+    bool hayPartido = false;
+    QString email;
+    bool conParcela = false; // the parcel boxes are shown
+    QString partido;
+    QString partida;
+    QString digito;
+};
+
+enum class Campo { Ninguno, Calle, NroCasa, Ruta, Observacion, Localidad, CPostal, Partido, Mail, NroPartido,
+                   Partida, Digito };
+struct Rechazo {
+    Campo foco = Campo::Ninguno;
+    QString mensaje;
+    bool valido() const { return foco == Campo::Ninguno; }
+};
+// The checks that need no database, first failure wins. The parcel's uniqueness comes after.
+Rechazo validoIngreso(const Ingreso& d);
+
+// Whether another person of the agent already uses the parcel (removed rows aside). For the
+// agent's own addresses only members' addresses count, so fiscal and market may share one.
+bool partidaUsada(ConexionBD& db, const QString& cuit, const QString& intCuit, int tipoDom, const QString& partido,
+                  const QString& partida, int digito);
+
+} // namespace Domicilios

@@ -1,0 +1,770 @@
+#include "frmDatosAI.h"
+
+#include "agent/ChequeosDocumento.h"
+#include "agent/DatosAgente.h"
+#include "agent/Act_Domicilio.h"
+#include "agent/frmActividades.h"
+#include "agent/frmIntegrantes.h"
+#include "app/Sesion.h"
+#include "common/Carpetas.h"
+#include "common/Reloj.h"
+#include "db/ErrorBD.h"
+#include "db/Recordset.h"
+#include "db/UtilesBD.h"
+#include "forms/ControlCuit.h"
+#include "forms/ControlEmail.h"
+#include "forms/ControlFecha.h"
+#include "forms/Documentos.h"
+#include "forms/Iconos.h"
+#include "forms/Mensajes.h"
+#include "forms/Tag.h"
+#include "forms/TextoValidado.h"
+#include "forms/UtilForm.h"
+#include "operators/frmPadronOperadores.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kNota = QStringLiteral(
+    "Debe completar los datos del agente, la actividad principal, domicilio fiscal y del mercado, los datos de los "
+    "integrantes, los datos del firmante y los datos de los operadores activos, para poder realizar la liquidación");
+const QString kAtencion = QStringLiteral("Atención");
+const QString kConvenioIncorrecto = QStringLiteral("El número de Convenio Multilateral ingresado es incorrecto.");
+
+QLabel* etiqueta(const QString& texto, const QString& nombre, QWidget* padre) {
+    auto* l = new QLabel(texto, padre);
+    l->setObjectName(nombre);
+    return l;
+}
+
+bool blanco(const QString& t) { return t.trimmed().isEmpty(); }
+
+// Enter on a tree works as a double click.
+class FiltroEnter : public QObject {
+public:
+    FiltroEnter(QTreeWidget* arbol, std::function<void()> accion) : QObject(arbol), m_accion(std::move(accion)) {
+        arbol->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+                m_accion();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_accion;
+};
+
+} // namespace
+
+QIcon frmDatosAI::imagenArbol(const QString& clave) {
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    if (clave == QLatin1String("cerrada") || clave == QLatin1String("abierta")) {
+        g.setPen(QColor(150, 110, 20));
+        g.setBrush(QColor(240, 200, 90));
+        g.drawRect(1, 4, 13, 10);
+        g.drawRect(1, 2, 6, 3);
+        if (clave == QLatin1String("abierta")) {
+            g.setBrush(QColor(250, 225, 140));
+            g.drawPolygon(QPolygon({QPoint(3, 7), QPoint(15, 7), QPoint(13, 14), QPoint(1, 14)}));
+        }
+    } else if (clave == QLatin1String("lleno")) {
+        g.setPen(QColor(30, 110, 40));
+        g.setBrush(QColor(70, 170, 80));
+        g.drawEllipse(2, 2, 12, 12);
+        g.setPen(QPen(Qt::white, 2));
+        g.drawPolyline(QPolygon({QPoint(5, 8), QPoint(7, 11), QPoint(11, 5)}));
+    } else {
+        g.setPen(QPen(QColor(160, 60, 50), 1.5));
+        g.setBrush(Qt::white);
+        g.drawEllipse(2, 2, 12, 12);
+    }
+    return QIcon(p);
+}
+
+frmDatosAI::frmDatosAI(Sesion& sesion, QWidget* padre) : QWidget(padre), m_sesion(sesion) {
+    setObjectName(QStringLiteral("frmDatosAI"));
+    setWindowTitle(QStringLiteral("Datos generales C.U.I.T. ") + sesion.lineaComando);
+    construir();
+    cargar();
+}
+
+frmDatosAI::~frmDatosAI() = default;
+
+QAbstractButton* frmDatosAI::agregarBoton(int indice, const QString& titulo, const QString& tag) {
+    auto* b = new QToolButton(this);
+    b->setObjectName(QStringLiteral("cmdMant_%1").arg(indice));
+    b->setText(titulo);
+    b->setFixedSize(74, 54);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    FijarTag(b, tag);
+    m_botones->insertWidget(m_botones->count() - 1, b);
+    connect(b, &QAbstractButton::clicked, this, [this, indice] { cmdMant_Click(indice); });
+    return b;
+}
+
+QAbstractButton* frmDatosAI::cmdMant(int indice) const {
+    return findChild<QAbstractButton*>(QStringLiteral("cmdMant_%1").arg(indice));
+}
+
+QWidget* frmDatosAI::construirAgente() {
+    auto* pagina = new QWidget;
+    auto* fmeCuit = new QGroupBox(QStringLiteral("C.U.I.T."), pagina);
+    m_lblCUIT = etiqueta(QString(), QStringLiteral("lblCUIT"), fmeCuit);
+    (new QHBoxLayout(fmeCuit))->addWidget(m_lblCUIT);
+    auto* fmeRazon = new QGroupBox(QStringLiteral("Razón Social "), pagina);
+    m_lblRazonSocial = etiqueta(QString(), QStringLiteral("lblRazonSocial"), fmeRazon);
+    (new QHBoxLayout(fmeRazon))->addWidget(m_lblRazonSocial);
+    for (QLabel* l : {m_lblCUIT, m_lblRazonSocial}) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+
+    m_fraDatosGenerales = new QGroupBox(QStringLiteral("Datos generales "), pagina);
+    m_fraDatosGenerales->setObjectName(QStringLiteral("fraDatosGenerales"));
+    auto* form = new QFormLayout(m_fraDatosGenerales);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto fila = [&](const QString& texto, const QString& nombreEtiqueta, QWidget* campo, const QString& nombre,
+                    const QString& tag) {
+        campo->setObjectName(nombre);
+        FijarTag(campo, tag);
+        auto* l = etiqueta(texto, nombreEtiqueta, m_fraDatosGenerales);
+        l->setBuddy(campo);
+        form->addRow(l, campo);
+    };
+    m_cboNaturalezaJuridica = new QComboBox;
+    fila(QStringLiteral("Naturaleza Jurídica :"), QStringLiteral("lblNaturalezaJuridica"), m_cboNaturalezaJuridica,
+         QStringLiteral("cboNaturalezaJuridica"), QStringLiteral(";ENABLED=1;REQ=SI;"));
+    m_dteAltaImpuesto = new ControlFecha;
+    m_dteAltaImpuesto->setSeparador(QLatin1Char('/'));
+    m_dteAltaImpuesto->setMensajeerr(QStringLiteral("La fecha ingresada no alcanza el mínimo permitido"));
+    m_dteAltaImpuesto->setFixedWidth(100);
+    fila(QStringLiteral("Alta en el Impuesto :"), QStringLiteral("lblAltaImpuesto"), m_dteAltaImpuesto,
+         QStringLiteral("dteAltaImpuesto"), QStringLiteral(";ENABLED=1;REQ=SI;"));
+    m_cboTipoDeIVA = new QComboBox;
+    fila(QStringLiteral("I.V.A. :"), QStringLiteral("lblTipoDeIVA"), m_cboTipoDeIVA, QStringLiteral("cboTipoDeIVA"),
+         QStringLiteral(";ENABLED=1;REQ=SI;"));
+    m_cboTipoDeRegimen = new QComboBox;
+    fila(QStringLiteral("Tipo de Régimen :"), QStringLiteral("lblTipoDeRegimen"), m_cboTipoDeRegimen,
+         QStringLiteral("cboTipoDeRegimen"), QStringLiteral(";ENABLED=1;REQ=NO;"));
+    m_txtInscripcionIIBB = new TextoValidado;
+    m_txtInscripcionIIBB->setTipodatos(TextoValidado::Entero);
+    m_txtInscripcionIIBB->setMaxlength(10);
+    m_txtInscripcionIIBB->setNromax(9999999999.0);
+    m_txtInscripcionIIBB->setFixedWidth(110);
+    fila(QStringLiteral("Conv. Multilateral Nº :"), QStringLiteral("lblInscripcionIIBB"), m_txtInscripcionIIBB,
+         QStringLiteral("txtInscripcionIIBB"), QStringLiteral(";ENABLED=1;REQ=NO;"));
+    for (QComboBox* c : {m_cboNaturalezaJuridica, m_cboTipoDeIVA, m_cboTipoDeRegimen})
+        c->setMinimumWidth(300);
+
+    m_tvwDatos = new QTreeWidget(pagina);
+    m_tvwDatos->setObjectName(QStringLiteral("tvwDatos"));
+    m_tvwDatos->setHeaderHidden(true);
+    m_tvwDatos->setFixedWidth(210);
+    FijarTag(m_tvwDatos, QStringLiteral(";ENABLED=%10%;VISIBLE=%10%1%;"));
+    connect(m_tvwDatos, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { abrirNodo(item->data(0, Qt::UserRole).toString()); });
+    new FiltroEnter(m_tvwDatos, [this] {
+        if (QTreeWidgetItem* item = m_tvwDatos->currentItem())
+            abrirNodo(item->data(0, Qt::UserRole).toString());
+    });
+    connect(m_tvwDatos, &QTreeWidget::itemExpanded, this,
+            [](QTreeWidgetItem* i) { i->setIcon(0, imagenArbol(QStringLiteral("abierta"))); });
+    connect(m_tvwDatos, &QTreeWidget::itemCollapsed, this,
+            [](QTreeWidgetItem* i) { i->setIcon(0, imagenArbol(QStringLiteral("cerrada"))); });
+
+    auto* arriba = new QHBoxLayout;
+    arriba->addWidget(fmeCuit);
+    arriba->addWidget(fmeRazon, 1);
+    auto* abajo = new QHBoxLayout;
+    abajo->addWidget(m_fraDatosGenerales, 1);
+    abajo->addWidget(m_tvwDatos);
+    auto* v = new QVBoxLayout(pagina);
+    v->addLayout(arriba);
+    v->addLayout(abajo, 1);
+    return pagina;
+}
+
+QWidget* frmDatosAI::construirFirmante() {
+    auto* pagina = new QWidget;
+    m_fmeDatFir = new QGroupBox(pagina);
+    m_fmeDatFir->setObjectName(QStringLiteral("fmeDatFir"));
+    auto* form = new QFormLayout(m_fmeDatFir);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto fila = [&](const QString& texto, QWidget* campo, const QString& nombre, const QString& tag) {
+        campo->setObjectName(nombre);
+        FijarTag(campo, tag);
+        auto* l = etiqueta(texto, QStringLiteral("lbl") + nombre.mid(3), m_fmeDatFir);
+        l->setBuddy(campo);
+        form->addRow(l, campo);
+        return l;
+    };
+    m_txtNombre = new TextoValidado;
+    m_txtNombre->setMaxlength(30);
+    m_txtNombre->setFiltroTecla(true);
+    m_txtNombre->setMinimumWidth(300);
+    fila(QStringLiteral("Nombre y Ape&llido:"), m_txtNombre, QStringLiteral("txtNombre"),
+         QStringLiteral(";ENABLED=1;DTA=datosEmp;DEF=;"));
+    m_txtCaracter = new TextoValidado;
+    m_txtCaracter->setMaxlength(15);
+    m_txtCaracter->setFiltroTecla(true);
+    m_txtCaracter->setFixedWidth(170);
+    fila(QStringLiteral("&En carácter de:"), m_txtCaracter, QStringLiteral("txtCaracter"),
+         QStringLiteral(";ENABLED=1;DTA=datosEmp;DEF=;"));
+    m_cboTipoDoc = new QComboBox;
+    m_cboTipoDoc->setMinimumWidth(200);
+    fila(QStringLiteral("Tipo de document&o:"), m_cboTipoDoc, QStringLiteral("cboTipoDoc"),
+         QStringLiteral(";ENABLED=1;DEF=-1;DTA=datosEmp;"));
+    // Both number boxes share one place; the document type decides which one shows.
+    auto* numeros = new QWidget;
+    auto* h = new QHBoxLayout(numeros);
+    h->setContentsMargins(0, 0, 0, 0);
+    m_txtNroDoc = new TextoValidado(numeros);
+    m_txtNroDoc->setObjectName(QStringLiteral("txtNroDoc"));
+    m_txtNroDoc->setFixedWidth(140);
+    FijarTag(m_txtNroDoc, QStringLiteral(";ENABLED=1;DTA=datosEmp;"));
+    m_txtDocCUIT = new ControlCuit(numeros);
+    m_txtDocCUIT->setObjectName(QStringLiteral("txtDocCUIT"));
+    m_txtDocCUIT->setFixedWidth(140);
+    m_txtDocCUIT->setMensajeerr(QStringLiteral("El número de documento ingresado es incorrecto."));
+    FijarTag(m_txtDocCUIT, QStringLiteral(";ENABLED=1;DTA=datosEmp;"));
+    h->addWidget(m_txtNroDoc);
+    h->addWidget(m_txtDocCUIT);
+    h->addStretch();
+    m_lblNroDoc = etiqueta(QStringLiteral("&Número documento:"), QStringLiteral("lblNroDoc"), m_fmeDatFir);
+    m_lblNroDoc->setBuddy(m_txtNroDoc);
+    numeros->setMinimumHeight(m_txtNroDoc->sizeHint().height());
+    form->addRow(m_lblNroDoc, numeros);
+    m_txtmail = new ControlEmail;
+    m_txtmail->setMinimumWidth(300);
+    fila(QStringLiteral("&Correo electrónico:"), m_txtmail, QStringLiteral("txtmail"),
+         QStringLiteral(";ENABLED=1;DTA=datosEmp;DEF=;"));
+    connect(m_cboTipoDoc, qOverload<int>(&QComboBox::activated), this, [this](int) { alElegirTipoDoc(); });
+    auto* v = new QVBoxLayout(pagina);
+    v->addWidget(m_fmeDatFir);
+    v->addStretch();
+    return pagina;
+}
+
+void frmDatosAI::construir() {
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("SSDatos"));
+    m_tabs->addTab(construirAgente(), QStringLiteral("Agente de Información"));
+    m_tabs->addTab(construirFirmante(), QStringLiteral("Datos del Firmante"));
+    m_operadores = new frmPadronOperadores(m_sesion, this);
+    m_tabs->addTab(m_operadores, QStringLiteral("Operadores"));
+
+    m_fmeLiquidacion = new QGroupBox(QStringLiteral("Datos"), this);
+    m_fmeLiquidacion->setObjectName(QStringLiteral("fmeLiquidacion"));
+    auto* deposito = new QPushButton(QStringLiteral("&Declaraciones Juradas"), m_fmeLiquidacion);
+    deposito->setObjectName(QStringLiteral("cmdDeposito"));
+    FijarTag(deposito, QStringLiteral(";ACC=D;ENABLED=%0%10%;"));
+    deposito->setMinimumWidth(220);
+    m_cmdDeposito = deposito;
+    auto* hl = new QHBoxLayout(m_fmeLiquidacion);
+    hl->addStretch();
+    hl->addWidget(deposito);
+    hl->addStretch();
+    connect(deposito, &QPushButton::clicked, this, &frmDatosAI::cmdDeposito_Click);
+
+    m_fmeNotas = new QGroupBox(QStringLiteral("Importante"), this);
+    m_fmeNotas->setObjectName(QStringLiteral("fmeNotas"));
+    m_lblNotas = etiqueta(QString(), QStringLiteral("lblNotas"), m_fmeNotas);
+    m_lblNotas->setAlignment(Qt::AlignCenter);
+    m_lblNotas->setWordWrap(true);
+    (new QVBoxLayout(m_fmeNotas))->addWidget(m_lblNotas);
+    m_fmeLiquidacion->hide();
+
+    auto* tira = new QWidget(this);
+    tira->setObjectName(QStringLiteral("picMant"));
+    tira->setFixedWidth(86);
+    tira->setAutoFillBackground(true);
+    QPalette paleta = tira->palette();
+    paleta.setBrush(QPalette::Window, QBrush(Iconos::tiraMant(QSize(86, 16))));
+    tira->setPalette(paleta);
+    m_botones = new QVBoxLayout(tira);
+    m_botones->setContentsMargins(6, 8, 6, 8);
+    m_botones->setSpacing(4);
+    m_botones->addStretch();
+    agregarBoton(0, QStringLiteral("Eliminar"), QStringLiteral(";ACC=E;VISIBLE=0;ENABLED=0;"));
+    agregarBoton(1, QStringLiteral("Modificar"), QStringLiteral(";ACC=M;VISIBLE=10;ENABLED=10;"));
+    agregarBoton(2, QStringLiteral("Agregar"), QStringLiteral(";ACC=A;VISIBLE=%0%4%;ENABLED=%0%4%;"));
+    agregarBoton(3, QStringLiteral("Imp"), QStringLiteral(";ACC=I;ENABLED=10;VISIBLE=10;"));
+    agregarBoton(4, QStringLiteral("Aceptar"), QStringLiteral(";ACC=O;VISIBLE=%1%3%;ENABLED=%1%3%;"));
+    agregarBoton(5, QStringLiteral("Cancelar"), QStringLiteral(";ACC=C;VISIBLE=%1%3%;ENABLED=%1%3%;"));
+    agregarBoton(6, QStringLiteral("Importar"), QStringLiteral(";ACC=IMPORTAR;ENABLED=%0%4%;VISIBLE=%0%4%;"));
+    agregarBoton(7, QStringLiteral("Buscar"), QStringLiteral(";ACC=BUSCAR;ENABLED=0;VISIBLE=0;"));
+
+    auto* izquierda = new QVBoxLayout;
+    izquierda->addWidget(m_tabs, 1);
+    izquierda->addWidget(m_fmeLiquidacion);
+    izquierda->addWidget(m_fmeNotas);
+    auto* todo = new QHBoxLayout(this);
+    todo->setContentsMargins(8, 8, 0, 8);
+    todo->addLayout(izquierda, 1);
+    todo->addWidget(tira);
+
+    connect(m_cboNaturalezaJuridica, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        if (i >= 0)
+            Configura_cboNaturalezaJuridica(m_cboNaturalezaJuridica->itemData(i).toInt());
+    });
+    connect(m_cboTipoDeRegimen, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        if (i >= 0)
+            Configura_cboTipoDeRegimen(m_cboTipoDeRegimen->itemData(i).toInt());
+    });
+    connect(m_tabs, &QTabWidget::currentChanged, this, &frmDatosAI::alCambiarPestania);
+}
+
+void frmDatosAI::cargar() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        setProperty("HelpContextID", 12);
+        m_tabs->setCurrentIndex(Agente);
+        UtilForm::RegistrarFormulario(this);
+        UtilForm::PrepararBotones(this);
+        // An alta in the future makes no sense: today is the latest day the box takes.
+        m_dteAltaImpuesto->setFechaMaxima(Reloj::hoy());
+        ConexionBD& ref = m_sesion.referencia;
+        UtilForm::CargarCombo(ref, QStringLiteral("select * from NaturalezaJuridica order by Naj_Descripcion"),
+                              m_cboNaturalezaJuridica, QStringLiteral("Naj_Descripcion"), QStringLiteral("Naj_Codigo"));
+        UtilForm::CargarCombo(ref, QStringLiteral("select * from TipoDeRegimen order by Reg_Descripcion"),
+                              m_cboTipoDeRegimen, QStringLiteral("Reg_Descripcion"), QStringLiteral("Reg_Codigo"));
+        UtilForm::CargarCombo(ref, QStringLiteral("select * from TipoDeIVA order by Iva_Descripcion"), m_cboTipoDeIVA,
+                              QStringLiteral("Iva_Descripcion"), QStringLiteral("Iva_Codigo"));
+        UtilForm::CargarCombo(ref, QStringLiteral("select * from tipoDocume order by descrip"), m_cboTipoDoc,
+                              QStringLiteral("descrip"), QStringLiteral("idTipoDoc"));
+        configuroTipoDocumento(m_sesion.declaraciones, m_cboTipoDoc, m_txtNroDoc, m_txtDocCUIT, m_lblNroDoc,
+                               QStringLiteral("Fir_NroDocume"));
+        pasoEstado(Navegando);
+        m_integrantesPermitidos = false;
+        m_operadores->preparar(this);
+        cargoDatosAgente();
+        cargoFirmante();
+        verificoDatosCompletos();
+        alCambiarPestania(Agente);
+    } catch (const ErrorBD& e) {
+        m_cargaFallida = true;
+        QApplication::restoreOverrideCursor();
+        Mensajes::MostrarError(e.descripcion());
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void frmDatosAI::pasoEstado(int estado) {
+    m_estado = estado;
+    aplicarEstado();
+}
+
+void frmDatosAI::aplicarEstado() { UtilForm::AplicarEstado(this, QString::number(m_estado), true, true); }
+
+void frmDatosAI::habilitarPestanias(bool soloOperadores) {
+    m_tabs->setTabEnabled(Agente, !soloOperadores);
+    m_tabs->setTabEnabled(Firmante, !soloOperadores);
+    m_tabs->setTabEnabled(Operadores, soloOperadores);
+}
+
+void frmDatosAI::alCambiarPestania(int pestania) {
+    if (pestania == Agente && m_cboNaturalezaJuridica->isEnabled())
+        UtilForm::PonerFoco(m_cboNaturalezaJuridica);
+    if (pestania == Firmante && m_txtNombre->isEnabled())
+        UtilForm::PonerFoco(m_txtNombre);
+    if (m_estado == Modificando || m_estado == OperadoresAgregando)
+        return;
+    FijarTag(cmdMant(2), QStringLiteral(";ACC=A;VISIBLE=99;ENABLED=%0%4%;"));
+    FijarTag(cmdMant(1), QStringLiteral(";ACC=M;VISIBLE=99;ENABLED=4;"));
+    FijarTag(cmdMant(0), QStringLiteral(";ACC=E;VISIBLE=99;ENABLED=0;"));
+    FijarTag(cmdMant(3), QStringLiteral(";ACC=I;VISIBLE=99;ENABLED=10;"));
+    FijarTag(cmdMant(6), QStringLiteral(";ACC=IMPORTAR;VISIBLE=99;ENABLED=%0%4%;"));
+    if (pestania == Operadores) {
+        setProperty("HelpContextID", 9);
+        m_estado = m_operadores->estadoNavegacion();
+        FijarTag(cmdMant(2), QStringLiteral(";ACC=A;VISIBLE=%0%4%;ENABLED=%0%4%;"));
+        FijarTag(cmdMant(1), QStringLiteral(";ACC=M;VISIBLE=0;ENABLED=0;"));
+        FijarTag(cmdMant(0), QStringLiteral(";ACC=E;VISIBLE=0;ENABLED=0;"));
+        FijarTag(cmdMant(3), QStringLiteral(";ACC=I;VISIBLE=0;ENABLED=0;"));
+        FijarTag(cmdMant(6), QStringLiteral(";ACC=IMPORTAR;ENABLED=%0%4%;VISIBLE=%0%4%;"));
+    } else {
+        setProperty("HelpContextID", pestania == Agente ? 12 : 8);
+        m_estado = Navegando;
+        FijarTag(cmdMant(1), QStringLiteral(";ACC=M;VISIBLE=10;ENABLED=10;"));
+        if (pestania == Agente ? m_datosFormales : m_firmante)
+            FijarTag(cmdMant(3), QStringLiteral(";ACC=I;VISIBLE=10;ENABLED=10;"));
+    }
+    aplicarEstado();
+}
+
+void frmDatosAI::cmdMant_Click(int indice) {
+    QAbstractButton* boton = cmdMant(indice);
+    if (!boton)
+        return;
+    QString accion;
+    LeerClaveTag(TagDe(boton), QStringLiteral("ACC"), &accion, QStringLiteral(";"));
+    accion = accion.trimmed().toUpper();
+    const bool enOperadores = m_tabs->currentIndex() == Operadores;
+    try {
+        const bool bloqueado = m_operadores->marcaBloqueo();
+        if (enOperadores && bloqueado && (accion == QLatin1String("M") || accion == QLatin1String("E"))) {
+            Mensajes::MostrarSimple(QStringLiteral("No puede modificar los datos de los operadores mientras existan "
+                                                   "declaraciones juradas sin generar."));
+            return;
+        }
+        habilitarPestanias(enOperadores);
+        if (accion == QLatin1String("M")) {
+            pasoEstado(Modificando);
+        } else if (enOperadores) {
+            m_operadores->accion(accion);
+        } else if (accion == QLatin1String("I")) {
+            imprimo();
+        } else if (accion == QLatin1String("C")) {
+            cargoDatosAgente();
+            cargoFirmante();
+            pasoEstado(Navegando);
+        } else if (accion == QLatin1String("O")) {
+            if (!validoDatosAgente() || !grabaDatosAgente())
+                return;
+            cargoDatosAgente();
+            cargoFirmante();
+            pasoEstado(Navegando);
+            verificoDatosCompletos();
+        }
+    } catch (const ErrorBD& e) {
+        Mensajes::MostrarError(e.descripcion());
+    }
+    if (accion == QLatin1String("A") || accion == QLatin1String("M"))
+        return;
+    // An operator whose add or edit was refused keeps the screen on its tab.
+    if (m_estado == Modificando || m_estado == OperadoresAgregando)
+        return;
+    m_tabs->setTabEnabled(Agente, true);
+    m_tabs->setTabEnabled(Firmante, true);
+    m_tabs->setTabEnabled(Operadores, true);
+    if (m_tabs->currentIndex() != Operadores) {
+        if (m_datosFormales || m_firmante)
+            FijarTag(cmdMant(3), QStringLiteral(";ACC=I;VISIBLE=10;ENABLED=10;"));
+        pasoEstado(Navegando);
+    }
+}
+
+void frmDatosAI::Configura_cboNaturalezaJuridica(int codigo) {
+    const QString tipo = DatosAgente::tipoNaturaleza(m_sesion.declaraciones, codigo);
+    const QStringList etiquetas = {QStringLiteral("lblTipoDeRegimen"), QStringLiteral("lblAltaImpuesto"),
+                                   QStringLiteral("lblTipoDeIVA")};
+    QList<QWidget*> campos = {m_cboTipoDeRegimen, m_dteAltaImpuesto, m_cboTipoDeIVA};
+    if (tipo == QLatin1String("1")) {
+        for (const QString& n : etiquetas + QStringList{QStringLiteral("lblInscripcionIIBB")})
+            FijarTag(findChild<QLabel*>(n), QStringLiteral(";VISIBLE=999;"));
+        for (QWidget* w : campos + QList<QWidget*>{m_txtInscripcionIIBB})
+            FijarTag(w, QStringLiteral(";ENABLED=1;VISIBLE=999;REQ=NO;"));
+        m_txtInscripcionIIBB->fijarValor(QVariant());
+        m_dteAltaImpuesto->fijarValor(QVariant());
+        m_cboTipoDeRegimen->setCurrentIndex(-1);
+        m_cboTipoDeIVA->setCurrentIndex(-1);
+    } else {
+        for (const QString& n : etiquetas)
+            FijarTag(findChild<QLabel*>(n), QStringLiteral(";VISIBLE=%10%1%;"));
+        for (QWidget* w : campos)
+            FijarTag(w, QStringLiteral(";ENABLED=1;VISIBLE=%10%1%;REQ=SI;"));
+    }
+    m_integrantesPermitidos = DatosAgente::admiteIntegrantes(tipo);
+    m_tipoNaturaleza = tipo;
+    aplicarEstado();
+}
+
+void frmDatosAI::Configura_cboTipoDeRegimen(int codigo) {
+    auto* lbl = findChild<QLabel*>(QStringLiteral("lblInscripcionIIBB"));
+    if (DatosAgente::regimenConConvenio(m_sesion.declaraciones, codigo)) {
+        FijarTag(lbl, QStringLiteral(";VISIBLE=%10%1%;"));
+        FijarTag(m_txtInscripcionIIBB, QStringLiteral(";ENABLED=1;VISIBLE=%10%1%;REQ=SI;"));
+    } else {
+        FijarTag(lbl, QStringLiteral(";VISIBLE=999;"));
+        FijarTag(m_txtInscripcionIIBB, QStringLiteral(";ENABLED=1;VISIBLE=999;REQ=NO;"));
+        m_txtInscripcionIIBB->fijarValor(QVariant());
+    }
+    aplicarEstado();
+}
+
+void frmDatosAI::alElegirTipoDoc() {
+    try {
+        configuroTipoDocumento(m_sesion.declaraciones, m_cboTipoDoc, m_txtNroDoc, m_txtDocCUIT, m_lblNroDoc,
+                               QStringLiteral("Fir_NroDocume"));
+    } catch (const ErrorBD& e) {
+        Mensajes::MostrarError(e.descripcion());
+    }
+}
+
+void frmDatosAI::cargoDatosAgente() {
+    m_lblCUIT->setText(formatoCuit(m_sesion.cuitAgente));
+    m_lblRazonSocial->setText(m_sesion.razonSocialAgente);
+    auto rs = m_sesion.declaraciones.AbrirRecordset(QStringLiteral("SELECT * FROM DatosFormales WHERE Cuit = ?"),
+                                                    {m_sesion.cuitAgente});
+    if (rs->RecordCount() == 0) {
+        UtilForm::LimpiarCampos(m_fraDatosGenerales);
+        m_txtInscripcionIIBB->fijarValor(QVariant());
+        m_dteAltaImpuesto->fijarValor(QVariant());
+        m_cboNaturalezaJuridica->setCurrentIndex(-1);
+        m_cboTipoDeRegimen->setCurrentIndex(-1);
+        m_cboTipoDeIVA->setCurrentIndex(-1);
+        m_datosFormales = false;
+        FijarTag(cmdMant(3), QStringLiteral(";ACC=I;VISIBLE=99;ENABLED=10;"));
+    } else {
+        const QVariant iibb = rs->Valor(QStringLiteral("InscripcionIIBB"));
+        const QVariant alta = rs->Valor(QStringLiteral("AltaImpuesto"));
+        m_txtInscripcionIIBB->fijarValor(iibb);
+        m_dteAltaImpuesto->fijarValor(alta);
+        if (UtilForm::SeleccionarCombo(rs->Valor(QStringLiteral("Naj_Codigo")), m_cboNaturalezaJuridica) >= 0)
+            Configura_cboNaturalezaJuridica(m_cboNaturalezaJuridica->currentData().toInt());
+        // The nature's configuration empties what it hides; a stored row shows what it holds.
+        if (m_tipoNaturaleza != QLatin1String("1")) {
+            m_dteAltaImpuesto->fijarValor(alta);
+            if (UtilForm::SeleccionarCombo(rs->Valor(QStringLiteral("Reg_Codigo")), m_cboTipoDeRegimen) >= 0)
+                Configura_cboTipoDeRegimen(m_cboTipoDeRegimen->currentData().toInt());
+            m_txtInscripcionIIBB->fijarValor(m_txtInscripcionIIBB->isHidden() ? QVariant() : iibb);
+            UtilForm::SeleccionarCombo(rs->Valor(QStringLiteral("Iva_Codigo")), m_cboTipoDeIVA);
+        }
+        m_datosFormales = true;
+        FijarTag(cmdMant(3), QStringLiteral(";ACC=I;VISIBLE=10;ENABLED=10;"));
+    }
+    verificoDatosCompletos();
+    m_estado = Navegando;
+    cargoArbolAgente();
+}
+
+void frmDatosAI::cargoFirmante() {
+    FijarTag(cmdMant(3), QStringLiteral(";ACC=I;VISIBLE=999;ENABLED=10;"));
+    m_firmante = false;
+    auto rs = m_sesion.declaraciones.AbrirRecordset(QStringLiteral("SELECT * FROM DatosFirmante WHERE cuit = ?"),
+                                                    {m_sesion.cuitAgente});
+    if (rs->RecordCount() == 0) {
+        // Nothing stored: whatever was typed and cancelled goes too.
+        UtilForm::LimpiarCampos(m_fmeDatFir);
+        alElegirTipoDoc();
+        return;
+    }
+    m_txtNombre->fijarValor(rs->Valor(QStringLiteral("Fir_ApelliyNombre")));
+    m_txtCaracter->fijarValor(rs->Valor(QStringLiteral("Fir_Caracter")));
+    UtilForm::SeleccionarCombo(rs->Valor(QStringLiteral("Fir_TipoDocume")), m_cboTipoDoc);
+    alElegirTipoDoc();
+    const QVariant nro = rs->Valor(QStringLiteral("Fir_NroDocume"));
+    if (documentoEsCuit() && m_cboTipoDoc->currentIndex() >= 0)
+        m_txtDocCUIT->fijarValor(nro);
+    else
+        m_txtNroDoc->fijarValor(nro);
+    const QVariant mail = rs->Valor(QStringLiteral("Fir_Email"));
+    m_txtmail->fijarValor(mail.toString().isEmpty() ? QVariant() : mail);
+    m_firmante = true;
+    FijarTag(cmdMant(3), QStringLiteral(";ACC=I;VISIBLE=10;ENABLED=10;"));
+}
+
+void frmDatosAI::cargoArbolAgente() {
+    try {
+        m_tvwDatos->hide();
+        m_tvwDatos->clear();
+        auto* raiz = new QTreeWidgetItem(m_tvwDatos, {QStringLiteral("Datos del Agente")});
+        raiz->setData(0, Qt::UserRole, QStringLiteral("main"));
+        raiz->setIcon(0, imagenArbol(QStringLiteral("cerrada")));
+        const struct {
+            const char* clave;
+            const char* texto;
+            DatosAgente::Nodo nodo;
+        } hojas[] = {{"frmActividades", "Actividades", DatosAgente::Nodo::Actividades},
+                     {"Act_Domicilio_F", "Domicilio Fiscal", DatosAgente::Nodo::DomicilioFiscal},
+                     {"Act_Domicilio_M", "Domicilio del Mercado", DatosAgente::Nodo::DomicilioMercado},
+                     {"frmIntegrantes", "Integrantes", DatosAgente::Nodo::Integrantes}};
+        for (const auto& h : hojas) {
+            auto* item = new QTreeWidgetItem(raiz, {QString::fromUtf8(h.texto)});
+            item->setData(0, Qt::UserRole, QString::fromUtf8(h.clave));
+            const bool lleno = DatosAgente::nodoLleno(m_sesion.declaraciones, m_sesion.cuitAgente, h.nodo);
+            item->setIcon(0, imagenArbol(lleno ? QStringLiteral("lleno") : QStringLiteral("vacio")));
+        }
+        raiz->setExpanded(true);
+        m_tvwDatos->setCurrentItem(raiz->child(0));
+    } catch (const ErrorBD&) {
+    }
+    if (EstadoEnLista(ValorClaveTag(TagDe(m_tvwDatos), QStringLiteral("VISIBLE")), QString::number(m_estado)))
+        m_tvwDatos->show();
+}
+
+void frmDatosAI::abrirNodo(const QString& clave) {
+    if (clave.isEmpty() || clave == QLatin1String("main"))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        const QString cuit = m_sesion.cuitAgente;
+        if (clave == QLatin1String("frmActividades")) {
+            frmActividades::Inicializo(m_sesion, cuit, formatoCuit(cuit) + QLatin1Char(' ') + m_sesion.razonSocialAgente,
+                                       QStringLiteral("DatosFormales_Naiib_Sec"), this);
+        } else if (clave == QLatin1String("Act_Domicilio_F") || clave == QLatin1String("Act_Domicilio_M")) {
+            Act_Domicilio::Ejecutar(m_sesion, this, clave == QLatin1String("Act_Domicilio_F") ? 1 : 2, cuit);
+        } else if (clave == QLatin1String("frmIntegrantes")) {
+            if (m_integrantesPermitidos) {
+                frmIntegrantes::Inicializo(m_sesion, this);
+            } else {
+                QApplication::restoreOverrideCursor();
+                Mensajes::MostrarError(QStringLiteral("No corresponden Integrantes para esta Naturaleza Jurídica"));
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+            }
+        }
+        verificoDatosCompletos();
+        cargoArbolAgente();
+        for (int i = 0; m_tvwDatos->topLevelItemCount() && i < m_tvwDatos->topLevelItem(0)->childCount(); ++i)
+            if (m_tvwDatos->topLevelItem(0)->child(i)->data(0, Qt::UserRole).toString() == clave)
+                m_tvwDatos->setCurrentItem(m_tvwDatos->topLevelItem(0)->child(i));
+    } catch (const ErrorBD& e) {
+        QApplication::restoreOverrideCursor();
+        Mensajes::MostrarError(e.descripcion());
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+bool frmDatosAI::verificoDatosCompletos() {
+    DatosAgente::Completitud r;
+    try {
+        r = DatosAgente::verificoDatosCompletos(m_sesion.declaraciones, m_sesion.cuitAgente, m_tipoNaturaleza);
+    } catch (const ErrorBD& e) {
+        Mensajes::MostrarError(e.descripcion());
+    }
+    FijarTag(cmdMant(3), r.datosBasicos ? QStringLiteral(";ACC=I;ENABLED=0;VISIBLE=0;")
+                                        : QStringLiteral(";ACC=I;ENABLED=0;VISIBLE=99;"));
+    if (m_tabs->currentIndex() != Operadores && (m_datosFormales || m_firmante))
+        FijarTag(cmdMant(3), QStringLiteral(";ACC=I;VISIBLE=10;ENABLED=10;"));
+    aplicarEstado();
+    m_fmeNotas->setVisible(!r.completo);
+    m_lblNotas->setText(r.completo ? QString() : kNota);
+    m_fmeLiquidacion->setVisible(r.completo);
+    return r.completo;
+}
+
+bool frmDatosAI::validoDatosAgente() {
+    const int pestania = m_tabs->currentIndex();
+    // The formal data are checked also when accepting from the signer's tab.
+    if (pestania != Agente)
+        m_tabs->setCurrentIndex(Agente);
+    if (!UtilForm::ValidarRequeridos(m_fraDatosGenerales))
+        return false;
+    if (!m_txtInscripcionIIBB->isHidden()) {
+        QString mensaje;
+        if (!::validoConvenioMultilateral(m_txtInscripcionIIBB->text().trimmed(), &mensaje)) {
+            // A "0" is refused by the check without a text of its own: the user still needs to know why.
+            Mensajes::MostrarError(mensaje.isEmpty() ? kConvenioIncorrecto : mensaje, m_txtInscripcionIIBB);
+            UtilForm::PonerFoco(m_txtInscripcionIIBB);
+            return false;
+        }
+    }
+    m_tabs->setCurrentIndex(pestania);
+    auto aviso = [this](const QString& texto, QWidget* foco) {
+        m_tabs->setCurrentIndex(Firmante);
+        Mensajes::presentador().mostrar(Mensajes::Tipo::Advertencia, kAtencion, texto, this);
+        UtilForm::PonerFoco(foco);
+        return false;
+    };
+    if (blanco(m_txtNombre->text()))
+        return aviso(QStringLiteral("Debe Ingresar los datos del Firmante"), m_txtNombre);
+    if (blanco(m_txtCaracter->text()))
+        return aviso(QStringLiteral("Debe Ingresar en Caracter de "), m_txtCaracter);
+    if (blanco(m_cboTipoDoc->currentText()))
+        return aviso(QStringLiteral("Debe Ingresar el Tipo de Documento "), m_cboTipoDoc);
+    if (blanco(m_txtDocCUIT->text()) && blanco(m_txtNroDoc->text()))
+        return aviso(QStringLiteral("Debe Ingresar el Número de Documento "), m_cboTipoDoc);
+    // A number the chosen type does not accept is not stored.
+    for (CajaValidada* caja : {static_cast<CajaValidada*>(m_txtDocCUIT), static_cast<CajaValidada*>(m_txtNroDoc),
+                               static_cast<CajaValidada*>(m_txtmail)}) {
+        QString mensaje;
+        if (!caja->isHidden() && !caja->esValido(&mensaje))
+            return aviso(mensaje, caja);
+    }
+    return true;
+}
+
+bool frmDatosAI::grabaDatosAgente() {
+    ConexionBD& db = m_sesion.declaraciones;
+    const QString cuit = m_sesion.cuitAgente;
+    try {
+        db.IniciarTransaccion();
+        auto rs = db.AbrirRecordset(QStringLiteral("SELECT * FROM DatosFormales WHERE Cuit = ?"), {cuit});
+        if (rs->RecordCount() == 0) {
+            rs->AddNew();
+            rs->Asignar(QStringLiteral("Cuit"), cuit);
+        } else {
+            rs->Edit();
+        }
+        auto dato = [](QComboBox* c) { return c->currentIndex() < 0 ? QVariant() : c->currentData(); };
+        rs->Asignar(QStringLiteral("Naj_Codigo"), dato(m_cboNaturalezaJuridica));
+        rs->Asignar(QStringLiteral("Reg_Codigo"), m_cboTipoDeRegimen->isHidden() ? QVariant() : dato(m_cboTipoDeRegimen));
+        rs->Asignar(QStringLiteral("InscripcionIIBB"),
+                    m_txtInscripcionIIBB->isHidden() || m_txtInscripcionIIBB->vacio()
+                        ? QVariant()
+                        : QVariant(m_txtInscripcionIIBB->text().trimmed()));
+        rs->Asignar(QStringLiteral("AltaImpuesto"),
+                    m_dteAltaImpuesto->isHidden() ? QVariant() : m_dteAltaImpuesto->valor());
+        rs->Asignar(QStringLiteral("Iva_Codigo"), m_cboTipoDeIVA->isHidden() ? QVariant() : dato(m_cboTipoDeIVA));
+        rs->Update();
+
+        auto fir = db.AbrirRecordset(QStringLiteral("SELECT * FROM DatosFirmante WHERE cuit = ?"), {cuit});
+        if (fir->RecordCount() == 0) {
+            fir->AddNew();
+            fir->Asignar(QStringLiteral("cuit"), cuit);
+        } else {
+            fir->Edit();
+        }
+        fir->Asignar(QStringLiteral("Fir_ApelliyNombre"), m_txtNombre->text().trimmed());
+        fir->Asignar(QStringLiteral("Fir_Caracter"), m_txtCaracter->text().trimmed());
+        fir->Asignar(QStringLiteral("Fir_TipoDocume"), dato(m_cboTipoDoc));
+        fir->Asignar(QStringLiteral("Fir_NroDocume"),
+                     m_txtDocCUIT->isHidden() ? m_txtNroDoc->text().trimmed() : m_txtDocCUIT->CUIT());
+        fir->Asignar(QStringLiteral("Fir_Email"), m_txtmail->email());
+        fir->Update();
+
+        if (m_tipoNaturaleza == QLatin1String("2"))
+            DatosAgente::eliminoIntegrantes(db, cuit);
+        db.ConfirmarTransaccion();
+        return true;
+    } catch (const ErrorBD& e) {
+        if (db.EnTransaccion())
+            db.DeshacerTransaccion();
+        Mensajes::MostrarError(e.descripcion());
+        return false;
+    }
+}
+
+void frmDatosAI::imprimo() {
+    // The print engine is not part of the program yet: without the template there is nothing to run.
+    const QString informe = Carpetas::enPrograma(QStringLiteral("datformd.rpt"));
+    if (!QFileInfo::exists(informe)) {
+        Mensajes::MostrarError(QStringLiteral("Ha especificado un informe que no existe."));
+        return;
+    }
+    Mensajes::MostrarAviso(QStringLiteral("La impresión de los datos del agente todavía no está disponible."));
+}
+
+void frmDatosAI::cmdDeposito_Click() {
+    m_cmdDeposito->setEnabled(false);
+    Mensajes::MostrarAviso(
+        QStringLiteral("La lista de declaraciones juradas todavía no está disponible en esta versión del programa."));
+    m_cmdDeposito->setEnabled(true);
+}

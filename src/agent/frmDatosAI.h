@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QIcon>
+#include <QWidget>
+
+class ControlCuit;
+class ControlEmail;
+class ControlFecha;
+class QAbstractButton;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QVBoxLayout;
+class Sesion;
+class TextoValidado;
+class frmPadronOperadores;
+
+// "Datos generales": the agent's formal data and signer, the tree that opens its activities,
+// addresses and members, the operators register on the third tab, and the choice between the
+// note asking for missing data and the declarations button.
+class frmDatosAI : public QWidget {
+    Q_OBJECT
+public:
+    // Tabs 0 and 1 browse in state 10; 1 modifies any tab; the operators tab browses in 0 or 4
+    // and adds in 3.
+    enum Estado { Navegando = 10, Modificando = 1, OperadoresNavegando = 0, OperadoresAgregando = 3, OperadoresVacio = 4 };
+    enum Pestania { Agente = 0, Firmante = 1, Operadores = 2 };
+
+    explicit frmDatosAI(Sesion& sesion, QWidget* padre = nullptr);
+    ~frmDatosAI() override;
+
+    bool cargaFallida() const { return m_cargaFallida; }
+    int estado() const { return m_estado; }
+    QString tipoNaturaleza() const { return m_tipoNaturaleza; }
+    bool integrantesPermitidos() const { return m_integrantesPermitidos; }
+    QAbstractButton* cmdMant(int indice) const;
+    QTabWidget* SSDatos() const { return m_tabs; }
+    frmPadronOperadores* operadores() const { return m_operadores; }
+
+    void cmdMant_Click(int indice);
+    // True when the agent's data allow working on declarations; shows the note or the button.
+    bool verificoDatosCompletos();
+    // What a double click (or Enter) on a leaf of the agent tree opens.
+    void abrirNodo(const QString& clave);
+
+    // The state step: the number and AplicarEstado.
+    void pasoEstado(int estado);
+    void aplicarEstado();
+    // Whether each tab may be chosen while an operator is being added or modified.
+    void habilitarPestanias(bool soloOperadores);
+
+    // Pictures of the screens' trees: "cerrada", "abierta", "lleno", "vacio".
+    static QIcon imagenArbol(const QString& clave);
+
+private:
+    void construir();
+    QWidget* construirAgente();
+    QWidget* construirFirmante();
+    void cargar();
+    void alCambiarPestania(int pestania);
+    void cargoDatosAgente();
+    void cargoFirmante();
+    void cargoArbolAgente();
+    void Configura_cboNaturalezaJuridica(int codigo);
+    void Configura_cboTipoDeRegimen(int codigo);
+    void alElegirTipoDoc();
+    bool validoDatosAgente();
+    bool grabaDatosAgente();
+    void imprimo();
+    void cmdDeposito_Click();
+    QAbstractButton* agregarBoton(int indice, const QString& titulo, const QString& tag);
+
+    Sesion& m_sesion;
+    int m_estado = Navegando;
+    bool m_datosFormales = false;
+    bool m_firmante = false;
+    bool m_integrantesPermitidos = false;
+    QString m_tipoNaturaleza;
+    bool m_cargaFallida = false;
+
+    QTabWidget* m_tabs = nullptr;
+    QVBoxLayout* m_botones = nullptr;
+    QLabel* m_lblCUIT = nullptr;
+    QLabel* m_lblRazonSocial = nullptr;
+    QGroupBox* m_fraDatosGenerales = nullptr;
+    QComboBox* m_cboNaturalezaJuridica = nullptr;
+    ControlFecha* m_dteAltaImpuesto = nullptr;
+    QComboBox* m_cboTipoDeIVA = nullptr;
+    QComboBox* m_cboTipoDeRegimen = nullptr;
+    TextoValidado* m_txtInscripcionIIBB = nullptr;
+    QTreeWidget* m_tvwDatos = nullptr;
+    QGroupBox* m_fmeDatFir = nullptr;
+    TextoValidado* m_txtNombre = nullptr;
+    TextoValidado* m_txtCaracter = nullptr;
+    QComboBox* m_cboTipoDoc = nullptr;
+    QLabel* m_lblNroDoc = nullptr;
+    TextoValidado* m_txtNroDoc = nullptr;
+    ControlCuit* m_txtDocCUIT = nullptr;
+    ControlEmail* m_txtmail = nullptr;
+    QGroupBox* m_fmeLiquidacion = nullptr;
+    QAbstractButton* m_cmdDeposito = nullptr;
+    QGroupBox* m_fmeNotas = nullptr;
+    QLabel* m_lblNotas = nullptr;
+    frmPadronOperadores* m_operadores = nullptr;
+};

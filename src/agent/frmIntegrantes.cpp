@@ -1,0 +1,182 @@
+#include "frmIntegrantes.h"
+
+#include "agent/Act_Domicilio.h"
+#include "agent/Domicilios.h"
+#include "agent/ReglasIntegrantes.h"
+#include "app/Sesion.h"
+#include "db/Recordset.h"
+#include "db/UtilesBD.h"
+#include "forms/ControlCuit.h"
+#include "forms/GrillaDatos.h"
+#include "forms/Mensajes.h"
+#include "forms/Tag.h"
+#include "forms/TextoValidado.h"
+#include "forms/UtilForm.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+
+namespace {
+const QString kTagCampo = QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;");
+const QString kTagLista = QStringLiteral(";ENABLED=%1%3%;DTA=no;DEF=-1;");
+const QString kAgregar = QStringLiteral(";ACC=A;VISIBLE=%0%4%;ENABLED=%0%4%;");
+} // namespace
+
+frmIntegrantes::frmIntegrantes(Sesion& sesion, QWidget* padre)
+    : FormMantenimiento(sesion.declaraciones, padre), m_sesion(sesion) {
+    setObjectName(QStringLiteral("frmIntegrantes"));
+    setWindowTitle(QStringLiteral("Integrantes"));
+    setTemaAyuda(16);
+    m_vista = ReglasIntegrantes::vistaConDescripciones(m_db);
+    FijarTag(grdDatos(), QStringLiteral(";ENABLED=%0%1%;"));
+    agregarBoton(0, QStringLiteral("Agregar"), kAgregar);
+    agregarBoton(1, QStringLiteral("Modificar"), QStringLiteral(";ACC=M;VISIBLE=0;ENABLED=0;"));
+    agregarBoton(2, QStringLiteral("Eliminar"), QStringLiteral(";ACC=E;VISIBLE=0;ENABLED=0;"));
+    agregarBoton(3, QStringLiteral("Domicilio"), QStringLiteral(";ACC=D;VISIBLE=0;ENABLED=0;"));
+    agregarBoton(4, QStringLiteral("Salir"), QStringLiteral(";ACC=S;VISIBLE=%2%0%4%;ENABLED=%2%0%4%;"));
+    agregarBoton(5, QStringLiteral("Aceptar"), QStringLiteral(";ACC=O;VISIBLE=%1%3%;ENABLED=%1%3%;"));
+    agregarBoton(6, QStringLiteral("Cancelar"), QStringLiteral(";ACC=C;VISIBLE=%1%3%;ENABLED=%1%3%;"));
+
+    m_nombre = new TextoValidado;
+    m_nombre->setMaxlength(50);
+    m_nombre->setFiltroTecla(true);
+    m_nombre->setMinimumWidth(360);
+    agregarCampo(QStringLiteral("Nombre y Apellido :"), m_nombre, QStringLiteral("txtInt_Nombre"),
+                 kTagCampo + QStringLiteral("REQ=SI;"), QStringLiteral("Int_Nombre"));
+    m_dni = new TextoValidado;
+    m_dni->setTipodatos(TextoValidado::Entero);
+    m_dni->setMaxlength(8);
+    m_dni->setNromin(1);
+    m_dni->setNromax(99999999);
+    m_dni->setFixedWidth(100);
+    agregarCampo(QStringLiteral("D.N.I. :"), m_dni, QStringLiteral("txtInt_DNI"), kTagCampo + QStringLiteral("REQ=NO;"),
+                 QStringLiteral("Int_DNI"));
+    m_cuit = new ControlCuit;
+    m_cuit->setMensajeerr(QStringLiteral("El número de C.U.I.T. ingresado es incorrecto."));
+    m_cuit->setFixedWidth(110);
+    agregarCampo(QStringLiteral("C.U.I.T. :"), m_cuit, QStringLiteral("txtInt_CUIT"), kTagCampo,
+                 QStringLiteral("Int_Cuit"));
+    m_sexo = new QComboBox;
+    m_sexo->addItem(QStringLiteral("Masculino"), 77);
+    m_sexo->addItem(QStringLiteral("Femenino"), 70);
+    m_sexo->setCurrentIndex(-1);
+    m_sexo->setFixedWidth(130);
+    agregarCampo(QStringLiteral("Sexo :"), m_sexo, QStringLiteral("cboSexo"), kTagLista);
+    m_estadoCivil = new QComboBox;
+    m_estadoCivil->setFixedWidth(200);
+    agregarCampo(QStringLiteral("Estado Civil :"), m_estadoCivil, QStringLiteral("cboTipoDeEstadoCivil"), kTagLista);
+    m_cargo = new QComboBox;
+    m_cargo->setFixedWidth(200);
+    agregarCampo(QStringLiteral("Cargo :"), m_cargo, QStringLiteral("cboTipoDeCargo"), kTagLista);
+    fraDatos()->setTitle(QString());
+    UtilForm::CargarCombo(sesion.referencia, QStringLiteral("Select * From TipoDeEstadoCivil Order by Eci_Descripcion"),
+                          m_estadoCivil, QStringLiteral("Eci_Descripcion"), QStringLiteral("Eci_Codigo"));
+    UtilForm::CargarCombo(sesion.referencia, QStringLiteral("Select * From TipoDeCargo Order by Car_Descripcion"), m_cargo,
+                          QStringLiteral("Car_Descripcion"), QStringLiteral("Car_Codigo"));
+    resize(860, 460);
+    cargar();
+}
+
+void frmIntegrantes::Inicializo(Sesion& sesion, QWidget* padre) {
+    frmIntegrantes f(sesion, padre);
+    f.ejecutar();
+}
+
+QVariantList frmIntegrantes::parametrosCondicion() const { return {soloDigitos(m_sesion.cuitAgente)}; }
+
+std::vector<ColumnaGrilla> frmIntegrantes::columnasGrilla() const {
+    return {{QStringLiteral("Nombre"), QStringLiteral("Int_Nombre"), 2900, Qt::AlignLeft, {}},
+            {QStringLiteral("D.N.I."), QStringLiteral("Int_DNI"), 1000, Qt::AlignLeft, {}},
+            {QStringLiteral("C.U.I.T."), QStringLiteral("Int_CUIT"), 1300, Qt::AlignLeft, QStringLiteral("##-########-#")},
+            {QStringLiteral("Cargo"), QStringLiteral("Car_Descripcion"), 1500, Qt::AlignLeft, {}},
+            {QStringLiteral("Sexo"), QStringLiteral("Sexo_Descripcion"), 1000, Qt::AlignLeft, {}},
+            {QStringLiteral("Estado Civil"), QStringLiteral("Eci_Descripcion"), 1500, Qt::AlignLeft, {}}};
+}
+
+void frmIntegrantes::muestroCampos(const Recordset& rs) {
+    // A row just stored has no descriptions yet: read the list again so the grid shows them.
+    if (!m_releyendo && rs.Valor(QStringLiteral("Car_Descripcion")).isNull()) {
+        m_releyendo = true;
+        const QString clave = ClaveRegistro(*recordset());
+        recordset()->Requery();
+        UbicarRegistro(*recordset(), clave);
+        grdDatos()->refrescar();
+        m_releyendo = false;
+    }
+    const QString sexo = rs.Valor(QStringLiteral("Int_Sexo")).toString();
+    UtilForm::SeleccionarCombo(sexo.isEmpty() ? QVariant() : QVariant(int(sexo.at(0).unicode())), m_sexo);
+    UtilForm::SeleccionarCombo(rs.Valor(QStringLiteral("Eci_Codigo")), m_estadoCivil);
+    UtilForm::SeleccionarCombo(rs.Valor(QStringLiteral("Car_Codigo")), m_cargo);
+    FijarTag(cmdMant(0), ReglasIntegrantes::admiteOtro(rs.RecordCount()) ? kAgregar
+                                                                          : QStringLiteral(";ACC=A;VISIBLE=%0%4%;ENABLED=99;"));
+}
+
+void frmIntegrantes::limpioCampos() {
+    m_nombre->fijarValor(QVariant());
+    m_dni->fijarValor(QVariant());
+    m_cuit->setCUIT(QString());
+    for (QComboBox* c : {m_sexo, m_estadoCivil, m_cargo})
+        c->setCurrentIndex(-1);
+}
+
+bool frmIntegrantes::validoDatos() {
+    auto rechazo = [](const QString& texto, QWidget* foco) {
+        Mensajes::MostrarError(texto, foco);
+        UtilForm::PonerFoco(foco);
+        return false;
+    };
+    if (m_nombre->text().trimmed().isEmpty())
+        return rechazo(QStringLiteral("Debe ingresar el nombre."), m_nombre);
+    if (m_dni->text().trimmed().isEmpty())
+        return rechazo(QStringLiteral("Debe ingresar el numero de D.N.I."), m_dni);
+    if (m_cuit->CUIT().isEmpty())
+        return rechazo(QStringLiteral("Debe ingresar el numero de C.U.I.T."), m_cuit);
+    const QString agente = soloDigitos(m_sesion.cuitAgente);
+    if (m_cuit->CUIT() == agente)
+        return rechazo(QStringLiteral("El C.U.I.T. del Integrante no puede ser el mismo que el del Agente."), m_cuit);
+    if (m_sexo->currentIndex() < 0)
+        return rechazo(QStringLiteral("Debe seleccionar el sexo."), m_sexo);
+    if (m_estadoCivil->currentIndex() < 0)
+        return rechazo(QStringLiteral("Debe seleccionar un estado civil."), m_estadoCivil);
+    if (m_cargo->currentIndex() < 0)
+        return rechazo(QStringLiteral("Debe seleccionar un cargo."), m_cargo);
+    ReglasIntegrantes::Ingreso d{soloDigitos(m_dni->text()), m_cuit->CUIT(), m_cargo->currentData().toInt()};
+    ReglasIntegrantes::Actual actual;
+    if (estado() == Modificando && recordset()->HayActual()) {
+        actual.modificando = true;
+        actual.dni = recordset()->Valor(QStringLiteral("Int_DNI")).toString();
+        actual.cuit = recordset()->Valor(QStringLiteral("Int_Cuit")).toString();
+        actual.cargo = recordset()->Valor(QStringLiteral("Car_Codigo")).toInt();
+    }
+    const auto r = ReglasIntegrantes::validoIntegrante(m_db, agente, d, actual);
+    if (r.valido())
+        return true;
+    QWidget* foco = r.foco == ReglasIntegrantes::Rechazo::Dni    ? static_cast<QWidget*>(m_dni)
+                    : r.foco == ReglasIntegrantes::Rechazo::Cuit ? static_cast<QWidget*>(m_cuit)
+                                                                 : static_cast<QWidget*>(m_cargo);
+    return rechazo(r.mensaje, foco);
+}
+
+void frmIntegrantes::asignoClaves(Recordset& rs) {
+    const QString agente = soloDigitos(m_sesion.cuitAgente);
+    if (estado() == Modificando)
+        ReglasIntegrantes::muevoDomicilio(m_db, agente, rs.Valor(QStringLiteral("Int_Cuit")).toString(), m_cuit->CUIT());
+    rs.Asignar(QStringLiteral("Cuit"), agente);
+    rs.Asignar(QStringLiteral("Int_Cuit"), m_cuit->CUIT());
+    rs.Asignar(QStringLiteral("Int_Nombre"), m_nombre->text().trimmed());
+    rs.Asignar(QStringLiteral("Int_DNI"), soloDigitos(m_dni->text()));
+    rs.Asignar(QStringLiteral("Car_Codigo"), m_cargo->currentData().toInt());
+    rs.Asignar(QStringLiteral("Int_Sexo"), QString(QChar(m_sexo->currentData().toInt())));
+    rs.Asignar(QStringLiteral("Eci_Codigo"), m_estadoCivil->currentData().toInt());
+}
+
+void frmIntegrantes::eliminoDependientes(Recordset& rs) {
+    ReglasIntegrantes::eliminoDomicilio(m_db, soloDigitos(m_sesion.cuitAgente), rs.Valor(QStringLiteral("Int_Cuit")).toString());
+}
+
+void frmIntegrantes::accionPropia(const QString& accion) {
+    if (accion != QLatin1String("D") || m_cuit->CUIT().isEmpty())
+        return;
+    Act_Domicilio::Ejecutar(m_sesion, this, Domicilios::Integrante, m_cuit->CUIT());
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+class ConexionBD;
+
+// Rules of the register of market operators and of their stalls.
+namespace Padron {
+
+inline constexpr int kActivo = 1;
+inline constexpr int kRetirado = 2;
+
+// An operator that belongs to a declaration not yet generated cannot be modified or removed.
+bool bloqueado(ConexionBD& db, const QString& opeCuit);
+// Whether the operator was ever included in one of the agent's declarations.
+bool incluidoEnDeclaraciones(ConexionBD& db, const QString& cuit, const QString& opeCuit);
+// The activities and stalls follow an operator whose CUIT changes (inside the caller's transaction).
+void cambioCuit(ConexionBD& db, const QString& cuit, const QString& anterior, const QString& nuevo);
+
+enum class Baja { Eliminado, Retirado };
+// Removes the operator with its activities and stalls, or, when it was ever declared, retires it
+// (state 2) so that its declarations keep pointing at it. Runs in its own transaction.
+Baja eliminoOperador(ConexionBD& db, const QString& cuit, const QString& opeCuit);
+
+// The code a new stall of the operator takes: the highest plus one, or 1 for the first.
+int proximoCodigoPuesto(ConexionBD& db, const QString& tabla, const QString& condicion, const QVariantList& parametros);
+
+// A list of the agent's operators with their state and figure descriptions, in which saved
+// rows go back to the register. Creates it on this connection when missing.
+QString vistaConDescripciones(ConexionBD& db);
+
+} // namespace Padron
