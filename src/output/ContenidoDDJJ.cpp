@@ -555,37 +555,29 @@ void ContenidoDDJJ::REG_09(xmlNode* raiz) {
     }
 }
 
-void ContenidoDDJJ::REG_10(xmlNode* raiz) {
-    Filas s(m_db,
-            QStringLiteral(
-                "SELECT Ope_Cuit, Ven_Cuit, Ven_CantOperaciones, Ven_TotalComprado FROM DatosVendedores "
-                "WHERE %1 ORDER BY Ope_Cuit, Ven_Cuit")
-                .arg(condicion()),
-            clave());
-    while (s.siguiente()) {
-        Registro r("10", {Quien::Vendedor, s.valor(0), s.valor(1)});
-        r.numero(s.valor(0), 11, "Ope_Cuit")
-            .numero(s.valor(1), 11, "Ven_Cuit")
-            .numero(s.valor(2), 6, "Ven_CantOperaciones", 2)
-            .numero(s.valor(3), 6, "Ven_TotalComprado", 2);
-        agregar(raiz, 10, r.resultado());
-    }
-}
+void ContenidoDDJJ::REG_10(xmlNode* raiz) { contraparte(raiz, 10, QStringLiteral("Ven"), QStringLiteral("TotalComprado")); }
 
-void ContenidoDDJJ::REG_11(xmlNode* raiz) {
+void ContenidoDDJJ::REG_11(xmlNode* raiz) { contraparte(raiz, 11, QStringLiteral("Com"), QStringLiteral("TotalVendido")); }
+
+// Sellers (10) and buyers (11) share one layout: operator, CUIT, operations and total.
+void ContenidoDDJJ::contraparte(xmlNode* raiz, int tipo, const QString& prefijo, const QString& total) {
+    const QString tabla = tipo == 10 ? QStringLiteral("DatosVendedores") : QStringLiteral("DatosCompradores");
+    const QString cuit = prefijo + QStringLiteral("_Cuit");
+    const QString cantidad = prefijo + QStringLiteral("_CantOperaciones");
+    const QString importe = prefijo + QLatin1Char('_') + total;
     Filas s(m_db,
-            QStringLiteral(
-                "SELECT Ope_Cuit, Com_Cuit, Com_CantOperaciones, Com_TotalVendido FROM DatosCompradores "
-                "WHERE %1 ORDER BY Ope_Cuit, Com_Cuit")
-                .arg(condicion()),
+            QStringLiteral("SELECT Ope_Cuit, %1, %2, %3 FROM %4 WHERE %5 ORDER BY Ope_Cuit, %1")
+                .arg(cuit, cantidad, importe, tabla, condicion()),
             clave());
+    const QByteArray numero = QByteArray::number(tipo);
+    const QByteArray nombreCuit = cuit.toLatin1(), nombreCantidad = cantidad.toLatin1(), nombreImporte = importe.toLatin1();
     while (s.siguiente()) {
-        Registro r("11", {Quien::Comprador, s.valor(0), s.valor(1)});
+        Registro r(numero.constData(), {tipo == 10 ? Quien::Vendedor : Quien::Comprador, s.valor(0), s.valor(1)});
         r.numero(s.valor(0), 11, "Ope_Cuit")
-            .numero(s.valor(1), 11, "Com_Cuit")
-            .numero(s.valor(2), 6, "Com_CantOperaciones", 2)
-            .numero(s.valor(3), 6, "Com_TotalVendido", 2);
-        agregar(raiz, 11, r.resultado());
+            .numero(s.valor(1), 11, nombreCuit.constData())
+            .numero(s.valor(2), 6, nombreCantidad.constData(), 2)
+            .numero(s.valor(3), 6, nombreImporte.constData(), 2);
+        agregar(raiz, tipo, r.resultado());
     }
 }
 

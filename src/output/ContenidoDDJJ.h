@@ -50,6 +50,7 @@ class ContenidoDDJJ {
     void REG_09(xmlNode* raiz);
     void REG_10(xmlNode* raiz);
     void REG_11(xmlNode* raiz);
+    void contraparte(xmlNode* raiz, int tipo, const QString& prefijo, const QString& total);
     void REG_12(xmlNode* raiz);
     void REG_90(xmlNode* raiz);
     void agregar(xmlNode* raiz, int tipo, const QString& registro);
