@@ -79,4 +79,5 @@ def main():
         (registro if parte == "registro" else detalle)(operadores, f)
 
 
-main()
+if __name__ == "__main__":
+    main()
