@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -31,6 +32,8 @@ MDI::MDI(Sesion& sesion, QWidget* padre) : QMainWindow(padre), m_sesion(sesion) 
     m_area->setBackground(Imagenes::colorPrincipal());
     m_area->viewport()->setMouseTracking(true);
     m_area->viewport()->installEventFilter(this);
+    // F1 opens the help at the topic of whatever has the focus, in every window of the program.
+    qApp->installEventFilter(this);
     setCentralWidget(m_area);
     statusBar()->setObjectName(QStringLiteral("sbEstado"));
     crearMenus();
@@ -144,10 +147,21 @@ void MDI::abrirCalculadora() {
 }
 
 void MDI::mostrarAyuda(int tema) {
-    auto* ayuda = new frmAyuda(this);
+    // Over the window in use, so that a modal screen does not hide it.
+    QWidget* padre = QApplication::activeWindow() ? QApplication::activeWindow() : this;
+    auto* ayuda = new frmAyuda(padre);
     ayuda->setAttribute(Qt::WA_DeleteOnClose);
     ayuda->mostrarTema(tema);
     ayuda->open();
+}
+
+int MDI::temaDe(const QWidget* control) const {
+    for (const QWidget* w = control; w; w = w->parentWidget()) {
+        const int tema = w->property("HelpContextID").toInt();
+        if (tema > 0)
+            return tema;
+    }
+    return m_temaAyuda;
 }
 
 void MDI::mostrarAcercaDe() {
@@ -159,6 +173,11 @@ void MDI::mostrarAcercaDe() {
 bool MDI::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == m_area->viewport() && evento->type() == QEvent::MouseMove)
         Mensajes::MostrarEstado(this, QString());
+    if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1 &&
+        objeto->isWidgetType() && !qobject_cast<frmAyuda*>(static_cast<QWidget*>(objeto)->window())) {
+        mostrarAyuda(temaDe(static_cast<QWidget*>(objeto)));
+        return true;
+    }
     return QMainWindow::eventFilter(objeto, evento);
 }
 

@@ -25,6 +25,9 @@ public:
     void setTemaAyuda(int tema) { m_temaAyuda = tema; }
 
     void mostrarAyuda(int tema);
+    // The help topic of a control: its own HelpContextID, else the nearest one of its parents,
+    // else the main window's.
+    int temaDe(const QWidget* control) const;
     void mostrarAcercaDe();
     void alternarBienvenida();
     void abrirCalculadora();

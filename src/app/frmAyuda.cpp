@@ -37,6 +37,7 @@ QString frmAyuda::paginaDeTema(int tema) {
 }
 
 void frmAyuda::mostrarTema(int tema) {
+    m_tema = tema;
     const QString pagina = paginaDeTema(tema);
     if (QFileInfo::exists(pagina))
         m_texto->setSource(QUrl::fromLocalFile(pagina));

@@ -10,8 +10,10 @@ class frmAyuda : public QDialog {
 public:
     explicit frmAyuda(QWidget* padre = nullptr);
     void mostrarTema(int tema);
+    int tema() const { return m_tema; }
     static QString paginaDeTema(int tema);
 
 private:
     QTextBrowser* m_texto;
+    int m_tema = 0;
 };

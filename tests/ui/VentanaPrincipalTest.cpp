@@ -2,6 +2,7 @@
 #include "apoyo/Pantallas.h"
 #include "app/MDI.h"
 #include "app/frmAcercaDe.h"
+#include "app/frmAyuda.h"
 #include "app/frmCerrando.h"
 #include "app/frmInicioMensaje.h"
 #include "common/Carpetas.h"
@@ -181,5 +182,36 @@ TEST(Bienvenida, NoMostrarMasYCapturas) {
     frmCerrando cerrando(sesion);
     cerrando.adjustSize();
     capturar(&cerrando, QStringLiteral("cerrando"));
+    sesion.cerrarTodo();
+}
+
+TEST(VentanaPrincipal, F1AbreLaAyudaDelControlConElFoco) {
+    Entorno entorno;
+    apagarBienvenida(entorno);
+    MensajesDePrueba mensajes;
+    Sesion sesion;
+    MDI mdi(sesion);
+    ASSERT_TRUE(mdi.cargar(Entorno::kCuit));
+    mdi.show();
+    QWidget pantalla;
+    pantalla.setProperty("HelpContextID", 14);
+    auto* hijo = new QPushButton(QStringLiteral("x"), &pantalla);
+    auto* propio = new QPushButton(QStringLiteral("y"), &pantalla);
+    propio->setProperty("HelpContextID", 51);
+    EXPECT_EQ(mdi.temaDe(hijo), 14);
+    EXPECT_EQ(mdi.temaDe(propio), 51);
+    EXPECT_EQ(mdi.temaDe(nullptr), 0);
+
+    pantalla.show();
+    QApplication::setActiveWindow(&pantalla);
+    propio->setFocus();
+    QTest::keyClick(propio, Qt::Key_F1);
+    frmAyuda* ayuda = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* a = qobject_cast<frmAyuda*>(w); a && a->isVisible())
+            ayuda = a;
+    ASSERT_NE(ayuda, nullptr);
+    EXPECT_EQ(ayuda->tema(), 51);
+    ayuda->close();
     sesion.cerrarTodo();
 }
