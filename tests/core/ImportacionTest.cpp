@@ -263,8 +263,9 @@ TEST_F(ImportacionFixture, BasuraNuncaRompeLaLectura) {
             Importador imp(sesion.declaraciones, 4, contexto);
             const ResultadoVerificacion r = imp.verificar(archivo(bytes), delimitador);
             EXPECT_NE(r.fin, ResultadoVerificacion::Fin::Error) << r.error.toStdString();
-            if (!bytes.isEmpty())
+            if (!bytes.isEmpty()) {
                 EXPECT_FALSE(r.exitosa());
+            }
         }
     EXPECT_EQ(contar(QStringLiteral("DatosVendedores")), 0);
 }

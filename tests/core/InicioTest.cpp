@@ -114,8 +114,9 @@ TEST(Inicio, FallasQueTerminanElPrograma) {
         const Salida s = arrancar(sesion, c.linea);
         EXPECT_TRUE(s.termino) << c.que;
         ASSERT_EQ(s.mensajes.size(), 1) << c.que;
-        if (!c.mensaje.isEmpty())
+        if (!c.mensaje.isEmpty()) {
             EXPECT_TRUE(s.mensajes.first().startsWith(c.mensaje)) << c.que << ": " << s.mensajes.first().toStdString();
+        }
         EXPECT_FALSE(sesion.declaraciones.Abierta()) << c.que;
     }
 }
