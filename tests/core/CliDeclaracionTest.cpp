@@ -1,4 +1,4 @@
-#include "DeclaracionDatos.h"
+#include "apoyo/DeclaracionDatos.h"
 #include "apoyo/Entorno.h"
 
 #include <QDir>

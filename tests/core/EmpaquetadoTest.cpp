@@ -1,5 +1,5 @@
 #include "output/Empaquetado.h"
-#include "DeclaracionDatos.h"
+#include "apoyo/DeclaracionDatos.h"
 #include "output/DocumentoXml.h"
 
 #include <QBuffer>

@@ -1,5 +1,5 @@
 #include "output/Generacion.h"
-#include "DeclaracionDatos.h"
+#include "apoyo/DeclaracionDatos.h"
 #include "apoyo/Entorno.h"
 #include "common/Carpetas.h"
 #include "common/Reloj.h"

@@ -1,4 +1,4 @@
-#include "DeclaracionDatos.h"
+#include "apoyo/DeclaracionDatos.h"
 #include "output/DocumentoXml.h"
 #include "output/ErrorSalida.h"
 #include "output/GeneradorXML.h"

@@ -1,0 +1,298 @@
+#include "frmLiqDDJJ.h"
+
+#include "Generacion.h"
+#include "app/Sesion.h"
+#include "common/Reloj.h"
+#include "db/ConexionBD.h"
+#include "db/ErrorBD.h"
+#include "forms/ControlFecha.h"
+#include "forms/Iconos.h"
+#include "forms/Mensajes.h"
+#include "forms/Tag.h"
+#include "forms/UtilForm.h"
+#include "frmRutaXml.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QProgressBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
+const QString kTagTexto = QStringLiteral(";ENABLED=;DEF=;REQ=;DTA=;");
+
+// Dates come back from the file as dates, date-times or ISO text.
+QDate aDia(const QVariant& v) {
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+QLineEdit* texto(const QString& nombre, int ancho, QWidget* padre) {
+    auto* t = new QLineEdit(padre);
+    t->setObjectName(nombre);
+    t->setReadOnly(true);
+    t->setFixedWidth(ancho);
+    // Disabled only so that nobody types in them: they must still read as data, not greyed out.
+    QPalette paleta = t->palette();
+    paleta.setColor(QPalette::Disabled, QPalette::Text, paleta.color(QPalette::Active, QPalette::Text));
+    t->setPalette(paleta);
+    FijarTag(t, kTagTexto);
+    return t;
+}
+
+QLabel* etiqueta(const QString& nombre, const QString& titulo, QWidget* campo, QWidget* padre) {
+    auto* l = new QLabel(titulo, padre);
+    l->setObjectName(nombre);
+    l->setBuddy(campo);
+    return l;
+}
+
+} // namespace
+
+frmLiqDDJJ::frmLiqDDJJ(Sesion& sesion, QWidget* padre) : QDialog(padre), m_sesion(sesion) {
+    setObjectName(QStringLiteral("frmLiqDDJJ"));
+    setWindowTitle(QStringLiteral("Declaración Jurada -"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setProperty("HelpContextID", 25);
+    setModal(true);
+
+    m_fmeGeneracion = new QGroupBox(QStringLiteral(" Generación "), this);
+    m_fmeGeneracion->setObjectName(QStringLiteral("fmeGeneracion"));
+    m_txtAnio = texto(QStringLiteral("txtAnio"), 60, m_fmeGeneracion);
+    m_txtPeriodo = texto(QStringLiteral("txtPeriodo"), 40, m_fmeGeneracion);
+    m_txtTipoDDJJ = texto(QStringLiteral("txtTipoDDJJ"), 130, m_fmeGeneracion);
+    m_txtRectif = texto(QStringLiteral("txtRectif"), 40, m_fmeGeneracion);
+    m_lblRectif = etiqueta(QStringLiteral("lblRectif"), QStringLiteral("Nro:"), m_txtRectif, m_fmeGeneracion);
+
+    m_txtFechaVence = new ControlFecha(m_fmeGeneracion);
+    m_txtFechaVence->setObjectName(QStringLiteral("txtFechaVence"));
+    m_txtFechaVence->setSeparador(QLatin1Char('/'));
+    m_txtFechaVence->setFixedWidth(90);
+    FijarTag(m_txtFechaVence, QStringLiteral(";ENABLED=%1%;DEF=;REQ="));
+    m_lblVenceSist = new QLabel(m_fmeGeneracion);
+    m_lblVenceSist->setObjectName(QStringLiteral("lblVenceSist"));
+    m_lblVenceSist->setToolTip(QStringLiteral("Valor mínimo por defecto"));
+    m_lblVenceSist->setFrameShape(QFrame::StyledPanel);
+    m_lblVenceSist->setMinimumWidth(80);
+    auto* rest = new QToolButton(m_fmeGeneracion);
+    rest->setObjectName(QStringLiteral("cmdRest"));
+    rest->setToolTip(QStringLiteral("Reestablecer el valor por defecto"));
+    rest->setIcon(Iconos::deAccion(QStringLiteral("R")));
+    rest->setIconSize(QSize(18, 18));
+    FijarTag(rest, QStringLiteral(";ENABLED=%1%;"));
+    connect(rest, &QToolButton::clicked, this, &frmLiqDDJJ::cmdRest_Click);
+    m_cmdRest = rest;
+
+    m_txtFechaGene = texto(QStringLiteral("txtFechaGene"), 90, m_fmeGeneracion);
+    FijarTag(m_txtFechaGene, QStringLiteral(";ENABLED=;DEF=;REQ="));
+
+    auto* campos = new QGridLayout(m_fmeGeneracion);
+    campos->setHorizontalSpacing(8);
+    int fila = 0;
+    auto izquierda = Qt::AlignLeft | Qt::AlignVCenter;
+    auto derecha = Qt::AlignRight | Qt::AlignVCenter;
+    campos->addWidget(etiqueta(QStringLiteral("lblAnio"), QStringLiteral("Año:"), m_txtAnio, m_fmeGeneracion), fila, 0, derecha);
+    campos->addWidget(m_txtAnio, fila, 1, izquierda);
+    campos->addWidget(etiqueta(QStringLiteral("lblPeriodo"), QStringLiteral("Período:"), m_txtPeriodo, m_fmeGeneracion), fila, 2, derecha);
+    campos->addWidget(m_txtPeriodo, fila, 3, izquierda);
+    ++fila;
+    campos->addWidget(etiqueta(QStringLiteral("lblTipoDDJJ"), QStringLiteral("Tipo de DDJJ:"), m_txtTipoDDJJ, m_fmeGeneracion), fila, 0, derecha);
+    auto* tipo = new QHBoxLayout;
+    tipo->addWidget(m_txtTipoDDJJ);
+    tipo->addSpacing(8);
+    tipo->addWidget(m_lblRectif);
+    tipo->addWidget(m_txtRectif);
+    tipo->addStretch();
+    campos->addLayout(tipo, fila, 1, 1, 3);
+    ++fila;
+    campos->addWidget(etiqueta(QStringLiteral("lblFechaVence"), QStringLiteral("Fecha de Vencimiento:"), m_txtFechaVence, m_fmeGeneracion), fila, 0, derecha);
+    auto* vence = new QHBoxLayout;
+    vence->addWidget(m_txtFechaVence);
+    vence->addSpacing(8);
+    vence->addWidget(m_lblVenceSist);
+    vence->addWidget(m_cmdRest);
+    vence->addStretch();
+    campos->addLayout(vence, fila, 1, 1, 3);
+    ++fila;
+    campos->addWidget(etiqueta(QStringLiteral("lblFechaGene"), QStringLiteral("Fecha de Generación:"), m_txtFechaGene, m_fmeGeneracion), fila, 0, derecha);
+    campos->addWidget(m_txtFechaGene, fila, 1, 1, 3, izquierda);
+    campos->setColumnStretch(3, 1);
+
+    m_barraProg = new QProgressBar(this);
+    m_barraProg->setObjectName(QStringLiteral("barraProg"));
+    m_barraProg->setRange(0, 0);
+    m_barraProg->setTextVisible(false);
+    m_barraProg->hide();
+
+    auto* frmBotones = new QWidget(this);
+    frmBotones->setObjectName(QStringLiteral("frmBotones"));
+    auto* picMant = new QHBoxLayout(frmBotones);
+    picMant->setContentsMargins(0, 0, 0, 0);
+    picMant->addWidget(boton(0, QStringLiteral("Generar Declaración Jurada"), QStringLiteral(";ACC=G;ENABLED=%1%;VISIBLE=%1%;"), frmBotones));
+    picMant->addWidget(boton(3, QStringLiteral("Imprimir Formulario"), QStringLiteral(";ACC=F;ENABLED=;VISIBLE=;"), frmBotones));
+    picMant->addStretch();
+    picMant->addWidget(boton(6, QStringLiteral("Salir"), QStringLiteral(";ACC=S;ENABLED=%1%5%0%;VISIBLE=%1%5%0%;"), frmBotones));
+
+    auto* todo = new QVBoxLayout(this);
+    todo->addWidget(m_fmeGeneracion);
+    todo->addWidget(m_barraProg);
+    todo->addWidget(frmBotones);
+    todo->setSizeConstraint(QLayout::SetFixedSize);
+
+    UtilForm::PrepararBotones(this);
+    UtilForm::RegistrarFormulario(this);
+    setWindowIcon(Iconos::lista());
+    try {
+        m_cargado = llenar();
+    } catch (const ErrorBD& e) {
+        Mensajes::MostrarError(e.descripcion());
+        m_cargado = false;
+    }
+    aplicarEstado();
+    UtilForm::UbicarFormulario(this, 2, 3);
+}
+
+QAbstractButton* frmLiqDDJJ::boton(int indice, const QString& titulo, const QString& tag, QWidget* padre) {
+    auto* b = new QToolButton(padre);
+    b->setObjectName(QStringLiteral("cmdMant_%1").arg(indice));
+    b->setText(titulo);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setMinimumSize(74, 54);
+    FijarTag(b, tag);
+    connect(b, &QToolButton::clicked, this, [this, indice] { cmdMant_Click(indice); });
+    return b;
+}
+
+bool frmLiqDDJJ::Ejecutar(QWidget* padre, Sesion& sesion, const QString& titulo) {
+    try {
+        // Fine declarations are filed from their own screen.
+        if (sesion.declaracion.tipo == 3) {
+            Mensajes::MostrarAviso(Generacion::mensajeMultas());
+            return false;
+        }
+        const QString motivo =
+            Generacion::verificoApertura(sesion.declaraciones, sesion.razonSocialAgente, sesion.declaracion);
+        if (!motivo.isEmpty()) {
+            Mensajes::MostrarAviso(motivo);
+            return false;
+        }
+    } catch (const ErrorBD& e) {
+        Mensajes::MostrarError(e.descripcion());
+        return false;
+    }
+    frmLiqDDJJ pantalla(sesion, padre);
+    if (!pantalla.cargado())
+        return false;
+    if (!titulo.isEmpty())
+        pantalla.setWindowTitle(titulo);
+    QApplication::restoreOverrideCursor();
+    pantalla.exec();
+    return true;
+}
+
+bool frmLiqDDJJ::llenar() {
+    ConexionBD& db = m_sesion.declaraciones;
+    const DeclaracionActual& dj = m_sesion.declaracion;
+    const QString condicion = m_sesion.condicionDDJJ();
+    m_estado = 1;
+    if (!db.ExisteRegistro(QStringLiteral("ddjj"), condicion)) {
+        UtilForm::LimpiarCampos(m_fmeGeneracion);
+        m_lblRectif->hide();
+        m_txtRectif->hide();
+        m_lblVenceSist->clear();
+        m_lblVenceSist->hide();
+        m_cmdRest->hide();
+        return true;
+    }
+    setWindowTitle(QStringLiteral("Declaración Jurada - %1/%2").arg(dj.periodo, 2, 10, QLatin1Char('0')).arg(dj.anio));
+    m_lblRectif->setVisible(dj.rectificativa != 0);
+    m_txtRectif->setVisible(dj.rectificativa != 0);
+    m_txtRectif->setText(QString::number(dj.rectificativa));
+    m_txtAnio->setText(QString::number(dj.anio));
+    m_txtPeriodo->setText(QString::number(dj.periodo));
+
+    const auto sugerida = Generacion::buscoVencimiento(db, dj.anio, dj.periodo);
+    m_lblVenceSist->setText(sugerida ? sugerida->toString(kFormatoFecha) : QString());
+    m_lblVenceSist->setVisible(sugerida.has_value());
+    m_cmdRest->setVisible(sugerida.has_value());
+
+    m_txtTipoDDJJ->setText(Generacion::obtenerTipoDj(db, dj.tipo));
+
+    const QString generada = db.BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_Generada"), condicion,
+                                            QString()).toString();
+    const QDate fechaGenerada =
+        aDia(db.BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_FechaGenerada"), condicion, QVariant()));
+    if (generada.compare(QStringLiteral("Si"), Qt::CaseInsensitive) != 0 || !fechaGenerada.isValid())
+        m_txtFechaGene->setText(Reloj::hoy().toString(kFormatoFecha));
+    else
+        m_txtFechaGene->setText(fechaGenerada.toString(kFormatoFecha));
+
+    const QDate vence =
+        aDia(db.BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_FechaVencimiento"), condicion, QVariant()));
+    m_txtFechaVence->setFecha(vence);
+    return true;
+}
+
+void frmLiqDDJJ::aplicarEstado() { UtilForm::AplicarEstado(this, QString::number(m_estado), false, true); }
+
+void frmLiqDDJJ::cmdRest_Click() {
+    m_txtFechaVence->setFecha(QDate::fromString(m_lblVenceSist->text(), kFormatoFecha));
+    UtilForm::PonerFoco(m_txtFechaVence);
+}
+
+void frmLiqDDJJ::cmdMant_Click(int indice) {
+    QAbstractButton* b = findChild<QAbstractButton*>(QStringLiteral("cmdMant_%1").arg(indice));
+    const QString accion = b ? ValorClaveTag(TagDe(b), QStringLiteral("ACC")).trimmed().toUpper() : QString();
+    if (accion == QLatin1String("G"))
+        generar();
+    else if (accion == QLatin1String("S"))
+        accept();
+}
+
+void frmLiqDDJJ::generar() {
+    // A half-typed date would otherwise be filed as no date at all.
+    if (!UtilForm::ValidarRequeridos(m_fmeGeneracion))
+        return;
+    QString base;
+    try {
+        base = Generacion::nombreBase(m_sesion.declaracion,
+                                      Generacion::obtenerTipoDj(m_sesion.declaraciones, m_sesion.declaracion.tipo));
+    } catch (const ErrorBD& e) {
+        Mensajes::MostrarError(e.descripcion());
+        return;
+    }
+    FrmRutaXml ruta(m_sesion, this);
+    ruta.DevolverNombreXML(base);
+    ruta.exec();
+    if (ruta.CerroAceptando()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_barraProg->show();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const Generacion::Resultado r = Generacion::generar(m_sesion, m_txtFechaVence->Fecha(), ruta.DevolverRuta());
+        m_barraProg->hide();
+        QApplication::restoreOverrideCursor();
+        if (r.ok) {
+            try {
+                llenar();
+            } catch (const ErrorBD&) {
+                // The archive is made and the mark kept; only the dates shown are stale.
+            }
+            Mensajes::MostrarAviso(r.mensaje);
+        } else {
+            Mensajes::MostrarError(r.mensaje);
+        }
+    }
+    aplicarEstado();
+}

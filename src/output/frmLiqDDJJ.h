@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDialog>
+
+class ControlFecha;
+class QAbstractButton;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class Sesion;
+
+// The generation screen of the current declaration: its key, the due date to be filed (the
+// period's own date proposed), the generation date, and the button that leaves the archive in a
+// chosen folder.
+class frmLiqDDJJ : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmLiqDDJJ(Sesion& sesion, QWidget* padre = nullptr);
+
+    // Runs the two refusals and then shows the screen modally for the current declaration.
+    // Answers false when it was not opened (the reason has been shown).
+    static bool Ejecutar(QWidget* padre, Sesion& sesion, const QString& titulo = {});
+
+    int estado() const { return m_estado; }
+    // False when the screen could not be filled (the error has been shown).
+    bool cargado() const { return m_cargado; }
+
+    void cmdMant_Click(int indice);
+    void cmdRest_Click();
+
+private:
+    QAbstractButton* boton(int indice, const QString& titulo, const QString& tag, QWidget* padre);
+    bool llenar();
+    void aplicarEstado();
+    void generar();
+
+    Sesion& m_sesion;
+    int m_estado = 1;
+    bool m_cargado = false;
+
+    QGroupBox* m_fmeGeneracion = nullptr;
+    QLineEdit* m_txtAnio = nullptr;
+    QLineEdit* m_txtPeriodo = nullptr;
+    QLineEdit* m_txtTipoDDJJ = nullptr;
+    QLabel* m_lblRectif = nullptr;
+    QLineEdit* m_txtRectif = nullptr;
+    ControlFecha* m_txtFechaVence = nullptr;
+    QLabel* m_lblVenceSist = nullptr;
+    QAbstractButton* m_cmdRest = nullptr;
+    QLineEdit* m_txtFechaGene = nullptr;
+    QProgressBar* m_barraProg = nullptr;
+};

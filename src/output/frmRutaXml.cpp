@@ -1,0 +1,123 @@
+#include "frmRutaXml.h"
+
+#include "Empaquetado.h"
+#include "Generacion.h"
+#include "app/Sesion.h"
+#include "forms/Iconos.h"
+#include "forms/Mensajes.h"
+#include "forms/Tag.h"
+#include "forms/UtilForm.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kAtencion = QStringLiteral("ATENCION !!!");
+
+QToolButton* botonMant(int indice, const QString& tooltip, const QString& accion, QWidget* padre) {
+    auto* b = new QToolButton(padre);
+    b->setObjectName(QStringLiteral("cmdMant_%1").arg(indice));
+    b->setToolTip(tooltip);
+    // Only for the picture: this chooser dispatches by index and applies no state.
+    FijarTag(b, QStringLiteral(";ACC=%1;").arg(accion));
+    b->setFixedSize(40, 36);
+    return b;
+}
+} // namespace
+
+FrmRutaXml::FrmRutaXml(Sesion& sesion, QWidget* padre) : QDialog(padre), m_sesion(sesion) {
+    setObjectName(QStringLiteral("FrmRutaXml"));
+    setWindowTitle(QStringLiteral("Seleccione destino"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setModal(true);
+
+    auto* lblDestino = new QLabel(QStringLiteral("Seleccione el destino del documento:"), this);
+    lblDestino->setObjectName(QStringLiteral("lblDestino"));
+    m_txtRuta = new QLineEdit(this);
+    m_txtRuta->setObjectName(QStringLiteral("txtRuta"));
+    // The folder is chosen, never typed: a typed path could name a folder that is not there.
+    m_txtRuta->setReadOnly(true);
+    m_txtRuta->setMinimumWidth(380);
+    lblDestino->setBuddy(m_txtRuta);
+    auto* cmdExaminar = new QToolButton(this);
+    cmdExaminar->setObjectName(QStringLiteral("cmdExaminar"));
+    cmdExaminar->setIcon(Iconos::deAccion(QStringLiteral("D")));
+    cmdExaminar->setIconSize(QSize(20, 20));
+    cmdExaminar->setToolTip(QStringLiteral("Elegir otra carpeta"));
+    connect(cmdExaminar, &QToolButton::clicked, this, &FrmRutaXml::examinar);
+
+    auto* aceptar = botonMant(4, QStringLiteral("Aceptar"), QStringLiteral("O"), this);
+    auto* cancelar = botonMant(5, QStringLiteral("Cancelar"), QStringLiteral("C"), this);
+    connect(aceptar, &QToolButton::clicked, this, [this] { cmdMant_Click(4); });
+    connect(cancelar, &QToolButton::clicked, this, [this] { cmdMant_Click(5); });
+
+    auto* fila = new QHBoxLayout;
+    fila->addWidget(m_txtRuta, 1);
+    fila->addWidget(cmdExaminar);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(aceptar);
+    botones->addWidget(cancelar);
+    auto* todo = new QVBoxLayout(this);
+    todo->addWidget(lblDestino);
+    todo->addLayout(fila);
+    todo->addSpacing(6);
+    todo->addLayout(botones);
+
+    UtilForm::PrepararBotones(this, true);
+    UtilForm::RegistrarFormulario(this);
+    UtilForm::UbicarFormulario(this, 2, 2);
+
+    QString error;
+    const QString carpeta = Generacion::carpetaPorDefecto(m_sesion.cuitAgente, &error);
+    if (carpeta.isEmpty())
+        Mensajes::MostrarAdvertencia(error + QStringLiteral("\rElija otra carpeta de destino."));
+    fijarCarpeta(carpeta);
+}
+
+void FrmRutaXml::fijarCarpeta(const QString& carpeta) {
+    m_carpeta = carpeta.isEmpty() ? QString() : QDir::cleanPath(carpeta);
+    m_txtRuta->setText(QDir::toNativeSeparators(m_carpeta));
+    m_txtRuta->setToolTip(m_txtRuta->text());
+}
+
+void FrmRutaXml::examinar() {
+    const QString elegida = Mensajes::elegirCarpeta(QStringLiteral("Seleccione el destino del documento"),
+                                                    m_carpeta, this);
+    // Cancelling the folder box keeps the folder there was.
+    if (!elegida.isEmpty())
+        fijarCarpeta(elegida);
+}
+
+void FrmRutaXml::cmdMant_Click(int indice) {
+    if (indice == 4) {
+        aceptar();
+    } else if (indice == 5) {
+        m_acepto = false;
+        reject();
+    }
+}
+
+void FrmRutaXml::aceptar() {
+    if (m_carpeta.isEmpty() || !QFileInfo(m_carpeta).isDir()) {
+        Mensajes::MostrarAviso(QStringLiteral("Seleccione una carpeta de destino existente."), m_txtRuta);
+        return;
+    }
+    // A flag left from an earlier generation must not delete archives nobody was asked about.
+    bool sobreescribir = false;
+    if (Empaquetado::existeSalida(m_carpeta, m_nombre)) {
+        sobreescribir = Mensajes::Preguntar(Generacion::preguntaSobreescribir(), kAtencion);
+        if (!sobreescribir) {
+            m_sesion.sobreescribirSalida = false;
+            return;
+        }
+    }
+    m_sesion.sobreescribirSalida = sobreescribir;
+    m_acepto = true;
+    accept();
+}

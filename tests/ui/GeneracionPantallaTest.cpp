@@ -1,0 +1,395 @@
+#include "apoyo/Entorno.h"
+#include "apoyo/Pantallas.h"
+#include "common/Carpetas.h"
+#include "common/Reloj.h"
+#include "db/ConexionBD.h"
+#include "db/Recordset.h"
+#include "forms/ControlFecha.h"
+#include "output/Generacion.h"
+#include "output/frmLiqDDJJ.h"
+#include "output/frmRutaXml.h"
+
+// The declaration fixtures live with the core tests; this file is their only user among the screens.
+#include "apoyo/DeclaracionDatos.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace DeclaracionDatos;
+
+namespace {
+
+const QString kAtencion = QStringLiteral("ATENCION !!!");
+
+template <typename T> T* visible() {
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* x = qobject_cast<T*>(t); x && x->isVisible())
+            return x;
+    return nullptr;
+}
+
+// Acts on the destination chooser once the generation screen has opened it modally.
+class AlElegirDestino {
+public:
+    explicit AlElegirDestino(std::function<void(FrmRutaXml*)> accion) : m_accion(std::move(accion)) {
+        m_reloj.setInterval(5);
+        QObject::connect(&m_reloj, &QTimer::timeout, [this] {
+            FrmRutaXml* r = visible<FrmRutaXml>();
+            if (!r)
+                return;
+            m_reloj.stop();
+            ++abierto;
+            m_accion(r);
+            // A chooser the script left open would block the test: close it as Cancel would.
+            if (r->isVisible())
+                r->cmdMant_Click(5);
+        });
+        m_reloj.start();
+    }
+    int abierto = 0;
+
+private:
+    QTimer m_reloj;
+    std::function<void(FrmRutaXml*)> m_accion;
+};
+
+class GeneracionPantalla : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Reloj::fijar(QDateTime(QDate(2024, 2, 10), QTime(10, 30, 15)));
+        entorno.iniciar(sesion);
+        cargar(sesion, QStringLiteral("agente"));
+        cargar(sesion, QStringLiteral("completa"), enero2024());
+        sesion.declaracion = enero2024();
+        mensajes = std::make_unique<MensajesDePrueba>();
+    }
+    void TearDown() override {
+        mensajes.reset();
+        sesion.cerrarTodo();
+        Reloj::fijar({});
+    }
+
+    std::unique_ptr<frmLiqDDJJ> abrir() {
+        auto f = std::make_unique<frmLiqDDJJ>(sesion);
+        f->show();
+        procesarEventos();
+        return f;
+    }
+    QVariantList fila() {
+        auto rs = sesion.declaraciones.AbrirRecordset(QStringLiteral(
+            "SELECT Dj_Generada, Dj_FechaGenerada, Dj_Hora, Dj_FechaVencimiento FROM ddjj WHERE "
+            "Dj_Anio = 2024 AND Dj_Periodo = 1 AND Dj_TipoDJ = 1"));
+        QVariantList v;
+        for (int i = 0; i < rs->CantidadCampos(); ++i)
+            v << rs->Valor(i);
+        return v;
+    }
+    QStringList zips(const QString& carpeta) const {
+        return QDir(carpeta).entryList({QStringLiteral("*.zip")}, QDir::Files);
+    }
+    Mensajes::Grabador& g() { return mensajes->grabador(); }
+    QString texto(QWidget* w, const char* nombre) { return control<QLineEdit>(w, QLatin1String(nombre))->text(); }
+    QString carpetaCuit() const { return QDir(Carpetas::programa()).filePath(QStringLiteral("30712345671")); }
+    void agregarDdjj(const DeclaracionActual& dj) {
+        sesion.declaraciones.EjecutarSQL(
+            QStringLiteral("INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada) "
+                           "VALUES (?, ?, ?, ?, ?, 'No')"),
+            {dj.cuit, dj.tipo, dj.rectificativa, dj.anio, dj.periodo});
+    }
+
+    Entorno entorno;
+    Sesion sesion;
+    std::unique_ptr<MensajesDePrueba> mensajes;
+    QTemporaryDir destino;
+};
+
+TEST_F(GeneracionPantalla, NoSeAbreSinRazonSocialValidaNiOperadoresNiSiendoDeMultas) {
+    const DeclaracionActual febrero{QStringLiteral("30712345671"), 1, 0, 2024, 2};
+    agregarDdjj(febrero);
+    struct Caso {
+        const char* que;
+        QString razon;
+        DeclaracionActual dj;
+        QString mensaje;
+    };
+    const Caso casos[] = {
+        {"razón social con comillas", QStringLiteral("Mercado \"Central\""), enero2024(),
+         QStringLiteral("Existen caracteres no válidos en la Razón Social del Contribuyente..")},
+        {"sin operadores", sesion.razonSocialAgente, febrero,
+         QStringLiteral("Debe tener cargados los Operadores,\rantes de generar la declaración jurada.")},
+        {"de multas", sesion.razonSocialAgente, {QStringLiteral("30712345671"), 3, 0, 2024, 1},
+         Generacion::mensajeMultas()},
+    };
+    const QString razon = sesion.razonSocialAgente;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        g().registros.clear();
+        sesion.razonSocialAgente = c.razon;
+        sesion.declaracion = c.dj;
+        bool seAbrio = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* f = visible<frmLiqDDJJ>()) {
+                seAbrio = true;
+                f->reject();
+            }
+        });
+        EXPECT_FALSE(frmLiqDDJJ::Ejecutar(nullptr, sesion));
+        procesarEventos();
+        EXPECT_FALSE(seAbrio);
+        ASSERT_EQ(g().registros.size(), 1u);
+        EXPECT_EQ(g().registros[0].tipo, Mensajes::Tipo::Aviso);
+        EXPECT_EQ(g().registros[0].texto, c.mensaje);
+    }
+    sesion.razonSocialAgente = razon;
+}
+
+TEST_F(GeneracionPantalla, EjecutarAbreModalYSalirLaCierra) {
+    bool recorrido = false;
+    QTimer::singleShot(0, [&] {
+        frmLiqDDJJ* f = visible<frmLiqDDJJ>();
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(f->isModal());
+        recorrido = true;
+        EXPECT_TRUE(pulsarAccion(f, QStringLiteral("S")));
+    });
+    EXPECT_TRUE(frmLiqDDJJ::Ejecutar(nullptr, sesion));
+    EXPECT_TRUE(recorrido);
+    EXPECT_TRUE(g().registros.empty());
+}
+
+TEST_F(GeneracionPantalla, MuestraLaDeclaracionYProponeElVencimientoDelPeriodo) {
+    const QDate sugerida = Generacion::buscoVencimiento(sesion.declaraciones, 2024, 1).value_or(QDate());
+    ASSERT_TRUE(sugerida.isValid());
+    auto f = abrir();
+    mostrarYCapturar(f.get(), QStringLiteral("frmLiqDDJJ"));
+    EXPECT_EQ(texto(f.get(), "txtAnio"), QStringLiteral("2024"));
+    EXPECT_EQ(texto(f.get(), "txtPeriodo"), QStringLiteral("1"));
+    EXPECT_EQ(texto(f.get(), "txtTipoDDJJ"), QStringLiteral("Original"));
+    EXPECT_EQ(texto(f.get(), "txtFechaGene"), QStringLiteral("10/02/2024"));
+    EXPECT_TRUE(texto(f.get(), "txtFechaVence").isEmpty());
+    EXPECT_EQ(control<QLabel>(f.get(), "lblVenceSist")->text(), sugerida.toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(botonesVisibles(f.get()), (QStringList{QStringLiteral("cmdMant_0"), QStringLiteral("cmdMant_6")}));
+    EXPECT_TRUE(control<QWidget>(f.get(), "txtFechaVence")->isEnabled());
+    for (const char* n : {"txtAnio", "txtPeriodo", "txtTipoDDJJ", "txtRectif", "txtFechaGene"})
+        EXPECT_FALSE(control<QWidget>(f.get(), n)->isEnabled()) << n;
+    EXPECT_FALSE(control<QWidget>(f.get(), "barraProg")->isVisible());
+
+    auto* rest = control<QAbstractButton>(f.get(), "cmdRest");
+    ASSERT_TRUE(rest->isVisible() && rest->isEnabled());
+    rest->click();
+    EXPECT_EQ(control<ControlFecha>(f.get(), "txtFechaVence")->Fecha(), sugerida);
+    EXPECT_TRUE(g().registros.empty());
+}
+
+TEST_F(GeneracionPantalla, RectificativaYPeriodoSinVencimiento) {
+    struct Caso {
+        const char* que;
+        DeclaracionActual dj;
+        bool rectif;
+        bool sugerida;
+        const char* tipo;
+        const char* generada;
+    };
+    const Caso casos[] = {
+        {"rectificativa 3 de un período con vencimiento", {QStringLiteral("30712345671"), 2, 3, 2024, 3}, true,
+         true, "Rectificativa", "10/02/2024"},
+        {"período sin vencimiento", {QStringLiteral("30712345671"), 1, 0, 2019, 5}, false, false, "Original",
+         "10/02/2024"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        agregarDdjj(c.dj);
+        sesion.declaracion = c.dj;
+        auto f = abrir();
+        EXPECT_EQ(control<QWidget>(f.get(), "txtRectif")->isVisible(), c.rectif);
+        EXPECT_EQ(control<QWidget>(f.get(), "lblRectif")->isVisible(), c.rectif);
+        if (c.rectif) {
+            EXPECT_EQ(texto(f.get(), "txtRectif"), QStringLiteral("3"));
+        }
+        EXPECT_EQ(control<QWidget>(f.get(), "lblVenceSist")->isVisible(), c.sugerida);
+        EXPECT_EQ(control<QWidget>(f.get(), "cmdRest")->isVisible(), c.sugerida);
+        if (!c.sugerida) {
+            EXPECT_TRUE(control<QLabel>(f.get(), "lblVenceSist")->text().isEmpty());
+        }
+        EXPECT_EQ(texto(f.get(), "txtTipoDDJJ"), QLatin1String(c.tipo));
+        EXPECT_EQ(texto(f.get(), "txtFechaGene"), QLatin1String(c.generada));
+        if (c.rectif)
+            mostrarYCapturar(f.get(), QStringLiteral("frmLiqDDJJ_rectificativa"));
+    }
+}
+
+TEST_F(GeneracionPantalla, GeneraEnLaCarpetaElegidaYMarcaLaDeclaracion) {
+    auto f = abrir();
+    escribir(f.get(), QStringLiteral("txtFechaVence"), QStringLiteral("15/02/2024"));
+    g().carpetas = {destino.path()};
+    AlElegirDestino eleccion([&](FrmRutaXml* r) {
+        // The CUIT folder under the program's folder is proposed and made on first use.
+        EXPECT_EQ(r->DevolverRuta(), carpetaCuit());
+        EXPECT_TRUE(QFileInfo(carpetaCuit()).isDir());
+        EXPECT_EQ(r->DevolverNombreXML(),
+                  QStringLiteral("CUIT 30712345671 - PERIODO 202401 - TIPODJ Original -  "));
+        mostrarYCapturar(r, QStringLiteral("FrmRutaXml"));
+        control<QAbstractButton>(r, "cmdExaminar")->click();
+        EXPECT_EQ(r->DevolverRuta(), QDir::cleanPath(destino.path()));
+        EXPECT_EQ(control<QLineEdit>(r, "txtRuta")->text(), QDir::toNativeSeparators(QDir::cleanPath(destino.path())));
+        EXPECT_TRUE(pulsarAccion(r, QStringLiteral("O")));
+        EXPECT_TRUE(r->CerroAceptando());
+    });
+    ASSERT_TRUE(pulsarAccion(f.get(), QStringLiteral("G")));
+    EXPECT_EQ(eleccion.abierto, 1);
+    ASSERT_EQ(zips(destino.path()).size(), 1);
+    EXPECT_TRUE(zips(destino.path())[0].startsWith(QStringLiteral("CUIT 30712345671 - PERIODO 202401 - TIPODJ Original -  _")));
+    EXPECT_TRUE(zips(carpetaCuit()).isEmpty());
+    const QVariantList despues = fila();
+    EXPECT_EQ(despues.value(0).toString(), QStringLiteral("Si"));
+    EXPECT_EQ(despues.value(1).toDateTime().date(), QDate(2024, 2, 10));
+    EXPECT_EQ(despues.value(3).toDateTime().date(), QDate(2024, 2, 15));
+    ASSERT_EQ(g().registros.size(), 1u);
+    EXPECT_EQ(g().registros[0].tipo, Mensajes::Tipo::Aviso);
+    EXPECT_EQ(g().registros[0].texto, Generacion::mensajeExito());
+    // The screen stays open, ready for another generation.
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(control<QWidget>(f.get(), "barraProg")->isVisible());
+    EXPECT_EQ(botonesHabilitados(f.get()), (QStringList{QStringLiteral("cmdMant_0"), QStringLiteral("cmdMant_6")}));
+}
+
+TEST_F(GeneracionPantalla, CancelarElDestinoNoCambiaNada) {
+    const QVariantList antes = fila();
+    auto f = abrir();
+    AlElegirDestino eleccion([&](FrmRutaXml* r) {
+        // Cancelling the folder box keeps the proposed folder.
+        control<QAbstractButton>(r, "cmdExaminar")->click();
+        EXPECT_EQ(r->DevolverRuta(), carpetaCuit());
+        EXPECT_TRUE(pulsarAccion(r, QStringLiteral("C")));
+        EXPECT_FALSE(r->CerroAceptando());
+    });
+    ASSERT_TRUE(pulsarAccion(f.get(), QStringLiteral("G")));
+    EXPECT_EQ(eleccion.abierto, 1);
+    EXPECT_EQ(fila(), antes);
+    EXPECT_TRUE(zips(carpetaCuit()).isEmpty());
+    EXPECT_TRUE(g().registros.empty());
+}
+
+TEST_F(GeneracionPantalla, FechaDeVencimientoIncompletaNoSeGenera) {
+    const QVariantList antes = fila();
+    auto f = abrir();
+    escribir(f.get(), QStringLiteral("txtFechaVence"), QStringLiteral("15/02"));
+    AlElegirDestino eleccion([](FrmRutaXml*) {});
+    ASSERT_TRUE(pulsarAccion(f.get(), QStringLiteral("G")));
+    procesarEventos();
+    EXPECT_EQ(eleccion.abierto, 0);
+    EXPECT_EQ(fila(), antes);
+    ASSERT_FALSE(g().registros.empty());
+}
+
+TEST_F(GeneracionPantalla, ArchivoPrevioPreguntaSiSobreescribir) {
+    struct Caso {
+        const char* que;
+        bool previo;
+        bool respuesta;
+        int preguntas;
+        bool aceptado;
+        bool sobreescribir;
+    };
+    const Caso casos[] = {
+        {"sin archivo previo no pregunta y no borra nada", false, false, 0, true, false},
+        {"responde que no: sigue eligiendo", true, false, 1, false, false},
+        {"responde que sí", true, true, 1, true, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        QTemporaryDir carpeta;
+        const QString base = QStringLiteral("CUIT 30712345671 - PERIODO 202401 - TIPODJ Original -  ");
+        if (c.previo) {
+            QFile previo(carpeta.filePath(QStringLiteral("CUIT 30712345671 - PERIODO 202401 - TIPODJ Original -  _abc.zip")));
+            ASSERT_TRUE(previo.open(QIODevice::WriteOnly));
+        }
+        g().registros.clear();
+        g().carpetas = {carpeta.path()};
+        g().respuestas = {c.respuesta};
+        // A flag left over from before must not carry into this choice.
+        sesion.sobreescribirSalida = true;
+        FrmRutaXml r(sesion);
+        r.DevolverNombreXML(base);
+        r.show();
+        control<QAbstractButton>(&r, "cmdExaminar")->click();
+        EXPECT_TRUE(pulsarAccion(&r, QStringLiteral("O")));
+        int preguntas = 0;
+        for (const auto& m : g().registros) {
+            if (m.tipo != Mensajes::Tipo::Pregunta)
+                continue;
+            ++preguntas;
+            EXPECT_EQ(m.titulo, kAtencion);
+            EXPECT_EQ(m.texto, Generacion::preguntaSobreescribir());
+        }
+        EXPECT_EQ(preguntas, c.preguntas);
+        EXPECT_EQ(r.CerroAceptando(), c.aceptado);
+        EXPECT_EQ(r.isVisible(), !c.aceptado);
+        EXPECT_EQ(sesion.sobreescribirSalida, c.sobreescribir);
+        EXPECT_EQ(zips(carpeta.path()).size(), c.previo ? 1 : 0);
+    }
+}
+
+TEST_F(GeneracionPantalla, SobreescribirReemplazaElArchivoAnterior) {
+    // An earlier generation with another due date left its own archive.
+    const Generacion::Resultado previa = Generacion::generar(sesion, QDate(2024, 2, 20), destino.path());
+    ASSERT_TRUE(previa.ok) << previa.mensaje.toStdString();
+    auto f = abrir();
+    escribir(f.get(), QStringLiteral("txtFechaVence"), QStringLiteral("15/02/2024"));
+    g().carpetas = {destino.path()};
+    g().respuestas = {true};
+    AlElegirDestino eleccion([&](FrmRutaXml* r) {
+        control<QAbstractButton>(r, "cmdExaminar")->click();
+        EXPECT_TRUE(pulsarAccion(r, QStringLiteral("O")));
+    });
+    ASSERT_TRUE(pulsarAccion(f.get(), QStringLiteral("G")));
+    EXPECT_EQ(eleccion.abierto, 1);
+    const QStringList hay = zips(destino.path());
+    ASSERT_EQ(hay.size(), 1);
+    EXPECT_NE(hay[0], QFileInfo(previa.ruta).fileName());
+    EXPECT_EQ(fila().value(3).toDateTime().date(), QDate(2024, 2, 15));
+    EXPECT_EQ(g().ultimo(), Generacion::mensajeExito());
+}
+
+TEST_F(GeneracionPantalla, UnFalloAlGenerarDejaLaDeclaracionComoEstaba) {
+    // A folder nobody may write in; root writes anywhere, so then one on a read-only file system.
+    QString carpeta = destino.filePath(QStringLiteral("solo_lectura"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    QFile::setPermissions(carpeta, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    if (geteuid() == 0)
+        carpeta = QStringLiteral("/proc");
+    const QVariantList antes = fila();
+    auto f = abrir();
+    escribir(f.get(), QStringLiteral("txtFechaVence"), QStringLiteral("15/02/2024"));
+    g().carpetas = {carpeta};
+    AlElegirDestino eleccion([&](FrmRutaXml* r) {
+        control<QAbstractButton>(r, "cmdExaminar")->click();
+        EXPECT_TRUE(pulsarAccion(r, QStringLiteral("O")));
+    });
+    ASSERT_TRUE(pulsarAccion(f.get(), QStringLiteral("G")));
+    EXPECT_EQ(eleccion.abierto, 1);
+    EXPECT_EQ(fila(), antes);
+    EXPECT_FALSE(sesion.declaraciones.EnTransaccion());
+    EXPECT_TRUE(zips(carpeta).isEmpty());
+    ASSERT_EQ(g().registros.size(), 1u);
+    EXPECT_EQ(g().registros[0].tipo, Mensajes::Tipo::Error);
+    EXPECT_FALSE(g().registros[0].texto.isEmpty());
+    // The screen stays with the typed date, to try another folder.
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(control<ControlFecha>(f.get(), "txtFechaVence")->Fecha(), QDate(2024, 2, 15));
+    QFile::setPermissions(destino.filePath(QStringLiteral("solo_lectura")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
