@@ -24,16 +24,6 @@ QString enBlanco(QString texto) {
     return texto;
 }
 
-QString mayusculas(const QString& texto) {
-    QString salida = texto;
-    for (QChar& c : salida) {
-        const QChar m = c.toUpper();
-        if (m.unicode() <= 0xFF || c.unicode() > 0xFF)
-            c = m;
-    }
-    return salida;
-}
-
 bool nulo(const QVariant& v) {
     return !v.isValid() || v.isNull();
 }
@@ -108,7 +98,7 @@ QString digitosNumero(const QVariant& valor, int decimales) {
 QString campoTexto(const QVariant& valor, int ancho) {
     if (nulo(valor))
         return QString(ancho, QLatin1Char(' '));
-    return mayusculas(enBlanco(valor.toString())).leftJustified(ancho, QLatin1Char(' '));
+    return GeneradorXML::mayusculas(enBlanco(valor.toString())).leftJustified(ancho, QLatin1Char(' '));
 }
 
 QString campoNumero(const QVariant& valor, int ancho, int decimales) {

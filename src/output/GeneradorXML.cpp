@@ -28,16 +28,9 @@ QString sinComillas(const QString& nombre) {
     return nombre;
 }
 
-double leer(const QString& texto) {
-    QString limpio = texto.trimmed();
-    limpio.remove(Regional::ajustes().miles);
-    limpio.replace(Regional::ajustes().decimal, QLatin1Char('.'));
-    return limpio.toDouble();
-}
+} // namespace
 
-// Each character upper-cased on its own, so a text never changes length, and never into
-// something the document's encoding cannot hold when the original could.
-QString mayusculas(const QString& texto) {
+QString GeneradorXML::mayusculas(const QString& texto) {
     QString salida = texto;
     for (QChar& c : salida) {
         const QChar m = c.toUpper();
@@ -46,7 +39,6 @@ QString mayusculas(const QString& texto) {
     }
     return salida;
 }
-} // namespace
 
 bool GeneradorXML::esNumero(const QString& texto) {
     const QString t = texto.trimmed();
@@ -159,7 +151,7 @@ QString GeneradorXML::FormatearValorXml(const QString& valor, const QString& for
             return Regional::leerFecha(valor).toString(QStringLiteral("yyyyMMdd"));
         return valor;
     }
-    const double numero = leer(valor);
+    const double numero = Regional::leerNumero(valor);
     QString r;
     const int punto = formato.indexOf(QLatin1Char('.'));
     if (formato == kFecha) {

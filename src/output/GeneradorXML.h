@@ -30,6 +30,9 @@ class GeneradorXML {
     // The text a value gives before formatting: Null is "0", numbers lose their sign and use the
     // regional decimal comma, dates are dd/mm/yyyy.
     static QString textoValor(const QVariant& valor);
+    // Each character upper-cased on its own, so a text never changes length, and never into
+    // something the document's encoding cannot hold when the original could.
+    static QString mayusculas(const QString& texto);
     // Read as the regional settings read numbers ("1.234,5", "001") and dates ("15/02/2004").
     static bool esNumero(const QString& texto);
     static bool esFecha(const QString& texto);
