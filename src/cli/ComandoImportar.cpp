@@ -10,22 +10,6 @@
 
 namespace Comandos {
 
-namespace {
-
-bool numero(const QMap<QString, QString>& op, const QString& nombre, int minimo, int maximo, int* valor,
-            QString* problema) {
-    bool ok = false;
-    const int v = op.value(nombre).trimmed().toInt(&ok);
-    if (!ok || v < minimo || v > maximo) {
-        *problema = QStringLiteral("%1 debe ser un número entre %2 y %3.").arg(nombre).arg(minimo).arg(maximo);
-        return false;
-    }
-    *valor = v;
-    return true;
-}
-
-} // namespace
-
 QString ayudaImportar() {
     return QStringLiteral(
         "  importar --cuit C --registro 1|4|5|6 --archivo F [--delimitador D] [--informe F] [--solo-verificar]\n"
@@ -62,11 +46,11 @@ int comandoImportar(const QStringList& args) {
         for (const char* o : {"--anio", "--periodo", "--tipo", "--operador"})
             if (!op.contains(QLatin1String(o)))
                 return uso(QStringLiteral("Falta %1.").arg(QLatin1String(o)));
-        if (!numero(op, QStringLiteral("--anio"), 1900, 9999, &dj.anio, &problema) ||
-            !numero(op, QStringLiteral("--periodo"), 1, 12, &dj.periodo, &problema) ||
-            !numero(op, QStringLiteral("--tipo"), 1, 99, &dj.tipo, &problema) ||
+        if (!entero(op, QStringLiteral("--anio"), 1900, 9999, &dj.anio, &problema) ||
+            !entero(op, QStringLiteral("--periodo"), 1, 12, &dj.periodo, &problema) ||
+            !entero(op, QStringLiteral("--tipo"), 1, 99, &dj.tipo, &problema) ||
             (op.contains(QStringLiteral("--rectificativa")) &&
-             !numero(op, QStringLiteral("--rectificativa"), 0, 99, &dj.rectificativa, &problema)))
+             !entero(op, QStringLiteral("--rectificativa"), 0, 99, &dj.rectificativa, &problema)))
             return uso(problema);
         operador = soloDigitos(op.value(QStringLiteral("--operador")));
         if (operador.size() != 11)

@@ -18,21 +18,6 @@ const QString kPeriodo = QStringLiteral("--periodo");
 const QString kTipo = QStringLiteral("--tipo");
 const QString kRect = QStringLiteral("--rectificativa");
 
-// A whole number within limits, or a usage problem.
-bool entero(const QMap<QString, QString>& op, const QString& nombre, int minimo, int maximo, int* valor,
-            QString* problema) {
-    bool ok = false;
-    const QString texto = op.value(nombre).trimmed();
-    const int v = texto.toInt(&ok);
-    if (!ok || v < minimo || v > maximo) {
-        *problema =
-            QStringLiteral("%1 debe ser un número entre %2 y %3.").arg(nombre).arg(minimo).arg(maximo);
-        return false;
-    }
-    *valor = v;
-    return true;
-}
-
 struct Orden {
     QMap<QString, QString> op;
     DeclaracionActual dj;

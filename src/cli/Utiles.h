@@ -52,6 +52,19 @@ inline bool opciones(const QStringList& args, const QStringList& conValor, const
     return true;
 }
 
+// A whole number within limits, or a usage problem.
+inline bool entero(const QMap<QString, QString>& op, const QString& nombre, int minimo, int maximo, int* valor,
+                   QString* problema) {
+    bool ok = false;
+    const int v = op.value(nombre).trimmed().toInt(&ok);
+    if (!ok || v < minimo || v > maximo) {
+        *problema = QStringLiteral("%1 debe ser un número entre %2 y %3.").arg(nombre).arg(minimo).arg(maximo);
+        return false;
+    }
+    *valor = v;
+    return true;
+}
+
 // Runs the start-up without windows; false (messages already printed) when the program would end.
 inline bool iniciar(Sesion& sesion, const QString& cuit) {
     Inicio inicio(sesion);
