@@ -1,7 +1,7 @@
 #include "Act_Domicilio.h"
 
 #include "agent/Domicilios.h"
-#include "app/Sesion.h"
+#include "db/Sesion.h"
 #include "db/ErrorBD.h"
 #include "db/Recordset.h"
 #include "db/UtilesBD.h"

@@ -1,10 +1,11 @@
 #include "frmActividades.h"
 
-#include "app/Sesion.h"
 #include "db/Recordset.h"
+#include "db/Sesion.h"
 #include "db/UtilesBD.h"
+#include "forms/BotoneraMant.h"
 #include "forms/GrillaDatos.h"
-#include "forms/Mensajes.h"
+#include "forms/ListaMantenimiento.h"
 #include "forms/Tag.h"
 #include "forms/UtilForm.h"
 
@@ -15,11 +16,12 @@
 namespace {
 const QString kTagLista = QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=-1;REQ=SI;");
 const QString kOculto = QStringLiteral(";ACC=IMPORTAR;ENABLED=%0%4%;VISIBLE=99;");
+const QString kAgregar = QStringLiteral(";ACC=A;VISIBLE=%0%4%;ENABLED=%0%4%;");
 } // namespace
 
 frmActividades::frmActividades(Sesion& sesion, const QString& cuit, const QString& encabezado, const QString& tabla,
                                QWidget* padre)
-    : FormMantenimiento(sesion.declaraciones, padre), m_sesion(sesion), m_cuit(soloDigitos(cuit)) {
+    : DialogoMantenimiento(padre), m_sesion(sesion), m_cuit(soloDigitos(cuit)) {
     setObjectName(QStringLiteral("frmActividades"));
     setWindowTitle(QStringLiteral("Actividades de ") + encabezado);
     const QString agente = soloDigitos(sesion.cuitAgente);
@@ -29,34 +31,38 @@ frmActividades::frmActividades(Sesion& sesion, const QString& cuit, const QStrin
         m_duenio = Actividades::duenioDeclarado(sesion.condicionDDJJ(), m_cuit);
     else
         m_duenio = Actividades::duenioAgente(agente);
-    m_vista = Actividades::vistaConDescripciones(m_db, m_duenio.tabla);
+    m_vista = Actividades::vistaConDescripciones(sesion.declaraciones, m_duenio.tabla);
     setTemaAyuda(m_duenio.tabla == QLatin1String("DatosFormales_Naiib_Sec") ? 13 : 38);
-    FijarTag(grdDatos(), QStringLiteral(";ENABLED=%0%1%;"));
+    m_lista = new ListaMantenimiento(sesion.declaraciones, *this, this);
+    setContenido(m_lista);
+    FijarTag(m_lista->grdDatos(), QStringLiteral(";ENABLED=%0%1%;"));
 
-    agregarBoton(0, QStringLiteral("Agregar"), QStringLiteral(";ACC=A;VISIBLE=%0%4%;ENABLED=%0%4%;"));
-    agregarBoton(1, QStringLiteral("Modificar"), QStringLiteral(";ACC=M;VISIBLE=0;ENABLED=0;"));
-    agregarBoton(2, QStringLiteral("Eliminar"), QStringLiteral(";ACC=E;VISIBLE=0;ENABLED=0;"));
-    agregarBoton(4, QStringLiteral("Salir"), QStringLiteral(";ACC=S;VISIBLE=%2%0%4%;ENABLED=%2%0%4%;"));
-    agregarBoton(5, QStringLiteral("Aceptar"), QStringLiteral(";ACC=O;VISIBLE=%1%3%;ENABLED=%1%3%;"));
-    agregarBoton(6, QStringLiteral("Cancelar"), QStringLiteral(";ACC=C;VISIBLE=%1%3%;ENABLED=%1%3%;"));
-    agregarBoton(7, QStringLiteral("Imp"), kOculto);
+    BotoneraMant* b = botonera();
+    b->agregar(0, QStringLiteral("Agregar"), kAgregar);
+    b->agregar(1, QStringLiteral("Modificar"), QStringLiteral(";ACC=M;VISIBLE=0;ENABLED=0;"));
+    b->agregar(2, QStringLiteral("Eliminar"), QStringLiteral(";ACC=E;VISIBLE=0;ENABLED=0;"));
+    b->agregar(4, QStringLiteral("Salir"), QStringLiteral(";ACC=S;VISIBLE=%2%0%4%;ENABLED=%2%0%4%;"));
+    b->agregar(5, QStringLiteral("Aceptar"), QStringLiteral(";ACC=O;VISIBLE=%1%3%;ENABLED=%1%3%;"));
+    b->agregar(6, QStringLiteral("Cancelar"), QStringLiteral(";ACC=C;VISIBLE=%1%3%;ENABLED=%1%3%;"));
+    b->agregar(7, QStringLiteral("Imp"), kOculto);
     if (Actividades::soloLectura(m_duenio))
         for (int i : {0, 1, 2})
             FijarTag(cmdMant(i), kOculto);
 
     m_codigo = new QComboBox;
     m_codigo->setFixedWidth(110);
-    agregarCampo(QStringLiteral("Código :"), m_codigo, QStringLiteral("cboNaiibSec_Codigo"), kTagLista,
-                 QStringLiteral("codNaiib"));
+    m_lista->agregarCampo(QStringLiteral("Código :"), m_codigo, QStringLiteral("cboNaiibSec_Codigo"), kTagLista,
+                          QStringLiteral("codNaiib"));
     m_descripcion = new QComboBox;
     m_descripcion->setMinimumWidth(460);
     m_descripcion->setMaximumWidth(560);
-    agregarCampo(QStringLiteral("Actividad :"), m_descripcion, QStringLiteral("cboNaiibSec_Descripcion"), kTagLista);
+    m_lista->agregarCampo(QStringLiteral("Actividad :"), m_descripcion, QStringLiteral("cboNaiibSec_Descripcion"),
+                          kTagLista);
     m_tipo = new QComboBox;
     m_tipo->setFixedWidth(160);
-    agregarCampo(QStringLiteral("Tipo :"), m_tipo, QStringLiteral("cboTipoActividad"), kTagLista,
-                 QStringLiteral("Act_Codigo"));
-    fraDatos()->setTitle(QString());
+    m_lista->agregarCampo(QStringLiteral("Tipo :"), m_tipo, QStringLiteral("cboTipoActividad"), kTagLista,
+                          QStringLiteral("Act_Codigo"));
+    m_lista->fraDatos()->setTitle(QString());
 
     cargoCbo_Naiib();
     UtilForm::CargarCombo(sesion.referencia, QStringLiteral("select * from TipoActividad order by Act_Descripcion"),
@@ -75,7 +81,8 @@ frmActividades::frmActividades(Sesion& sesion, const QString& cuit, const QStrin
             m_tipo->setCurrentIndex(-1);
     });
     resize(760, 440);
-    cargar();
+    m_lista->cargar();
+    terminarCarga();
 }
 
 void frmActividades::Inicializo(Sesion& sesion, const QString& cuit, const QString& encabezado, const QString& tabla,
@@ -84,7 +91,16 @@ void frmActividades::Inicializo(Sesion& sesion, const QString& cuit, const QStri
     f.ejecutar();
 }
 
-std::vector<ColumnaGrilla> frmActividades::columnasGrilla() const {
+bool frmActividades::editando() const { return m_lista->editando(); }
+
+void frmActividades::despachar(Accion accion, int) {
+    if (accion == Accion::Salir)
+        hide();
+    else
+        m_lista->ejecutar(accion);
+}
+
+std::vector<ColumnaGrilla> frmActividades::columnas() const {
     return {{QStringLiteral("Código"), QStringLiteral("CodNaiib"), 1000, Qt::AlignLeft, {}},
             {QStringLiteral("Actividad"), QStringLiteral("Descrip"), 4000, Qt::AlignLeft, {}},
             {QStringLiteral("Tipo"), QStringLiteral("Act_Descripcion"), 1800, Qt::AlignLeft, {}}};
@@ -106,52 +122,31 @@ void frmActividades::cargoCbo_Naiib() {
     m_descripcion->setCurrentIndex(-1);
 }
 
-QString frmActividades::tagAgregarSegunCantidad() {
+QString frmActividades::tagAgregar(int) const {
     if (Actividades::soloLectura(m_duenio))
         return kOculto;
-    const int n = Actividades::secundarias(m_db, m_duenio);
-    return Actividades::admiteOtraSecundaria(n) ? QStringLiteral(";ACC=A;VISIBLE=%0%4%;ENABLED=%0%4%;")
-                                                : QStringLiteral(";;ACC=A;VISIBLE=%0%4%;ENABLED=99;");
+    const int n = Actividades::secundarias(m_lista->db(), m_duenio);
+    return Actividades::admiteOtraSecundaria(n) ? kAgregar : QStringLiteral(";ACC=A;VISIBLE=%0%4%;ENABLED=99;");
 }
 
-void frmActividades::muestroCampos(const Recordset& rs) {
-    // A row just stored has no descriptions yet: read the list again so the grid shows them.
-    if (!m_releyendo && rs.Valor(QStringLiteral("Act_Descripcion")).isNull()) {
-        m_releyendo = true;
-        const QString clave = ClaveRegistro(*recordset());
-        recordset()->Requery();
-        UbicarRegistro(*recordset(), clave);
-        grdDatos()->refrescar();
-        m_releyendo = false;
-    }
+void frmActividades::mostrar(const Recordset& rs) {
     UtilForm::SeleccionarCombo(rs.Valor(QStringLiteral("codNaiib")), m_codigo);
     UtilForm::SeleccionarCombo(rs.Valor(QStringLiteral("Act_Codigo")), m_tipo);
-    FijarTag(cmdMant(0), tagAgregarSegunCantidad());
 }
 
-void frmActividades::limpioCampos() {
+void frmActividades::limpiar() {
     m_codigo->setCurrentIndex(-1);
     m_descripcion->setCurrentIndex(-1);
     m_tipo->setCurrentIndex(-1);
-    if (Actividades::soloLectura(m_duenio))
-        FijarTag(cmdMant(0), kOculto);
 }
 
-bool frmActividades::validoDatos() {
+Rechazo frmActividades::validar(const Recordset* actual) {
     const QString codigo = Actividades::codigoNaiib(m_codigo->currentData());
-    const QString actual = estado() == Modificando && recordset()->HayActual()
-                               ? Actividades::codigoNaiib(recordset()->Valor(QStringLiteral("codNaiib")))
-                               : QString();
-    const auto r = Actividades::validoActividad(m_db, m_duenio, codigo, m_tipo->currentData().toInt(), actual);
-    if (r.valido())
-        return true;
-    QComboBox* foco = r.foco == Actividades::Rechazo::Codigo ? m_codigo : m_tipo;
-    Mensajes::MostrarError(r.mensaje, foco);
-    UtilForm::PonerFoco(foco);
-    return false;
+    const QString anterior = actual ? Actividades::codigoNaiib(actual->Valor(QStringLiteral("codNaiib"))) : QString();
+    return Actividades::validoActividad(m_lista->db(), m_duenio, codigo, m_tipo->currentData().toInt(), anterior);
 }
 
-void frmActividades::asignoClaves(Recordset& rs) {
+void frmActividades::asignar(Recordset& rs, bool) {
     rs.Asignar(QStringLiteral("Cuit"), soloDigitos(m_sesion.cuitAgente));
     if (rs.TieneCampo(QStringLiteral("Ope_Cuit")))
         rs.Asignar(QStringLiteral("Ope_Cuit"), m_cuit);

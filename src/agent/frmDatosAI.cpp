@@ -5,7 +5,7 @@
 #include "agent/Act_Domicilio.h"
 #include "agent/frmActividades.h"
 #include "agent/frmIntegrantes.h"
-#include "app/Sesion.h"
+#include "db/Sesion.h"
 #include "common/Carpetas.h"
 #include "common/Reloj.h"
 #include "db/ErrorBD.h"

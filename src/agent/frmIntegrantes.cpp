@@ -3,12 +3,13 @@
 #include "agent/Act_Domicilio.h"
 #include "agent/Domicilios.h"
 #include "agent/ReglasIntegrantes.h"
-#include "app/Sesion.h"
 #include "db/Recordset.h"
+#include "db/Sesion.h"
 #include "db/UtilesBD.h"
-#include "forms/ControlCuit.h"
+#include "forms/BotoneraMant.h"
 #include "forms/GrillaDatos.h"
-#include "forms/Mensajes.h"
+#include "forms/ControlCuit.h"
+#include "forms/ListaMantenimiento.h"
 #include "forms/Tag.h"
 #include "forms/TextoValidado.h"
 #include "forms/UtilForm.h"
@@ -24,25 +25,28 @@ const QString kAgregar = QStringLiteral(";ACC=A;VISIBLE=%0%4%;ENABLED=%0%4%;");
 } // namespace
 
 frmIntegrantes::frmIntegrantes(Sesion& sesion, QWidget* padre)
-    : FormMantenimiento(sesion.declaraciones, padre), m_sesion(sesion) {
+    : DialogoMantenimiento(padre), m_sesion(sesion) {
     setObjectName(QStringLiteral("frmIntegrantes"));
     setWindowTitle(QStringLiteral("Integrantes"));
     setTemaAyuda(16);
-    m_vista = ReglasIntegrantes::vistaConDescripciones(m_db);
-    FijarTag(grdDatos(), QStringLiteral(";ENABLED=%0%1%;"));
-    agregarBoton(0, QStringLiteral("Agregar"), kAgregar);
-    agregarBoton(1, QStringLiteral("Modificar"), QStringLiteral(";ACC=M;VISIBLE=0;ENABLED=0;"));
-    agregarBoton(2, QStringLiteral("Eliminar"), QStringLiteral(";ACC=E;VISIBLE=0;ENABLED=0;"));
-    agregarBoton(3, QStringLiteral("Domicilio"), QStringLiteral(";ACC=D;VISIBLE=0;ENABLED=0;"));
-    agregarBoton(4, QStringLiteral("Salir"), QStringLiteral(";ACC=S;VISIBLE=%2%0%4%;ENABLED=%2%0%4%;"));
-    agregarBoton(5, QStringLiteral("Aceptar"), QStringLiteral(";ACC=O;VISIBLE=%1%3%;ENABLED=%1%3%;"));
-    agregarBoton(6, QStringLiteral("Cancelar"), QStringLiteral(";ACC=C;VISIBLE=%1%3%;ENABLED=%1%3%;"));
+    m_vista = ReglasIntegrantes::vistaConDescripciones(sesion.declaraciones);
+    m_lista = new ListaMantenimiento(sesion.declaraciones, *this, this);
+    setContenido(m_lista);
+    FijarTag(m_lista->grdDatos(), QStringLiteral(";ENABLED=%0%1%;"));
+    BotoneraMant* b = botonera();
+    b->agregar(0, QStringLiteral("Agregar"), kAgregar);
+    b->agregar(1, QStringLiteral("Modificar"), QStringLiteral(";ACC=M;VISIBLE=0;ENABLED=0;"));
+    b->agregar(2, QStringLiteral("Eliminar"), QStringLiteral(";ACC=E;VISIBLE=0;ENABLED=0;"));
+    b->agregar(3, QStringLiteral("Domicilio"), QStringLiteral(";ACC=D;VISIBLE=0;ENABLED=0;"));
+    b->agregar(4, QStringLiteral("Salir"), QStringLiteral(";ACC=S;VISIBLE=%2%0%4%;ENABLED=%2%0%4%;"));
+    b->agregar(5, QStringLiteral("Aceptar"), QStringLiteral(";ACC=O;VISIBLE=%1%3%;ENABLED=%1%3%;"));
+    b->agregar(6, QStringLiteral("Cancelar"), QStringLiteral(";ACC=C;VISIBLE=%1%3%;ENABLED=%1%3%;"));
 
     m_nombre = new TextoValidado;
     m_nombre->setMaxlength(50);
     m_nombre->setFiltroTecla(true);
     m_nombre->setMinimumWidth(360);
-    agregarCampo(QStringLiteral("Nombre y Apellido :"), m_nombre, QStringLiteral("txtInt_Nombre"),
+    m_lista->agregarCampo(QStringLiteral("Nombre y Apellido :"), m_nombre, QStringLiteral("txtInt_Nombre"),
                  kTagCampo + QStringLiteral("REQ=SI;"), QStringLiteral("Int_Nombre"));
     m_dni = new TextoValidado;
     m_dni->setTipodatos(TextoValidado::Entero);
@@ -50,32 +54,33 @@ frmIntegrantes::frmIntegrantes(Sesion& sesion, QWidget* padre)
     m_dni->setNromin(1);
     m_dni->setNromax(99999999);
     m_dni->setFixedWidth(100);
-    agregarCampo(QStringLiteral("D.N.I. :"), m_dni, QStringLiteral("txtInt_DNI"), kTagCampo + QStringLiteral("REQ=NO;"),
+    m_lista->agregarCampo(QStringLiteral("D.N.I. :"), m_dni, QStringLiteral("txtInt_DNI"), kTagCampo + QStringLiteral("REQ=NO;"),
                  QStringLiteral("Int_DNI"));
     m_cuit = new ControlCuit;
     m_cuit->setMensajeerr(QStringLiteral("El número de C.U.I.T. ingresado es incorrecto."));
     m_cuit->setFixedWidth(110);
-    agregarCampo(QStringLiteral("C.U.I.T. :"), m_cuit, QStringLiteral("txtInt_CUIT"), kTagCampo,
+    m_lista->agregarCampo(QStringLiteral("C.U.I.T. :"), m_cuit, QStringLiteral("txtInt_CUIT"), kTagCampo,
                  QStringLiteral("Int_Cuit"));
     m_sexo = new QComboBox;
     m_sexo->addItem(QStringLiteral("Masculino"), 77);
     m_sexo->addItem(QStringLiteral("Femenino"), 70);
     m_sexo->setCurrentIndex(-1);
     m_sexo->setFixedWidth(130);
-    agregarCampo(QStringLiteral("Sexo :"), m_sexo, QStringLiteral("cboSexo"), kTagLista);
+    m_lista->agregarCampo(QStringLiteral("Sexo :"), m_sexo, QStringLiteral("cboSexo"), kTagLista);
     m_estadoCivil = new QComboBox;
     m_estadoCivil->setFixedWidth(200);
-    agregarCampo(QStringLiteral("Estado Civil :"), m_estadoCivil, QStringLiteral("cboTipoDeEstadoCivil"), kTagLista);
+    m_lista->agregarCampo(QStringLiteral("Estado Civil :"), m_estadoCivil, QStringLiteral("cboTipoDeEstadoCivil"), kTagLista);
     m_cargo = new QComboBox;
     m_cargo->setFixedWidth(200);
-    agregarCampo(QStringLiteral("Cargo :"), m_cargo, QStringLiteral("cboTipoDeCargo"), kTagLista);
-    fraDatos()->setTitle(QString());
+    m_lista->agregarCampo(QStringLiteral("Cargo :"), m_cargo, QStringLiteral("cboTipoDeCargo"), kTagLista);
+    m_lista->fraDatos()->setTitle(QString());
     UtilForm::CargarCombo(sesion.referencia, QStringLiteral("Select * From TipoDeEstadoCivil Order by Eci_Descripcion"),
                           m_estadoCivil, QStringLiteral("Eci_Descripcion"), QStringLiteral("Eci_Codigo"));
     UtilForm::CargarCombo(sesion.referencia, QStringLiteral("Select * From TipoDeCargo Order by Car_Descripcion"), m_cargo,
                           QStringLiteral("Car_Descripcion"), QStringLiteral("Car_Codigo"));
     resize(860, 460);
-    cargar();
+    m_lista->cargar();
+    terminarCarga();
 }
 
 void frmIntegrantes::Inicializo(Sesion& sesion, QWidget* padre) {
@@ -83,9 +88,26 @@ void frmIntegrantes::Inicializo(Sesion& sesion, QWidget* padre) {
     f.ejecutar();
 }
 
-QVariantList frmIntegrantes::parametrosCondicion() const { return {soloDigitos(m_sesion.cuitAgente)}; }
+bool frmIntegrantes::editando() const { return m_lista->editando(); }
 
-std::vector<ColumnaGrilla> frmIntegrantes::columnasGrilla() const {
+void frmIntegrantes::despachar(Accion accion, int) {
+    if (accion == Accion::Salir) {
+        hide();
+    } else if (accion == Accion::Abrir) {
+        if (!m_cuit->CUIT().isEmpty())
+            Act_Domicilio::Ejecutar(m_sesion, this, Domicilios::Integrante, m_cuit->CUIT());
+    } else {
+        m_lista->ejecutar(accion);
+    }
+}
+
+QString frmIntegrantes::tagAgregar(int filas) const {
+    return ReglasIntegrantes::admiteOtro(filas) ? kAgregar : QStringLiteral(";ACC=A;VISIBLE=%0%4%;ENABLED=99;");
+}
+
+QVariantList frmIntegrantes::parametros() const { return {soloDigitos(m_sesion.cuitAgente)}; }
+
+std::vector<ColumnaGrilla> frmIntegrantes::columnas() const {
     return {{QStringLiteral("Nombre"), QStringLiteral("Int_Nombre"), 2900, Qt::AlignLeft, {}},
             {QStringLiteral("D.N.I."), QStringLiteral("Int_DNI"), 1000, Qt::AlignLeft, {}},
             {QStringLiteral("C.U.I.T."), QStringLiteral("Int_CUIT"), 1300, Qt::AlignLeft, QStringLiteral("##-########-#")},
@@ -94,25 +116,14 @@ std::vector<ColumnaGrilla> frmIntegrantes::columnasGrilla() const {
             {QStringLiteral("Estado Civil"), QStringLiteral("Eci_Descripcion"), 1500, Qt::AlignLeft, {}}};
 }
 
-void frmIntegrantes::muestroCampos(const Recordset& rs) {
-    // A row just stored has no descriptions yet: read the list again so the grid shows them.
-    if (!m_releyendo && rs.Valor(QStringLiteral("Car_Descripcion")).isNull()) {
-        m_releyendo = true;
-        const QString clave = ClaveRegistro(*recordset());
-        recordset()->Requery();
-        UbicarRegistro(*recordset(), clave);
-        grdDatos()->refrescar();
-        m_releyendo = false;
-    }
+void frmIntegrantes::mostrar(const Recordset& rs) {
     const QString sexo = rs.Valor(QStringLiteral("Int_Sexo")).toString();
     UtilForm::SeleccionarCombo(sexo.isEmpty() ? QVariant() : QVariant(int(sexo.at(0).unicode())), m_sexo);
     UtilForm::SeleccionarCombo(rs.Valor(QStringLiteral("Eci_Codigo")), m_estadoCivil);
     UtilForm::SeleccionarCombo(rs.Valor(QStringLiteral("Car_Codigo")), m_cargo);
-    FijarTag(cmdMant(0), ReglasIntegrantes::admiteOtro(rs.RecordCount()) ? kAgregar
-                                                                          : QStringLiteral(";ACC=A;VISIBLE=%0%4%;ENABLED=99;"));
 }
 
-void frmIntegrantes::limpioCampos() {
+void frmIntegrantes::limpiar() {
     m_nombre->fijarValor(QVariant());
     m_dni->fijarValor(QVariant());
     m_cuit->setCUIT(QString());
@@ -120,48 +131,44 @@ void frmIntegrantes::limpioCampos() {
         c->setCurrentIndex(-1);
 }
 
-bool frmIntegrantes::validoDatos() {
-    auto rechazo = [](const QString& texto, QWidget* foco) {
-        Mensajes::MostrarError(texto, foco);
-        UtilForm::PonerFoco(foco);
-        return false;
+Rechazo frmIntegrantes::validar(const Recordset* actual) {
+    ReglasIntegrantes::Ingreso d{soloDigitos(m_dni->text()), m_cuit->CUIT(), m_cargo->currentData().toInt()};
+    ReglasIntegrantes::Actual anterior;
+    if (actual) {
+        anterior.modificando = true;
+        anterior.dni = actual->Valor(QStringLiteral("Int_DNI")).toString();
+        anterior.cuit = actual->Valor(QStringLiteral("Int_Cuit")).toString();
+        anterior.cargo = actual->Valor(QStringLiteral("Car_Codigo")).toInt();
+    }
+    auto falta = [](const char* control, const char* texto) {
+        return Rechazo::en(QString::fromUtf8(control), QString::fromUtf8(texto));
     };
     if (m_nombre->text().trimmed().isEmpty())
-        return rechazo(QStringLiteral("Debe ingresar el nombre."), m_nombre);
+        return falta("txtInt_Nombre", "Debe ingresar el nombre.");
     if (m_dni->text().trimmed().isEmpty())
-        return rechazo(QStringLiteral("Debe ingresar el numero de D.N.I."), m_dni);
+        return falta("txtInt_DNI", "Debe ingresar el numero de D.N.I.");
     if (m_cuit->CUIT().isEmpty())
-        return rechazo(QStringLiteral("Debe ingresar el numero de C.U.I.T."), m_cuit);
-    const QString agente = soloDigitos(m_sesion.cuitAgente);
-    if (m_cuit->CUIT() == agente)
-        return rechazo(QStringLiteral("El C.U.I.T. del Integrante no puede ser el mismo que el del Agente."), m_cuit);
+        return falta("txtInt_CUIT", "Debe ingresar el numero de C.U.I.T.");
     if (m_sexo->currentIndex() < 0)
-        return rechazo(QStringLiteral("Debe seleccionar el sexo."), m_sexo);
+        return falta("cboSexo", "Debe seleccionar el sexo.");
     if (m_estadoCivil->currentIndex() < 0)
-        return rechazo(QStringLiteral("Debe seleccionar un estado civil."), m_estadoCivil);
+        return falta("cboTipoDeEstadoCivil", "Debe seleccionar un estado civil.");
     if (m_cargo->currentIndex() < 0)
-        return rechazo(QStringLiteral("Debe seleccionar un cargo."), m_cargo);
-    ReglasIntegrantes::Ingreso d{soloDigitos(m_dni->text()), m_cuit->CUIT(), m_cargo->currentData().toInt()};
-    ReglasIntegrantes::Actual actual;
-    if (estado() == Modificando && recordset()->HayActual()) {
-        actual.modificando = true;
-        actual.dni = recordset()->Valor(QStringLiteral("Int_DNI")).toString();
-        actual.cuit = recordset()->Valor(QStringLiteral("Int_Cuit")).toString();
-        actual.cargo = recordset()->Valor(QStringLiteral("Car_Codigo")).toInt();
-    }
-    const auto r = ReglasIntegrantes::validoIntegrante(m_db, agente, d, actual);
+        return falta("cboTipoDeCargo", "Debe seleccionar un cargo.");
+    const auto r = ReglasIntegrantes::validoIntegrante(m_lista->db(), soloDigitos(m_sesion.cuitAgente), d, anterior);
     if (r.valido())
-        return true;
-    QWidget* foco = r.foco == ReglasIntegrantes::Rechazo::Dni    ? static_cast<QWidget*>(m_dni)
-                    : r.foco == ReglasIntegrantes::Rechazo::Cuit ? static_cast<QWidget*>(m_cuit)
-                                                                 : static_cast<QWidget*>(m_cargo);
-    return rechazo(r.mensaje, foco);
+        return Rechazo::aceptado();
+    const char* control = r.foco == ReglasIntegrantes::Rechazo::Dni    ? "txtInt_DNI"
+                          : r.foco == ReglasIntegrantes::Rechazo::Cuit ? "txtInt_CUIT"
+                                                                       : "cboTipoDeCargo";
+    return Rechazo::en(QString::fromUtf8(control), r.mensaje);
 }
 
-void frmIntegrantes::asignoClaves(Recordset& rs) {
+void frmIntegrantes::asignar(Recordset& rs, bool agregando) {
     const QString agente = soloDigitos(m_sesion.cuitAgente);
-    if (estado() == Modificando)
-        ReglasIntegrantes::muevoDomicilio(m_db, agente, rs.Valor(QStringLiteral("Int_Cuit")).toString(), m_cuit->CUIT());
+    // The row still holds the stored CUIT: the address follows this member, and only it.
+    if (!agregando)
+        ReglasIntegrantes::muevoDomicilio(m_lista->db(), agente, rs.Valor(QStringLiteral("Int_Cuit")).toString(), m_cuit->CUIT());
     rs.Asignar(QStringLiteral("Cuit"), agente);
     rs.Asignar(QStringLiteral("Int_Cuit"), m_cuit->CUIT());
     rs.Asignar(QStringLiteral("Int_Nombre"), m_nombre->text().trimmed());
@@ -171,12 +178,6 @@ void frmIntegrantes::asignoClaves(Recordset& rs) {
     rs.Asignar(QStringLiteral("Eci_Codigo"), m_estadoCivil->currentData().toInt());
 }
 
-void frmIntegrantes::eliminoDependientes(Recordset& rs) {
-    ReglasIntegrantes::eliminoDomicilio(m_db, soloDigitos(m_sesion.cuitAgente), rs.Valor(QStringLiteral("Int_Cuit")).toString());
-}
-
-void frmIntegrantes::accionPropia(const QString& accion) {
-    if (accion != QLatin1String("D") || m_cuit->CUIT().isEmpty())
-        return;
-    Act_Domicilio::Ejecutar(m_sesion, this, Domicilios::Integrante, m_cuit->CUIT());
+void frmIntegrantes::eliminarDependientes(Recordset& rs) {
+    ReglasIntegrantes::eliminoDomicilio(m_lista->db(), soloDigitos(m_sesion.cuitAgente), rs.Valor(QStringLiteral("Int_Cuit")).toString());
 }

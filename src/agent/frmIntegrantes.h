@@ -1,41 +1,49 @@
 #pragma once
 
-#include "forms/FormMantenimiento.h"
+#include "forms/DialogoMantenimiento.h"
+#include "forms/ReglasLista.h"
 
 class ControlCuit;
+class ListaMantenimiento;
 class QComboBox;
 class Sesion;
 class TextoValidado;
 
 // "Integrantes": the agent's members, each with a position within its quota and an address.
-class frmIntegrantes : public FormMantenimiento {
+class frmIntegrantes : public DialogoMantenimiento, private ReglasLista {
     Q_OBJECT
 public:
     explicit frmIntegrantes(Sesion& sesion, QWidget* padre = nullptr);
 
     static void Inicializo(Sesion& sesion, QWidget* padre = nullptr);
 
+    ListaMantenimiento* lista() const { return m_lista; }
+    bool editando() const override;
+
 protected:
-    QString tabla() const override { return m_vista; }
-    QString condicion() const override { return QStringLiteral("Cuit = ?"); }
-    QVariantList parametrosCondicion() const override;
-    std::vector<ColumnaGrilla> columnasGrilla() const override;
-    QString preguntaEliminar() const override { return QStringLiteral("Está seguro de eliminar el integrante?"); }
-    bool validoDatos() override;
-    void asignoClaves(Recordset& rs) override;
-    void muestroCampos(const Recordset& rs) override;
-    void limpioCampos() override;
-    void eliminoDependientes(Recordset& rs) override;
-    void accionPropia(const QString& accion) override;
+    void despachar(Accion accion, int indice) override;
 
 private:
+    QString tabla() const override { return m_vista; }
+    QString condicion() const override { return QStringLiteral("Cuit = ?"); }
+    QVariantList parametros() const override;
+    std::vector<ColumnaGrilla> columnas() const override;
+    QString preguntaEliminar() const override { return QStringLiteral("Está seguro de eliminar el integrante?"); }
+    Rechazo validar(const Recordset* actual) override;
+    void asignar(Recordset& rs, bool agregando) override;
+    void mostrar(const Recordset& rs) override;
+    void limpiar() override;
+    void eliminarDependientes(Recordset& rs) override;
+    bool releerAlGuardar() const override { return true; }
+    QString tagAgregar(int filas) const override;
+
     Sesion& m_sesion;
     QString m_vista;
+    ListaMantenimiento* m_lista;
     TextoValidado* m_nombre;
     TextoValidado* m_dni;
     ControlCuit* m_cuit;
     QComboBox* m_sexo;
     QComboBox* m_estadoCivil;
     QComboBox* m_cargo;
-    bool m_releyendo = false;
 };

@@ -1,6 +1,6 @@
 #include "Cierre.h"
 
-#include "Sesion.h"
+#include "db/Sesion.h"
 #include "common/Carpetas.h"
 #include "common/Configuracion.h"
 #include "db/Recordset.h"

@@ -1,6 +1,6 @@
 #include "Inicio.h"
 
-#include "Sesion.h"
+#include "db/Sesion.h"
 #include "common/Carpetas.h"
 #include "common/Regional.h"
 #include "db/Esquema.h"

@@ -2,7 +2,7 @@
 
 #include "CMsgIni.h"
 #include "Inicio.h"
-#include "Sesion.h"
+#include "db/Sesion.h"
 #include "common/Carpetas.h"
 #include "forms/Imagenes.h"
 #include "forms/Mensajes.h"

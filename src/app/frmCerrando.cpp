@@ -1,7 +1,7 @@
 #include "frmCerrando.h"
 
 #include "Cierre.h"
-#include "Sesion.h"
+#include "db/Sesion.h"
 #include "forms/Imagenes.h"
 #include "forms/Mensajes.h"
 

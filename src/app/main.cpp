@@ -1,5 +1,5 @@
 #include "MDI.h"
-#include "Sesion.h"
+#include "db/Sesion.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -17,7 +17,6 @@ int main(int argc, char** argv) {
     // The host passes the CUIT as the whole command line.
     const QString lineaComando = app.arguments().mid(1).join(QLatin1Char(' '));
     Sesion sesion;
-    Sesion::fijarActual(&sesion);
     MDI mdi(sesion);
     if (!mdi.cargar(lineaComando))
         return 1;

@@ -63,7 +63,6 @@ int comandoImportar(const QStringList& args) {
     }
 
     Sesion sesion;
-    Sesion::fijarActual(&sesion);
     if (!iniciar(sesion, op.value(QStringLiteral("--cuit"))))
         return 1;
     dj.cuit = sesion.cuitAgente;

@@ -6,7 +6,7 @@
 
 #include "app/Anfitrion.h"
 #include "app/Inicio.h"
-#include "app/Sesion.h"
+#include "db/Sesion.h"
 #include "common/Carpetas.h"
 
 namespace Comandos {
@@ -24,7 +24,6 @@ int comandoIniciar(const QStringList& args) {
     if (sueltos.size() > 1)
         return uso(QStringLiteral("iniciar recibe un solo CUIT."));
     Sesion sesion;
-    Sesion::fijarActual(&sesion);
     if (!iniciar(sesion, sueltos.value(0)))
         return 1;
     salida(QStringLiteral("Sistema iniciado para %1 (C.U.I.T. %2) en %3.")

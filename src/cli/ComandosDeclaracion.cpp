@@ -56,7 +56,6 @@ int leer(const QStringList& args, const QStringList& conValor, const QStringList
 
 // Start-up, then the declaration named on the command line becomes the current one.
 bool abrir(Sesion& sesion, Orden& orden) {
-    Sesion::fijarActual(&sesion);
     if (!iniciar(sesion, orden.op.value(kCuit)))
         return false;
     orden.dj.cuit = sesion.cuitAgente;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Inicio.h"
-#include "app/Sesion.h"
+#include "db/Sesion.h"
 
 #include <QMap>
 #include <QStringList>

@@ -5,7 +5,7 @@
 #include "Mensajes.h"
 #include "Tag.h"
 #include "UtilForm.h"
-#include "agent/frmBuscar.h"
+#include "forms/frmBuscar.h"
 #include "db/ConexionBD.h"
 #include "db/ErrorBD.h"
 #include "db/Recordset.h"

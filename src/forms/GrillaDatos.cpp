@@ -3,6 +3,8 @@
 #include "db/Recordset.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QItemSelectionModel>
 #include <QScrollBar>
 
@@ -11,6 +13,8 @@ GrillaDatos::GrillaDatos(QWidget* padre) : QTableView(padre), m_modelo(new Model
     setSelectionBehavior(SelectRows);
     setSelectionMode(SingleSelection);
     setEditTriggers(NoEditTriggers);
+    // Tab leaves the grid for the next control, as in every other box of a screen.
+    setTabKeyNavigation(false);
     setAlternatingRowColors(true);
     setWordWrap(false);
     // Fixed row heights keep long lists cheap: nothing is measured row by row.
@@ -83,8 +87,45 @@ void GrillaDatos::alCambiarFila(const QModelIndex& actual, const QModelIndex&) {
         return;
     if (rs->AbsolutePosition() == actual.row())
         return;
+    if (m_fija) {
+        // Whatever moved the selection, the recordset stays on the row being edited.
+        m_moviendo = true;
+        selectionModel()->setCurrentIndex(m_modelo->index(rs->AbsolutePosition(), 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_moviendo = false;
+        return;
+    }
     rs->setAbsolutePosition(actual.row());
     Q_EMIT Reposition();
+}
+
+void GrillaDatos::mousePressEvent(QMouseEvent* evento) {
+    if (m_fija) {
+        evento->accept();
+        return;
+    }
+    QTableView::mousePressEvent(evento);
+}
+
+void GrillaDatos::mouseDoubleClickEvent(QMouseEvent* evento) {
+    if (m_fija) {
+        evento->accept();
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(evento);
+}
+
+void GrillaDatos::keyPressEvent(QKeyEvent* evento) {
+    // Enter, Escape and Tab go on to the screen; moving keys do nothing on a fixed grid.
+    if (m_fija || evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter || evento->key() == Qt::Key_Escape) {
+        if (evento->key() == Qt::Key_Tab || evento->key() == Qt::Key_Backtab) {
+            QTableView::keyPressEvent(evento);
+            return;
+        }
+        evento->ignore();
+        return;
+    }
+    QTableView::keyPressEvent(evento);
 }
 
 void GrillaDatos::marcarOrden(int columna, bool descendente) {

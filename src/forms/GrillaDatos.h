@@ -23,8 +23,17 @@ public:
     void refrescar();
     // After the recordset moved by code: select its current row and raise Reposition.
     void seguirRecordset();
+    // A fixed grid keeps its current row: clicks, keys and headings do not move it (while the row
+    // is being added or modified).
+    void setFija(bool fija) { m_fija = fija; }
+    bool fija() const { return m_fija; }
     // Shows the ordering mark on a column (0-based), descending or not; -1 clears it.
     void marcarOrden(int columna, bool descendente);
+
+protected:
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseDoubleClickEvent(QMouseEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
 
 Q_SIGNALS:
     void Reposition();
@@ -36,4 +45,5 @@ private:
 
     ModeloRecordset* m_modelo;
     bool m_moviendo = false;
+    bool m_fija = false;
 };

@@ -1,5 +1,8 @@
 #include "Mensajes.h"
 
+#include "UtilForm.h"
+#include "common/Rechazo.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMainWindow>
@@ -55,6 +58,20 @@ public:
     QString elegirCarpeta(const QString& titulo, const QString& carpeta, QWidget* padre) override {
         return QFileDialog::getExistingDirectory(padre, titulo, carpeta);
     }
+
+    Respuesta preguntarConVuelta(const QString& titulo, const QString& texto, QWidget* padre) override {
+        QMessageBox caja(padre ? padre : QApplication::activeWindow());
+        caja.setWindowTitle(titulo.isEmpty() ? tituloPrograma() : titulo);
+        caja.setText(texto);
+        caja.setIcon(QMessageBox::Question);
+        QPushButton* si = caja.addButton(QStringLiteral("&Sí"), QMessageBox::YesRole);
+        QPushButton* no = caja.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+        QPushButton* cancelar = caja.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+        caja.setDefaultButton(si);
+        caja.setEscapeButton(cancelar);
+        caja.exec();
+        return caja.clickedButton() == si ? Respuesta::Si : caja.clickedButton() == no ? Respuesta::No : Respuesta::Cancelar;
+    }
 };
 
 std::unique_ptr<Presentador>& actual() {
@@ -86,6 +103,18 @@ bool Preguntar(const QString& pregunta, const QString& titulo) {
 
 void MostrarSimple(const QString& texto, const QString& titulo) {
     presentador().mostrar(Tipo::Simple, titulo, texto, nullptr);
+}
+
+Respuesta PreguntarConVuelta(const QString& pregunta, QWidget* padre) {
+    return presentador().preguntarConVuelta(QString(), pregunta, padre);
+}
+
+bool MostrarRechazo(QWidget* formulario, const Rechazo& rechazo, Tipo tipo, const QString& titulo) {
+    QWidget* control = rechazo.control.isEmpty() || !formulario ? nullptr : formulario->findChild<QWidget*>(rechazo.control);
+    presentador().mostrar(tipo, titulo, rechazo.mensaje, formulario ? formulario->window() : nullptr);
+    if (control)
+        UtilForm::PonerFoco(control);
+    return false;
 }
 
 void MostrarEstado(QWidget* formulario, const QString& texto) {
@@ -133,6 +162,11 @@ QString Grabador::elegirArchivo(bool, const QString&, const QString&, const QStr
 
 QString Grabador::elegirCarpeta(const QString&, const QString&, QWidget*) {
     return carpetas.isEmpty() ? QString() : carpetas.takeFirst();
+}
+
+Respuesta Grabador::preguntarConVuelta(const QString& titulo, const QString& texto, QWidget*) {
+    registros.push_back({Tipo::Pregunta, titulo, texto});
+    return respuestasConVuelta.isEmpty() ? Respuesta::Cancelar : respuestasConVuelta.takeFirst();
 }
 
 } // namespace Mensajes

@@ -6,12 +6,15 @@
 #include <vector>
 
 class QWidget;
+struct Rechazo;
 
 // Every message box, question and file or folder chooser of the program goes through here,
 // so that tests can script the answers and read what the user would have seen.
 namespace Mensajes {
 
 enum class Tipo { Error, Advertencia, Aviso, Pregunta, Simple };
+// The answer to a question with a way back ("Sí", "No", "Cancelar").
+enum class Respuesta { Si, No, Cancelar };
 
 class Presentador {
 public:
@@ -22,6 +25,7 @@ public:
     virtual QString elegirArchivo(bool guardar, const QString& titulo, const QString& carpeta, const QString& filtro,
                                   QWidget* padre) = 0;
     virtual QString elegirCarpeta(const QString& titulo, const QString& carpeta, QWidget* padre) = 0;
+    virtual Respuesta preguntarConVuelta(const QString& titulo, const QString& texto, QWidget* padre) = 0;
 };
 
 // Replaces the real boxes; nullptr restores them.
@@ -34,6 +38,12 @@ void MostrarAdvertencia(const QString& texto, QWidget* foco = nullptr);
 void MostrarAviso(const QString& texto, QWidget* foco = nullptr);
 bool Preguntar(const QString& pregunta, const QString& titulo = QString());
 void MostrarSimple(const QString& texto, const QString& titulo = QString());
+// "Sí", "No" and "Cancelar"; Escape or closing the box is "Cancelar".
+Respuesta PreguntarConVuelta(const QString& pregunta, QWidget* padre = nullptr);
+// The one way a screen refuses what was typed: the message, then the focus on the control the
+// rejection names (looked up under formulario). Answers false, for the checks that return it.
+bool MostrarRechazo(QWidget* formulario, const Rechazo& rechazo, Tipo tipo = Tipo::Error,
+                    const QString& titulo = QString());
 // The status bar text of the main window (or of the form's own status bar when it has one).
 void MostrarEstado(QWidget* formulario, const QString& texto);
 
@@ -53,11 +63,13 @@ public:
     QList<bool> respuestas;       // questions, in order; "No" when it runs out
     QStringList archivos;         // chosen files, in order; cancelled when it runs out
     QStringList carpetas;
+    QList<Respuesta> respuestasConVuelta; // "Cancelar" when it runs out
 
     bool mostrar(Tipo tipo, const QString& titulo, const QString& texto, QWidget* padre) override;
     QString elegirArchivo(bool guardar, const QString& titulo, const QString& carpeta, const QString& filtro,
                           QWidget* padre) override;
     QString elegirCarpeta(const QString& titulo, const QString& carpeta, QWidget* padre) override;
+    Respuesta preguntarConVuelta(const QString& titulo, const QString& texto, QWidget* padre) override;
     QString ultimo() const { return registros.empty() ? QString() : registros.back().texto; }
 };
 

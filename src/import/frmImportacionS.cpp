@@ -1,7 +1,7 @@
 #include "frmImportacionS.h"
 
 #include "Informe.h"
-#include "app/Sesion.h"
+#include "db/Sesion.h"
 #include "common/Reloj.h"
 #include "db/ConexionBD.h"
 #include "db/ErrorBD.h"

@@ -2,9 +2,9 @@
 
 #include "agent/ChequeosDocumento.h"
 #include "agent/frmActividades.h"
-#include "agent/frmBuscar.h"
+#include "forms/frmBuscar.h"
 #include "agent/frmDatosAI.h"
-#include "app/Sesion.h"
+#include "db/Sesion.h"
 #include "common/Carpetas.h"
 #include "db/ErrorBD.h"
 #include "db/Recordset.h"

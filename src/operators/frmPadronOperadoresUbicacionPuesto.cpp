@@ -1,20 +1,22 @@
 #include "frmPadronOperadoresUbicacionPuesto.h"
 
-#include "app/Sesion.h"
+#include "db/Sesion.h"
 #include "db/Recordset.h"
 #include "db/UtilesBD.h"
+#include "forms/BotoneraMant.h"
 #include "forms/GrillaDatos.h"
-#include "forms/Mensajes.h"
+#include "forms/ListaMantenimiento.h"
 #include "forms/Tag.h"
 #include "forms/TextoValidado.h"
-#include "forms/UtilForm.h"
 #include "operators/Padron.h"
+#include "operators/Puestos.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
 
 namespace {
 const QString kSoloLectura = QStringLiteral(";ACC=A;VISIBLE=99;ENABLED=%0%4%;");
+const QString kAgregar = QStringLiteral(";ACC=A;VISIBLE=%0%4%;ENABLED=%0%4%;");
 } // namespace
 
 frmPadronOperadoresUbicacionPuesto::frmPadronOperadoresUbicacionPuesto(Sesion& sesion, const QString& opeCuit,
@@ -28,20 +30,23 @@ frmPadronOperadoresUbicacionPuesto::frmPadronOperadoresUbicacionPuesto(Sesion& s
 
 frmPadronOperadoresUbicacionPuesto::frmPadronOperadoresUbicacionPuesto(Sesion& sesion, const QString& encabezado,
                                                                        Configuracion c, QWidget* padre)
-    : FormMantenimiento(sesion.declaraciones, padre), m_sesion(sesion), m_conf(std::move(c)) {
+    : DialogoMantenimiento(padre), m_sesion(sesion), m_conf(std::move(c)),
+      m_lista(new ListaMantenimiento(sesion.declaraciones, *this, this)) {
     m_opeCuit = m_conf.parametros.value(m_conf.parametros.size() - 1).toString();
     setObjectName(m_conf.soloLectura ? QStringLiteral("frmDatosOperadoresUbicacionPuesto")
                                      : QStringLiteral("frmPadronOperadoresUbicacionPuesto"));
     setWindowTitle(QStringLiteral("Ubicación del Puesto de ") + encabezado);
     setTemaAyuda(11);
-    FijarTag(grdDatos(), m_conf.soloLectura ? QStringLiteral(";ENABLED=%0%;") : QStringLiteral(";ENABLED=%0%1%;"));
-    agregarBoton(0, QStringLiteral("Agregar"), QStringLiteral(";ACC=A;VISIBLE=%0%4%;ENABLED=%0%4%;"));
-    agregarBoton(1, QStringLiteral("Modificar"), QStringLiteral(";ACC=M;VISIBLE=0;ENABLED=0;"));
-    agregarBoton(2, QStringLiteral("Eliminar"), QStringLiteral(";ACC=E;VISIBLE=0;ENABLED=0;"));
-    agregarBoton(3, QStringLiteral("Importar"), QStringLiteral(";ACC=IMPORTAR;ENABLED=%0%4%;VISIBLE=99;"));
-    agregarBoton(4, QStringLiteral("Salir"), QStringLiteral(";ACC=S;VISIBLE=%2%0%4%;ENABLED=%2%0%4%;"));
-    agregarBoton(5, QStringLiteral("Aceptar"), QStringLiteral(";ACC=O;VISIBLE=%1%3%;ENABLED=%1%3%;"));
-    agregarBoton(6, QStringLiteral("Cancelar"), QStringLiteral(";ACC=C;VISIBLE=%1%3%;ENABLED=%1%3%;"));
+    setContenido(m_lista);
+    FijarTag(m_lista->grdDatos(), m_conf.soloLectura ? QStringLiteral(";ENABLED=%0%;") : QStringLiteral(";ENABLED=%0%1%;"));
+    BotoneraMant* b = botonera();
+    b->agregar(0, QStringLiteral("Agregar"), kAgregar);
+    b->agregar(1, QStringLiteral("Modificar"), QStringLiteral(";ACC=M;VISIBLE=0;ENABLED=0;"));
+    b->agregar(2, QStringLiteral("Eliminar"), QStringLiteral(";ACC=E;VISIBLE=0;ENABLED=0;"));
+    b->agregar(3, QStringLiteral("Importar"), QStringLiteral(";ACC=IMPORTAR;ENABLED=%0%4%;VISIBLE=99;"));
+    b->agregar(4, QStringLiteral("Salir"), QStringLiteral(";ACC=S;VISIBLE=%2%0%4%;ENABLED=%2%0%4%;"));
+    b->agregar(5, QStringLiteral("Aceptar"), QStringLiteral(";ACC=O;VISIBLE=%1%3%;ENABLED=%1%3%;"));
+    b->agregar(6, QStringLiteral("Cancelar"), QStringLiteral(";ACC=C;VISIBLE=%1%3%;ENABLED=%1%3%;"));
     if (m_conf.soloLectura)
         for (int i : {0, 1, 2, 3})
             FijarTag(cmdMant(i), kSoloLectura);
@@ -53,13 +58,15 @@ frmPadronOperadoresUbicacionPuesto::frmPadronOperadoresUbicacionPuesto(Sesion& s
         t->setFiltroTecla(true);
         t->setMinimumWidth(380);
         *campo = t;
-        agregarCampo(QString::fromUtf8(etiqueta), t, QStringLiteral("txt") + QString::fromUtf8(columna), tag,
-                     QString::fromUtf8(columna));
+        m_lista->agregarCampo(QString::fromUtf8(etiqueta), t, QStringLiteral("txt") + QString::fromUtf8(columna), tag,
+                              QString::fromUtf8(columna));
     }
-    fraDatos()->setTitle(QString());
+    m_lista->fraDatos()->setTitle(QString());
     resize(720, 420);
-    cargar();
-    grdDatos()->setColumnHidden(0, true);
+    m_lista->cargar();
+    // The stall code orders the list but is not shown.
+    m_lista->grdDatos()->setColumnHidden(0, true);
+    terminarCarga();
 }
 
 void frmPadronOperadoresUbicacionPuesto::Inicializo(Sesion& sesion, const QString& opeCuit, const QString& encabezado,
@@ -68,32 +75,31 @@ void frmPadronOperadoresUbicacionPuesto::Inicializo(Sesion& sesion, const QStrin
     f.ejecutar();
 }
 
-std::vector<ColumnaGrilla> frmPadronOperadoresUbicacionPuesto::columnasGrilla() const {
-    // The stall code orders the list but is not shown.
+bool frmPadronOperadoresUbicacionPuesto::editando() const { return m_lista->editando(); }
+
+void frmPadronOperadoresUbicacionPuesto::despachar(Accion accion, int) {
+    if (accion == Accion::Salir)
+        hide();
+    else
+        m_lista->ejecutar(accion);
+}
+
+std::vector<ColumnaGrilla> frmPadronOperadoresUbicacionPuesto::columnas() const {
     return {{QStringLiteral("Codigo del Puesto"), QStringLiteral("Pue_Codigo"), 0, Qt::AlignLeft, {}},
             {QStringLiteral("Nave"), QStringLiteral("Pue_Nave"), 3500, Qt::AlignLeft, {}},
             {QStringLiteral("Puesto"), QStringLiteral("Pue_Puesto"), 3500, Qt::AlignLeft, {}}};
 }
 
-QString frmPadronOperadoresUbicacionPuesto::tagAgregar() const {
-    return m_conf.soloLectura ? kSoloLectura : QStringLiteral(";ACC=A;VISIBLE=%0%4%;ENABLED=%0%4%;");
+QString frmPadronOperadoresUbicacionPuesto::tagAgregar(int) const { return m_conf.soloLectura ? kSoloLectura : kAgregar; }
+
+Rechazo frmPadronOperadoresUbicacionPuesto::validar(const Recordset*) {
+    return Puestos::validoPuesto(m_nave->text(), m_puesto->text());
 }
 
-bool frmPadronOperadoresUbicacionPuesto::validoDatos() {
-    if (m_nave->text().trimmed().isEmpty() && m_puesto->text().trimmed().isEmpty()) {
-        Mensajes::MostrarError(QStringLiteral("Debe definir la nave o el puesto."), m_nave);
-        UtilForm::PonerFoco(m_nave);
-        return false;
-    }
-    return true;
-}
-
-void frmPadronOperadoresUbicacionPuesto::asignoClaves(Recordset& rs) {
-    if (estado() == Agregando)
+void frmPadronOperadoresUbicacionPuesto::asignar(Recordset& rs, bool agregando) {
+    if (agregando)
         rs.Asignar(QStringLiteral("Pue_Codigo"),
-                   Padron::proximoCodigoPuesto(m_db, m_conf.tabla, m_conf.condicion, m_conf.parametros));
+                   Padron::proximoCodigoPuesto(m_lista->db(), m_conf.tabla, m_conf.condicion, m_conf.parametros));
     rs.Asignar(QStringLiteral("Cuit"), soloDigitos(m_sesion.cuitAgente));
     rs.Asignar(QStringLiteral("Ope_Cuit"), m_opeCuit);
-    rs.Asignar(QStringLiteral("Pue_Nave"), m_nave->text());
-    rs.Asignar(QStringLiteral("Pue_Puesto"), m_puesto->text());
 }

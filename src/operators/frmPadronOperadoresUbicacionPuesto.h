@@ -1,13 +1,15 @@
 #pragma once
 
-#include "forms/FormMantenimiento.h"
+#include "forms/DialogoMantenimiento.h"
+#include "forms/ReglasLista.h"
 
+class ListaMantenimiento;
 class Sesion;
 class TextoValidado;
 
 // "Ubicación del Puesto": the stalls (nave and puesto) of a register operator, numbered per
 // operator. The declaration's twin only lists them.
-class frmPadronOperadoresUbicacionPuesto : public FormMantenimiento {
+class frmPadronOperadoresUbicacionPuesto : public DialogoMantenimiento, private ReglasLista {
     Q_OBJECT
 public:
     frmPadronOperadoresUbicacionPuesto(Sesion& sesion, const QString& opeCuit, const QString& encabezado,
@@ -15,8 +17,11 @@ public:
 
     static void Inicializo(Sesion& sesion, const QString& opeCuit, const QString& encabezado, QWidget* padre = nullptr);
 
+    ListaMantenimiento* lista() const { return m_lista; }
+    bool editando() const override;
+
 protected:
-    // The declaration's twin gives its own table, condition and buttons.
+    // The declaration's twin gives its own table, condition and read-only buttons.
     struct Configuracion {
         QString tabla;
         QString condicion;
@@ -25,20 +30,25 @@ protected:
     };
     frmPadronOperadoresUbicacionPuesto(Sesion& sesion, const QString& encabezado, Configuracion c, QWidget* padre);
 
+    void despachar(Accion accion, int indice) override;
+
+private:
     QString tabla() const override { return m_conf.tabla; }
     QString condicion() const override { return m_conf.condicion; }
-    QVariantList parametrosCondicion() const override { return m_conf.parametros; }
-    std::vector<ColumnaGrilla> columnasGrilla() const override;
+    QVariantList parametros() const override { return m_conf.parametros; }
+    std::vector<ColumnaGrilla> columnas() const override;
+    QString ordenInicial() const override { return QStringLiteral("Pue_Codigo"); }
     QString preguntaEliminar() const override {
         return QStringLiteral("Está seguro de eliminar la ubicación del puesto?");
     }
-    bool validoDatos() override;
-    void asignoClaves(Recordset& rs) override;
-    QString tagAgregar() const override;
+    Rechazo validar(const Recordset* actual) override;
+    void asignar(Recordset& rs, bool agregando) override;
+    QString tagAgregar(int filas) const override;
 
     Sesion& m_sesion;
     Configuracion m_conf;
     QString m_opeCuit;
+    ListaMantenimiento* m_lista;
     TextoValidado* m_nave = nullptr;
     TextoValidado* m_puesto = nullptr;
 };

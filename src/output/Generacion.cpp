@@ -3,7 +3,7 @@
 #include "ContenidoDDJJ.h"
 #include "Empaquetado.h"
 #include "ErrorSalida.h"
-#include "app/Sesion.h"
+#include "db/Sesion.h"
 #include "common/Caracteres.h"
 #include "common/Carpetas.h"
 #include "common/Reloj.h"

@@ -2,7 +2,7 @@
 
 #include "Empaquetado.h"
 #include "Generacion.h"
-#include "app/Sesion.h"
+#include "db/Sesion.h"
 #include "forms/Iconos.h"
 #include "forms/Mensajes.h"
 #include "forms/Tag.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Sesion.h"
+#include "db/Sesion.h"
 
 #include <QByteArray>
 #include <QString>

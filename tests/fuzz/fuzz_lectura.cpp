@@ -3,7 +3,7 @@
 
 #include "app/Anfitrion.h"
 #include "app/Inicio.h"
-#include "app/Sesion.h"
+#include "db/Sesion.h"
 #include "common/Carpetas.h"
 #include "import/ArchivoTexto.h"
 #include "import/Importador.h"

@@ -26,7 +26,6 @@ class Pantalla : public ::testing::Test {
 protected:
     void SetUp() override {
         entorno.iniciar(sesion);
-        Sesion::fijarActual(&sesion);
     }
     void TearDown() override { sesion.cerrarTodo(); }
     ConexionBD& db() { return sesion.declaraciones; }

@@ -1,4 +1,4 @@
-#include "agent/frmBuscar.h"
+#include "forms/frmBuscar.h"
 #include "apoyo/Pantallas.h"
 #include "db/ConexionBD.h"
 #include "db/Recordset.h"

@@ -44,7 +44,6 @@ class DatosAI : public ::testing::Test {
 protected:
     void SetUp() override {
         entorno.iniciar(sesion);
-        Sesion::fijarActual(&sesion);
     }
     void TearDown() override { sesion.cerrarTodo(); }
     ConexionBD& db() { return sesion.declaraciones; }

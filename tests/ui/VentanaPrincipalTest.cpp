@@ -56,7 +56,6 @@ TEST(VentanaPrincipal, InicioCompletoConBienvenidaYCierreConCompactacion) {
     Entorno entorno;
     MensajesDePrueba mensajes;
     Sesion sesion;
-    Sesion::fijarActual(&sesion);
     Respondedor bienvenida(QStringLiteral("frmInicioMensaje"), QStringLiteral("cmdSalir"));
     {
         MDI mdi(sesion);
@@ -90,7 +89,6 @@ TEST(VentanaPrincipal, InicioCompletoConBienvenidaYCierreConCompactacion) {
 
     // The next start shows no welcome screen and leaves the item unchecked.
     Sesion segunda;
-    Sesion::fijarActual(&segunda);
     MDI otra(segunda);
     ASSERT_TRUE(otra.cargar(Entorno::kCuit));
     EXPECT_EQ(bienvenida.vistas.size(), 1);

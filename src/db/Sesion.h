@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/Bases.h"
-#include "db/ConexionBD.h"
+#include "Bases.h"
+#include "ConexionBD.h"
 
 // What one run of the program shares between its screens: who the agent is, the three
 // connections held open for the whole run, and the current declaration.
@@ -23,8 +23,4 @@ public:
 
     QString condicionDDJJ(const QString& prefijo = {}) const { return ::condicionDDJJ(declaracion, prefijo); }
     void cerrarTodo();
-
-    // The run's session, for screens that are opened deep inside others.
-    static Sesion& actual();
-    static void fijarActual(Sesion* sesion);
 };

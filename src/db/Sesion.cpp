@@ -1,0 +1,7 @@
+#include "Sesion.h"
+
+void Sesion::cerrarTodo() {
+    declaraciones.Cerrar();
+    referencia.Cerrar();
+    anfitrion.Cerrar();
+}

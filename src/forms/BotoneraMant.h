@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Accion.h"
+
+#include <QWidget>
+
+class QAbstractButton;
+class QBoxLayout;
+
+// The strip of cmdMant buttons at the right of a screen (picMant): each button has its index, its
+// caption and its Tag; a click asks for the Tag's action. Whoever holds the strip dispatches.
+class BotoneraMant : public QWidget {
+    Q_OBJECT
+public:
+    explicit BotoneraMant(QWidget* padre = nullptr, Qt::Orientation orientacion = Qt::Vertical);
+
+    QAbstractButton* agregar(int indice, const QString& titulo, const QString& tag, const QString& tooltip = {});
+    QAbstractButton* boton(int indice) const;
+    // The button a user could press now for the action, or nullptr.
+    QAbstractButton* disponible(Accion accion) const;
+    // Presses the available button of the action as a user would; false when none is available.
+    bool pedir(Accion accion);
+    // Pictures by action code; soloImagen leaves the caption as tooltip only.
+    void prepararBotones(bool soloImagen = false);
+
+Q_SIGNALS:
+    void accionPedida(Accion accion, int indice);
+
+private:
+    QBoxLayout* m_caja;
+};

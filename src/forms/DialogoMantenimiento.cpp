@@ -1,0 +1,100 @@
+#include "DialogoMantenimiento.h"
+
+#include "BotoneraMant.h"
+#include "CursorEspera.h"
+#include "Mensajes.h"
+#include "UtilForm.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+const QString kGuardarAntes = QStringLiteral("Los datos ingresados todavía no fueron guardados.\n¿Desea guardarlos antes de salir?");
+} // namespace
+
+DialogoMantenimiento::DialogoMantenimiento(QWidget* padre)
+    : QDialog(padre), m_botonera(new BotoneraMant(this)), m_todo(new QHBoxLayout(this)) {
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    m_todo->setContentsMargins(8, 8, 0, 0);
+    m_todo->addWidget(m_botonera);
+    connect(m_botonera, &BotoneraMant::accionPedida, this, &DialogoMantenimiento::despachar);
+}
+
+QAbstractButton* DialogoMantenimiento::cmdMant(int indice) const { return m_botonera->boton(indice); }
+
+void DialogoMantenimiento::setContenido(QWidget* contenido) { m_todo->insertWidget(0, contenido, 1); }
+
+void DialogoMantenimiento::setTemaAyuda(int tema) { setProperty("HelpContextID", tema); }
+
+void DialogoMantenimiento::terminarCarga() {
+    UtilForm::RegistrarFormulario(this);
+    m_botonera->prepararBotones();
+    adjustSize();
+    UtilForm::UbicarFormulario(this, 2, 3);
+}
+
+int DialogoMantenimiento::ejecutar() {
+    PausaCursor pausa;
+    return exec();
+}
+
+void DialogoMantenimiento::keyPressEvent(QKeyEvent* evento) {
+    const int tecla = evento->key();
+    if (tecla == Qt::Key_Escape) {
+        evento->accept();
+        reject();
+        return;
+    }
+    if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && evento->modifiers() == Qt::NoModifier) {
+        QWidget* foco = QApplication::focusWidget();
+        if (auto* boton = qobject_cast<QAbstractButton*>(foco); boton && boton->isEnabled()) {
+            evento->accept();
+            boton->click();
+            return;
+        }
+        const bool multilinea = qobject_cast<QPlainTextEdit*>(foco) || qobject_cast<QTextEdit*>(foco);
+        if (editando() && !multilinea) {
+            evento->accept();
+            m_botonera->pedir(Accion::Aceptar);
+            return;
+        }
+    }
+    QDialog::keyPressEvent(evento);
+}
+
+void DialogoMantenimiento::reject() {
+    // Escape: Cancelar while editing (nothing typed is lost without the user asking), Salir otherwise.
+    if (editando()) {
+        m_botonera->pedir(Accion::Cancelar);
+        return;
+    }
+    if (!m_botonera->pedir(Accion::Salir))
+        QDialog::reject();
+}
+
+void DialogoMantenimiento::closeEvent(QCloseEvent* evento) {
+    if (editando()) {
+        switch (Mensajes::PreguntarConVuelta(kGuardarAntes, this)) {
+        case Mensajes::Respuesta::Si:
+            m_botonera->pedir(Accion::Aceptar);
+            break;
+        case Mensajes::Respuesta::No:
+            m_botonera->pedir(Accion::Cancelar);
+            break;
+        case Mensajes::Respuesta::Cancelar:
+            break;
+        }
+        // A save refused by a check keeps the screen open on the field to mend.
+        if (editando()) {
+            evento->ignore();
+            return;
+        }
+    }
+    evento->accept();
+    QDialog::closeEvent(evento);
+}

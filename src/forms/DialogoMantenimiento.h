@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Accion.h"
+
+#include <QDialog>
+
+class BotoneraMant;
+class QAbstractButton;
+class QHBoxLayout;
+
+// The thin modal wrapper of a screen: its content at the left, the cmdMant strip at the right,
+// and the conventions every screen keeps. While something is being added or modified (editando),
+// Escape means Cancelar and closing the window asks whether to save first; otherwise Escape and
+// the close box mean Salir. Enter presses the focused button, and while editing, outside a
+// multi-line box, means Aceptar.
+class DialogoMantenimiento : public QDialog {
+    Q_OBJECT
+public:
+    explicit DialogoMantenimiento(QWidget* padre = nullptr);
+
+    BotoneraMant* botonera() const { return m_botonera; }
+    QAbstractButton* cmdMant(int indice) const;
+    void setContenido(QWidget* contenido);
+    void setTemaAyuda(int tema);
+
+    // Shows the screen modally; the hourglass of its openers is put aside meanwhile.
+    int ejecutar();
+    // Whether a row is being added or modified; screens that edit say so.
+    virtual bool editando() const { return false; }
+
+protected:
+    // The dispatcher of the strip.
+    virtual void despachar(Accion accion, int indice) = 0;
+    // The last steps of loading: button pictures, icon, placement.
+    void terminarCarga();
+
+    void keyPressEvent(QKeyEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    void reject() override;
+
+private:
+    BotoneraMant* m_botonera;
+    QHBoxLayout* m_todo;
+};
