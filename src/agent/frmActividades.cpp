@@ -34,7 +34,7 @@ frmActividades::frmActividades(Sesion& sesion, const QString& cuit, const QStrin
     m_vista = Actividades::vistaConDescripciones(sesion.declaraciones, m_duenio.tabla);
     setTemaAyuda(m_duenio.tabla == QLatin1String("DatosFormales_Naiib_Sec") ? 13 : 38);
     m_lista = new ListaMantenimiento(sesion.declaraciones, *this, this);
-    setContenido(m_lista);
+    setLista(m_lista);
     FijarTag(m_lista->grdDatos(), QStringLiteral(";ENABLED=%0%1%;"));
 
     BotoneraMant* b = botonera();
@@ -89,15 +89,6 @@ void frmActividades::Inicializo(Sesion& sesion, const QString& cuit, const QStri
                                 QWidget* padre) {
     frmActividades f(sesion, cuit, encabezado, tabla, padre);
     f.ejecutar();
-}
-
-bool frmActividades::editando() const { return m_lista->editando(); }
-
-void frmActividades::despachar(Accion accion, int) {
-    if (accion == Accion::Salir)
-        hide();
-    else
-        m_lista->ejecutar(accion);
 }
 
 std::vector<ColumnaGrilla> frmActividades::columnas() const {

@@ -20,11 +20,10 @@ public:
     static void Inicializo(Sesion& sesion, const QString& cuit, const QString& encabezado, const QString& tabla,
                            QWidget* padre = nullptr);
 
-    ListaMantenimiento* lista() const { return m_lista; }
-    bool editando() const override;
+    QComboBox* cboNaiibSec_Codigo() const { return m_codigo; }
+    QComboBox* cboNaiibSec_Descripcion() const { return m_descripcion; }
+    QComboBox* cboTipoActividad() const { return m_tipo; }
 
-protected:
-    void despachar(Accion accion, int indice) override;
 
 private:
     QString tabla() const override { return m_vista; }

@@ -11,11 +11,13 @@
 #include "db/ErrorBD.h"
 #include "db/Recordset.h"
 #include "db/UtilesBD.h"
+#include "forms/ArbolHojas.h"
+#include "forms/BotoneraMant.h"
 #include "forms/ControlCuit.h"
 #include "forms/ControlEmail.h"
 #include "forms/ControlFecha.h"
 #include "forms/Documentos.h"
-#include "forms/Iconos.h"
+#include "forms/CursorEspera.h"
 #include "forms/Mensajes.h"
 #include "forms/Tag.h"
 #include "forms/TextoValidado.h"
@@ -54,56 +56,7 @@ QLabel* etiqueta(const QString& texto, const QString& nombre, QWidget* padre) {
 
 bool blanco(const QString& t) { return t.trimmed().isEmpty(); }
 
-// Enter on a tree works as a double click.
-class FiltroEnter : public QObject {
-public:
-    FiltroEnter(QTreeWidget* arbol, std::function<void()> accion) : QObject(arbol), m_accion(std::move(accion)) {
-        arbol->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent*>(e)->key();
-            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-                m_accion();
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_accion;
-};
-
 } // namespace
-
-QIcon frmDatosAI::imagenArbol(const QString& clave) {
-    QPixmap p(16, 16);
-    p.fill(Qt::transparent);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    if (clave == QLatin1String("cerrada") || clave == QLatin1String("abierta")) {
-        g.setPen(QColor(150, 110, 20));
-        g.setBrush(QColor(240, 200, 90));
-        g.drawRect(1, 4, 13, 10);
-        g.drawRect(1, 2, 6, 3);
-        if (clave == QLatin1String("abierta")) {
-            g.setBrush(QColor(250, 225, 140));
-            g.drawPolygon(QPolygon({QPoint(3, 7), QPoint(15, 7), QPoint(13, 14), QPoint(1, 14)}));
-        }
-    } else if (clave == QLatin1String("lleno")) {
-        g.setPen(QColor(30, 110, 40));
-        g.setBrush(QColor(70, 170, 80));
-        g.drawEllipse(2, 2, 12, 12);
-        g.setPen(QPen(Qt::white, 2));
-        g.drawPolyline(QPolygon({QPoint(5, 8), QPoint(7, 11), QPoint(11, 5)}));
-    } else {
-        g.setPen(QPen(QColor(160, 60, 50), 1.5));
-        g.setBrush(Qt::white);
-        g.drawEllipse(2, 2, 12, 12);
-    }
-    return QIcon(p);
-}
 
 frmDatosAI::frmDatosAI(Sesion& sesion, QWidget* padre) : QWidget(padre), m_sesion(sesion) {
     setObjectName(QStringLiteral("frmDatosAI"));
@@ -114,21 +67,7 @@ frmDatosAI::frmDatosAI(Sesion& sesion, QWidget* padre) : QWidget(padre), m_sesio
 
 frmDatosAI::~frmDatosAI() = default;
 
-QAbstractButton* frmDatosAI::agregarBoton(int indice, const QString& titulo, const QString& tag) {
-    auto* b = new QToolButton(this);
-    b->setObjectName(QStringLiteral("cmdMant_%1").arg(indice));
-    b->setText(titulo);
-    b->setFixedSize(74, 54);
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    FijarTag(b, tag);
-    m_botones->insertWidget(m_botones->count() - 1, b);
-    connect(b, &QAbstractButton::clicked, this, [this, indice] { cmdMant_Click(indice); });
-    return b;
-}
-
-QAbstractButton* frmDatosAI::cmdMant(int indice) const {
-    return findChild<QAbstractButton*>(QStringLiteral("cmdMant_%1").arg(indice));
-}
+QAbstractButton* frmDatosAI::cmdMant(int indice) const { return m_botonera->boton(indice); }
 
 QWidget* frmDatosAI::construirAgente() {
     auto* pagina = new QWidget;
@@ -181,21 +120,11 @@ QWidget* frmDatosAI::construirAgente() {
     for (QComboBox* c : {m_cboNaturalezaJuridica, m_cboTipoDeIVA, m_cboTipoDeRegimen})
         c->setMinimumWidth(300);
 
-    m_tvwDatos = new QTreeWidget(pagina);
+    m_tvwDatos = new ArbolHojas(pagina);
     m_tvwDatos->setObjectName(QStringLiteral("tvwDatos"));
-    m_tvwDatos->setHeaderHidden(true);
     m_tvwDatos->setFixedWidth(210);
     FijarTag(m_tvwDatos, QStringLiteral(";ENABLED=%10%;VISIBLE=%10%1%;"));
-    connect(m_tvwDatos, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* item) { abrirNodo(item->data(0, Qt::UserRole).toString()); });
-    new FiltroEnter(m_tvwDatos, [this] {
-        if (QTreeWidgetItem* item = m_tvwDatos->currentItem())
-            abrirNodo(item->data(0, Qt::UserRole).toString());
-    });
-    connect(m_tvwDatos, &QTreeWidget::itemExpanded, this,
-            [](QTreeWidgetItem* i) { i->setIcon(0, imagenArbol(QStringLiteral("abierta"))); });
-    connect(m_tvwDatos, &QTreeWidget::itemCollapsed, this,
-            [](QTreeWidgetItem* i) { i->setIcon(0, imagenArbol(QStringLiteral("cerrada"))); });
+    connect(m_tvwDatos, &ArbolHojas::hojaAbierta, this, &frmDatosAI::abrirNodo);
 
     auto* arriba = new QHBoxLayout;
     arriba->addWidget(fmeCuit);
@@ -299,25 +228,16 @@ void frmDatosAI::construir() {
     (new QVBoxLayout(m_fmeNotas))->addWidget(m_lblNotas);
     m_fmeLiquidacion->hide();
 
-    auto* tira = new QWidget(this);
-    tira->setObjectName(QStringLiteral("picMant"));
-    tira->setFixedWidth(86);
-    tira->setAutoFillBackground(true);
-    QPalette paleta = tira->palette();
-    paleta.setBrush(QPalette::Window, QBrush(Iconos::tiraMant(QSize(86, 16))));
-    tira->setPalette(paleta);
-    m_botones = new QVBoxLayout(tira);
-    m_botones->setContentsMargins(6, 8, 6, 8);
-    m_botones->setSpacing(4);
-    m_botones->addStretch();
-    agregarBoton(0, QStringLiteral("Eliminar"), QStringLiteral(";ACC=E;VISIBLE=0;ENABLED=0;"));
-    agregarBoton(1, QStringLiteral("Modificar"), QStringLiteral(";ACC=M;VISIBLE=10;ENABLED=10;"));
-    agregarBoton(2, QStringLiteral("Agregar"), QStringLiteral(";ACC=A;VISIBLE=%0%4%;ENABLED=%0%4%;"));
-    agregarBoton(3, QStringLiteral("Imp"), QStringLiteral(";ACC=I;ENABLED=10;VISIBLE=10;"));
-    agregarBoton(4, QStringLiteral("Aceptar"), QStringLiteral(";ACC=O;VISIBLE=%1%3%;ENABLED=%1%3%;"));
-    agregarBoton(5, QStringLiteral("Cancelar"), QStringLiteral(";ACC=C;VISIBLE=%1%3%;ENABLED=%1%3%;"));
-    agregarBoton(6, QStringLiteral("Importar"), QStringLiteral(";ACC=IMPORTAR;ENABLED=%0%4%;VISIBLE=%0%4%;"));
-    agregarBoton(7, QStringLiteral("Buscar"), QStringLiteral(";ACC=BUSCAR;ENABLED=0;VISIBLE=0;"));
+    m_botonera = new BotoneraMant(this);
+    BotoneraMant* b = m_botonera;
+    b->agregar(0, QStringLiteral("Eliminar"), QStringLiteral(";ACC=E;VISIBLE=0;ENABLED=0;"));
+    b->agregar(1, QStringLiteral("Modificar"), QStringLiteral(";ACC=M;VISIBLE=10;ENABLED=10;"));
+    b->agregar(2, QStringLiteral("Agregar"), QStringLiteral(";ACC=A;VISIBLE=%0%4%;ENABLED=%0%4%;"));
+    b->agregar(3, QStringLiteral("Imp"), QStringLiteral(";ACC=I;ENABLED=10;VISIBLE=10;"));
+    b->agregar(4, QStringLiteral("Aceptar"), QStringLiteral(";ACC=O;VISIBLE=%1%3%;ENABLED=%1%3%;"));
+    b->agregar(5, QStringLiteral("Cancelar"), QStringLiteral(";ACC=C;VISIBLE=%1%3%;ENABLED=%1%3%;"));
+    b->agregar(6, QStringLiteral("Importar"), QStringLiteral(";ACC=IMPORTAR;ENABLED=%0%4%;VISIBLE=%0%4%;"));
+    b->agregar(7, QStringLiteral("Buscar"), QStringLiteral(";ACC=BUSCAR;ENABLED=0;VISIBLE=0;"));
 
     auto* izquierda = new QVBoxLayout;
     izquierda->addWidget(m_tabs, 1);
@@ -326,7 +246,13 @@ void frmDatosAI::construir() {
     auto* todo = new QHBoxLayout(this);
     todo->setContentsMargins(8, 8, 0, 8);
     todo->addLayout(izquierda, 1);
-    todo->addWidget(tira);
+    todo->addWidget(m_botonera);
+    connect(m_botonera, &BotoneraMant::accionPedida, this, [this](Accion accion, int) { ejecutar(accion); });
+    connect(m_operadores, &frmPadronOperadores::estadoCambiado, this, &frmDatosAI::alCambiarEstadoOperadores);
+    connect(m_operadores, &frmPadronOperadores::operadorMostrado, this, [this] {
+        if (m_tabs->currentIndex() == Operadores)
+            verificoDatosCompletos();
+    });
 
     connect(m_cboNaturalezaJuridica, qOverload<int>(&QComboBox::activated), this, [this](int i) {
         if (i >= 0)
@@ -340,12 +266,12 @@ void frmDatosAI::construir() {
 }
 
 void frmDatosAI::cargar() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CursorEspera espera;
     try {
         setProperty("HelpContextID", 12);
         m_tabs->setCurrentIndex(Agente);
         UtilForm::RegistrarFormulario(this);
-        UtilForm::PrepararBotones(this);
+        m_botonera->prepararBotones();
         // An alta in the future makes no sense: today is the latest day the box takes.
         m_dteAltaImpuesto->setFechaMaxima(Reloj::hoy());
         ConexionBD& ref = m_sesion.referencia;
@@ -368,11 +294,9 @@ void frmDatosAI::cargar() {
         alCambiarPestania(Agente);
     } catch (const ErrorBD& e) {
         m_cargaFallida = true;
-        QApplication::restoreOverrideCursor();
+        PausaCursor pausa;
         Mensajes::MostrarError(e.descripcion());
-        return;
     }
-    QApplication::restoreOverrideCursor();
 }
 
 void frmDatosAI::pasoEstado(int estado) {
@@ -419,55 +343,83 @@ void frmDatosAI::alCambiarPestania(int pestania) {
 }
 
 void frmDatosAI::cmdMant_Click(int indice) {
-    QAbstractButton* boton = cmdMant(indice);
-    if (!boton)
-        return;
-    QString accion;
-    LeerClaveTag(TagDe(boton), QStringLiteral("ACC"), &accion, QStringLiteral(";"));
-    accion = accion.trimmed().toUpper();
+    if (QAbstractButton* boton = cmdMant(indice))
+        ejecutar(accionDe(boton));
+}
+
+void frmDatosAI::ejecutar(Accion accion) {
     const bool enOperadores = m_tabs->currentIndex() == Operadores;
-    try {
-        const bool bloqueado = m_operadores->marcaBloqueo();
-        if (enOperadores && bloqueado && (accion == QLatin1String("M") || accion == QLatin1String("E"))) {
-            Mensajes::MostrarSimple(QStringLiteral("No puede modificar los datos de los operadores mientras existan "
-                                                   "declaraciones juradas sin generar."));
-            return;
-        }
-        habilitarPestanias(enOperadores);
-        if (accion == QLatin1String("M")) {
-            pasoEstado(Modificando);
-        } else if (enOperadores) {
-            m_operadores->accion(accion);
-        } else if (accion == QLatin1String("I")) {
-            imprimo();
-        } else if (accion == QLatin1String("C")) {
-            cargoDatosAgente();
-            cargoFirmante();
-            pasoEstado(Navegando);
-        } else if (accion == QLatin1String("O")) {
-            if (!validoDatosAgente() || !grabaDatosAgente())
+    habilitarPestanias(enOperadores);
+    if (enOperadores) {
+        // The tab's list drives the state through its signal.
+        m_operadores->ejecutar(accion);
+    } else {
+        try {
+            switch (accion) {
+            case Accion::Modificar:
+                pasoEstado(Modificando);
                 return;
-            cargoDatosAgente();
-            cargoFirmante();
-            pasoEstado(Navegando);
-            verificoDatosCompletos();
+            case Accion::Imprimir:
+                imprimo();
+                break;
+            case Accion::Cancelar:
+                cargoDatosAgente();
+                cargoFirmante();
+                pasoEstado(Navegando);
+                break;
+            case Accion::Aceptar:
+                if (!validoDatosAgente() || !grabaDatosAgente())
+                    return;
+                cargoDatosAgente();
+                cargoFirmante();
+                pasoEstado(Navegando);
+                verificoDatosCompletos();
+                break;
+            default:
+                break;
+            }
+        } catch (const ErrorBD& e) {
+            Mensajes::MostrarError(e.descripcion());
         }
-    } catch (const ErrorBD& e) {
-        Mensajes::MostrarError(e.descripcion());
     }
-    if (accion == QLatin1String("A") || accion == QLatin1String("M"))
-        return;
-    // An operator whose add or edit was refused keeps the screen on its tab.
-    if (m_estado == Modificando || m_estado == OperadoresAgregando)
+    // An add or edit still going (or refused) keeps the screen on its tab.
+    if (editando())
         return;
     m_tabs->setTabEnabled(Agente, true);
     m_tabs->setTabEnabled(Firmante, true);
     m_tabs->setTabEnabled(Operadores, true);
-    if (m_tabs->currentIndex() != Operadores) {
+    if (!enOperadores) {
         if (m_datosFormales || m_firmante)
             FijarTag(cmdMant(3), QStringLiteral(";ACC=I;VISIBLE=10;ENABLED=10;"));
         pasoEstado(Navegando);
     }
+}
+
+void frmDatosAI::alCambiarEstadoOperadores(int estado) {
+    if (m_tabs->currentIndex() == Operadores)
+        pasoEstado(estado);
+}
+
+bool frmDatosAI::puedeCerrar() {
+    if (!editando())
+        return true;
+    switch (Mensajes::PreguntarConVuelta(
+        QStringLiteral("Los datos ingresados todavía no fueron guardados.\n¿Desea guardarlos antes de salir?"), this)) {
+    case Mensajes::Respuesta::Si:
+        m_botonera->pedir(Accion::Aceptar);
+        break;
+    case Mensajes::Respuesta::No:
+        m_botonera->pedir(Accion::Cancelar);
+        break;
+    case Mensajes::Respuesta::Cancelar:
+        break;
+    }
+    return !editando();
+}
+
+void frmDatosAI::keyPressEvent(QKeyEvent* evento) {
+    if (!m_botonera->atenderTecla(evento, editando()))
+        QWidget::keyPressEvent(evento);
 }
 
 void frmDatosAI::Configura_cboNaturalezaJuridica(int codigo) {
@@ -582,11 +534,8 @@ void frmDatosAI::cargoFirmante() {
 
 void frmDatosAI::cargoArbolAgente() {
     try {
-        m_tvwDatos->hide();
-        m_tvwDatos->clear();
-        auto* raiz = new QTreeWidgetItem(m_tvwDatos, {QStringLiteral("Datos del Agente")});
-        raiz->setData(0, Qt::UserRole, QStringLiteral("main"));
-        raiz->setIcon(0, imagenArbol(QStringLiteral("cerrada")));
+        const QString abierta = m_tvwDatos->claveActual();
+        QTreeWidgetItem* raiz = m_tvwDatos->empezar(QStringLiteral("Datos del Agente"));
         const struct {
             const char* clave;
             const char* texto;
@@ -595,51 +544,41 @@ void frmDatosAI::cargoArbolAgente() {
                      {"Act_Domicilio_F", "Domicilio Fiscal", DatosAgente::Nodo::DomicilioFiscal},
                      {"Act_Domicilio_M", "Domicilio del Mercado", DatosAgente::Nodo::DomicilioMercado},
                      {"frmIntegrantes", "Integrantes", DatosAgente::Nodo::Integrantes}};
-        for (const auto& h : hojas) {
-            auto* item = new QTreeWidgetItem(raiz, {QString::fromUtf8(h.texto)});
-            item->setData(0, Qt::UserRole, QString::fromUtf8(h.clave));
-            const bool lleno = DatosAgente::nodoLleno(m_sesion.declaraciones, m_sesion.cuitAgente, h.nodo);
-            item->setIcon(0, imagenArbol(lleno ? QStringLiteral("lleno") : QStringLiteral("vacio")));
-        }
-        raiz->setExpanded(true);
-        m_tvwDatos->setCurrentItem(raiz->child(0));
+        for (const auto& h : hojas)
+            m_tvwDatos->agregarHoja(raiz, QString::fromUtf8(h.texto), QString::fromUtf8(h.clave),
+                                    DatosAgente::nodoLleno(m_sesion.declaraciones, m_sesion.cuitAgente, h.nodo));
+        if (!abierta.isEmpty())
+            m_tvwDatos->elegir(abierta);
     } catch (const ErrorBD&) {
     }
-    if (EstadoEnLista(ValorClaveTag(TagDe(m_tvwDatos), QStringLiteral("VISIBLE")), QString::number(m_estado)))
-        m_tvwDatos->show();
 }
 
 void frmDatosAI::abrirNodo(const QString& clave) {
-    if (clave.isEmpty() || clave == QLatin1String("main"))
+    if (clave.isEmpty() || clave == QLatin1String("main") || editando())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         const QString cuit = m_sesion.cuitAgente;
         if (clave == QLatin1String("frmActividades")) {
+            CursorEspera espera;
             frmActividades::Inicializo(m_sesion, cuit, formatoCuit(cuit) + QLatin1Char(' ') + m_sesion.razonSocialAgente,
                                        QStringLiteral("DatosFormales_Naiib_Sec"), this);
         } else if (clave == QLatin1String("Act_Domicilio_F") || clave == QLatin1String("Act_Domicilio_M")) {
+            CursorEspera espera;
             Act_Domicilio::Ejecutar(m_sesion, this, clave == QLatin1String("Act_Domicilio_F") ? 1 : 2, cuit);
         } else if (clave == QLatin1String("frmIntegrantes")) {
-            if (m_integrantesPermitidos) {
-                frmIntegrantes::Inicializo(m_sesion, this);
-            } else {
-                QApplication::restoreOverrideCursor();
+            if (!m_integrantesPermitidos) {
                 Mensajes::MostrarError(QStringLiteral("No corresponden Integrantes para esta Naturaleza Jurídica"));
-                QApplication::setOverrideCursor(Qt::WaitCursor);
+                return;
             }
+            CursorEspera espera;
+            frmIntegrantes::Inicializo(m_sesion, this);
         }
         verificoDatosCompletos();
         cargoArbolAgente();
-        for (int i = 0; m_tvwDatos->topLevelItemCount() && i < m_tvwDatos->topLevelItem(0)->childCount(); ++i)
-            if (m_tvwDatos->topLevelItem(0)->child(i)->data(0, Qt::UserRole).toString() == clave)
-                m_tvwDatos->setCurrentItem(m_tvwDatos->topLevelItem(0)->child(i));
+        m_tvwDatos->elegir(clave);
     } catch (const ErrorBD& e) {
-        QApplication::restoreOverrideCursor();
         Mensajes::MostrarError(e.descripcion());
-        return;
     }
-    QApplication::restoreOverrideCursor();
 }
 
 bool frmDatosAI::verificoDatosCompletos() {

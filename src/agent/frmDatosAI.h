@@ -1,8 +1,11 @@
 #pragma once
 
-#include <QIcon>
+#include "forms/Accion.h"
+
 #include <QWidget>
 
+class ArbolHojas;
+class BotoneraMant;
 class ControlCuit;
 class ControlEmail;
 class ControlFecha;
@@ -11,9 +14,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QTabWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
-class QVBoxLayout;
 class Sesion;
 class TextoValidado;
 class frmPadronOperadores;
@@ -41,6 +41,11 @@ public:
     frmPadronOperadores* operadores() const { return m_operadores; }
 
     void cmdMant_Click(int indice);
+    void ejecutar(Accion accion);
+    // Whether the agent, its signer or an operator is being added or modified.
+    bool editando() const { return m_estado == Modificando || m_estado == OperadoresAgregando; }
+    // Closing while something is being edited asks whether to save it first; false keeps the screen.
+    bool puedeCerrar();
     // True when the agent's data allow working on declarations; shows the note or the button.
     bool verificoDatosCompletos();
     // What a double click (or Enter) on a leaf of the agent tree opens.
@@ -52,8 +57,9 @@ public:
     // Whether each tab may be chosen while an operator is being added or modified.
     void habilitarPestanias(bool soloOperadores);
 
-    // Pictures of the screens' trees: "cerrada", "abierta", "lleno", "vacio".
-    static QIcon imagenArbol(const QString& clave);
+
+protected:
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void construir();
@@ -71,7 +77,7 @@ private:
     bool grabaDatosAgente();
     void imprimo();
     void cmdDeposito_Click();
-    QAbstractButton* agregarBoton(int indice, const QString& titulo, const QString& tag);
+    void alCambiarEstadoOperadores(int estado);
 
     Sesion& m_sesion;
     int m_estado = Navegando;
@@ -82,7 +88,7 @@ private:
     bool m_cargaFallida = false;
 
     QTabWidget* m_tabs = nullptr;
-    QVBoxLayout* m_botones = nullptr;
+    BotoneraMant* m_botonera = nullptr;
     QLabel* m_lblCUIT = nullptr;
     QLabel* m_lblRazonSocial = nullptr;
     QGroupBox* m_fraDatosGenerales = nullptr;
@@ -91,7 +97,7 @@ private:
     QComboBox* m_cboTipoDeIVA = nullptr;
     QComboBox* m_cboTipoDeRegimen = nullptr;
     TextoValidado* m_txtInscripcionIIBB = nullptr;
-    QTreeWidget* m_tvwDatos = nullptr;
+    ArbolHojas* m_tvwDatos = nullptr;
     QGroupBox* m_fmeDatFir = nullptr;
     TextoValidado* m_txtNombre = nullptr;
     TextoValidado* m_txtCaracter = nullptr;

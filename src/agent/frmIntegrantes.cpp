@@ -31,7 +31,7 @@ frmIntegrantes::frmIntegrantes(Sesion& sesion, QWidget* padre)
     setTemaAyuda(16);
     m_vista = ReglasIntegrantes::vistaConDescripciones(sesion.declaraciones);
     m_lista = new ListaMantenimiento(sesion.declaraciones, *this, this);
-    setContenido(m_lista);
+    setLista(m_lista);
     FijarTag(m_lista->grdDatos(), QStringLiteral(";ENABLED=%0%1%;"));
     BotoneraMant* b = botonera();
     b->agregar(0, QStringLiteral("Agregar"), kAgregar);
@@ -88,8 +88,6 @@ void frmIntegrantes::Inicializo(Sesion& sesion, QWidget* padre) {
     f.ejecutar();
 }
 
-bool frmIntegrantes::editando() const { return m_lista->editando(); }
-
 void frmIntegrantes::despachar(Accion accion, int) {
     if (accion == Accion::Salir) {
         hide();
@@ -97,7 +95,7 @@ void frmIntegrantes::despachar(Accion accion, int) {
         if (!m_cuit->CUIT().isEmpty())
             Act_Domicilio::Ejecutar(m_sesion, this, Domicilios::Integrante, m_cuit->CUIT());
     } else {
-        m_lista->ejecutar(accion);
+        DialogoMantenimiento::despachar(accion, 0);
     }
 }
 

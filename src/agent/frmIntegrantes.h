@@ -17,8 +17,6 @@ public:
 
     static void Inicializo(Sesion& sesion, QWidget* padre = nullptr);
 
-    ListaMantenimiento* lista() const { return m_lista; }
-    bool editando() const override;
 
 protected:
     void despachar(Accion accion, int indice) override;

@@ -182,6 +182,11 @@ bool MDI::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void MDI::closeEvent(QCloseEvent* e) {
+    // Nothing typed is dropped by closing the program: the agent screen asks first.
+    if (m_cargado && !m_cerrado && m_datosAI && !m_datosAI->puedeCerrar()) {
+        e->ignore();
+        return;
+    }
     if (m_cargado && !m_cerrado) {
         m_cerrado = true;
         frmCerrando cerrando(m_sesion, this);

@@ -4,7 +4,11 @@
 #include "Tag.h"
 #include "UtilForm.h"
 
+#include <QApplication>
 #include <QBoxLayout>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QToolButton>
 
 BotoneraMant::BotoneraMant(QWidget* padre, Qt::Orientation orientacion) : QWidget(padre) {
@@ -56,3 +60,26 @@ bool BotoneraMant::pedir(Accion accion) {
 }
 
 void BotoneraMant::prepararBotones(bool soloImagen) { UtilForm::PrepararBotones(this, soloImagen); }
+
+bool BotoneraMant::atenderTecla(QKeyEvent* evento, bool editando) {
+    const int tecla = evento->key();
+    if (tecla == Qt::Key_Escape) {
+        if (!pedir(editando ? Accion::Cancelar : Accion::Salir))
+            return false;
+        evento->accept();
+        return true;
+    }
+    if ((tecla != Qt::Key_Return && tecla != Qt::Key_Enter) || (evento->modifiers() & ~Qt::KeypadModifier))
+        return false;
+    QWidget* foco = QApplication::focusWidget();
+    if (auto* boton = qobject_cast<QAbstractButton*>(foco); boton && boton->isEnabled()) {
+        evento->accept();
+        boton->click();
+        return true;
+    }
+    const bool multilinea = qobject_cast<QPlainTextEdit*>(foco) || qobject_cast<QTextEdit*>(foco);
+    if (!editando || multilinea || !pedir(Accion::Aceptar))
+        return false;
+    evento->accept();
+    return true;
+}

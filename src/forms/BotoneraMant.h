@@ -6,6 +6,7 @@
 
 class QAbstractButton;
 class QBoxLayout;
+class QKeyEvent;
 
 // The strip of cmdMant buttons at the right of a screen (picMant): each button has its index, its
 // caption and its Tag; a click asks for the Tag's action. Whoever holds the strip dispatches.
@@ -20,6 +21,10 @@ public:
     QAbstractButton* disponible(Accion accion) const;
     // Presses the available button of the action as a user would; false when none is available.
     bool pedir(Accion accion);
+    // The keys every screen keeps, for the screen holding the strip: Enter presses the focused
+    // button, and while editing, outside a multi-line box, means Aceptar; Escape means Cancelar
+    // while editing and Salir otherwise. True when the key was used.
+    bool atenderTecla(QKeyEvent* evento, bool editando);
     // Pictures by action code; soloImagen leaves the caption as tooltip only.
     void prepararBotones(bool soloImagen = false);
 

@@ -2,16 +2,14 @@
 
 #include "BotoneraMant.h"
 #include "CursorEspera.h"
+#include "ListaMantenimiento.h"
 #include "Mensajes.h"
 #include "UtilForm.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 
 namespace {
 const QString kGuardarAntes = QStringLiteral("Los datos ingresados todavía no fueron guardados.\n¿Desea guardarlos antes de salir?");
@@ -29,6 +27,26 @@ QAbstractButton* DialogoMantenimiento::cmdMant(int indice) const { return m_boto
 
 void DialogoMantenimiento::setContenido(QWidget* contenido) { m_todo->insertWidget(0, contenido, 1); }
 
+void DialogoMantenimiento::setLista(ListaMantenimiento* lista) {
+    m_lista = lista;
+    setContenido(lista);
+}
+
+int DialogoMantenimiento::estado() const { return m_lista ? m_lista->estado() : 0; }
+
+Recordset* DialogoMantenimiento::recordset() const { return m_lista ? m_lista->recordset() : nullptr; }
+
+GrillaDatos* DialogoMantenimiento::grdDatos() const { return m_lista ? m_lista->grdDatos() : nullptr; }
+
+bool DialogoMantenimiento::editando() const { return m_lista && m_lista->editando(); }
+
+void DialogoMantenimiento::despachar(Accion accion, int) {
+    if (accion == Accion::Salir)
+        hide();
+    else if (m_lista)
+        m_lista->ejecutar(accion);
+}
+
 void DialogoMantenimiento::setTemaAyuda(int tema) { setProperty("HelpContextID", tema); }
 
 void DialogoMantenimiento::terminarCarga() {
@@ -44,27 +62,13 @@ int DialogoMantenimiento::ejecutar() {
 }
 
 void DialogoMantenimiento::keyPressEvent(QKeyEvent* evento) {
-    const int tecla = evento->key();
-    if (tecla == Qt::Key_Escape) {
+    if (evento->key() == Qt::Key_Escape) {
         evento->accept();
         reject();
         return;
     }
-    if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && evento->modifiers() == Qt::NoModifier) {
-        QWidget* foco = QApplication::focusWidget();
-        if (auto* boton = qobject_cast<QAbstractButton*>(foco); boton && boton->isEnabled()) {
-            evento->accept();
-            boton->click();
-            return;
-        }
-        const bool multilinea = qobject_cast<QPlainTextEdit*>(foco) || qobject_cast<QTextEdit*>(foco);
-        if (editando() && !multilinea) {
-            evento->accept();
-            m_botonera->pedir(Accion::Aceptar);
-            return;
-        }
-    }
-    QDialog::keyPressEvent(evento);
+    if (!m_botonera->atenderTecla(evento, editando()))
+        QDialog::keyPressEvent(evento);
 }
 
 void DialogoMantenimiento::reject() {

@@ -5,6 +5,9 @@
 #include <QDialog>
 
 class BotoneraMant;
+class GrillaDatos;
+class ListaMantenimiento;
+class Recordset;
 class QAbstractButton;
 class QHBoxLayout;
 
@@ -21,16 +24,23 @@ public:
     BotoneraMant* botonera() const { return m_botonera; }
     QAbstractButton* cmdMant(int indice) const;
     void setContenido(QWidget* contenido);
+    // The maintenance list of the screen, when it has one: it is the content, its state says
+    // whether the screen is editing and the strip's standard actions go to it.
+    void setLista(ListaMantenimiento* lista);
+    ListaMantenimiento* lista() const { return m_lista; }
+    int estado() const;
+    Recordset* recordset() const;
+    GrillaDatos* grdDatos() const;
     void setTemaAyuda(int tema);
 
     // Shows the screen modally; the hourglass of its openers is put aside meanwhile.
     int ejecutar();
     // Whether a row is being added or modified; screens that edit say so.
-    virtual bool editando() const { return false; }
+    virtual bool editando() const;
 
 protected:
-    // The dispatcher of the strip.
-    virtual void despachar(Accion accion, int indice) = 0;
+    // The dispatcher of the strip: Salir hides the screen, the rest goes to the list.
+    virtual void despachar(Accion accion, int indice);
     // The last steps of loading: button pictures, icon, placement.
     void terminarCarga();
 
@@ -40,5 +50,6 @@ protected:
 
 private:
     BotoneraMant* m_botonera;
+    ListaMantenimiento* m_lista = nullptr;
     QHBoxLayout* m_todo;
 };

@@ -25,6 +25,9 @@ bool ReglasLista::eliminar(ConexionBD& db, Recordset& rs) {
     eliminarDependientes(rs);
     rs.Delete();
     t.confirmar();
+    // The next row shown is the first one.
+    if (rs.RecordCount() > 0)
+        rs.MoveFirst();
     return true;
 }
 
@@ -62,7 +65,10 @@ void ListaMantenimiento::agregarCampo(const QString& etiqueta, QWidget* campo, c
     if (!dataField.isEmpty())
         UtilForm::EnlazarCampo(campo, dataField);
     auto* l = new QLabel(etiqueta, m_fraDatos);
-    l->setObjectName(QStringLiteral("lbl") + nombre.mid(3));
+    // The label is named after its field, unless the screen already has a control of that name.
+    const QString nombreEtiqueta = QStringLiteral("lbl") + nombre.mid(3);
+    if (!window()->findChild<QWidget*>(nombreEtiqueta))
+        l->setObjectName(nombreEtiqueta);
     l->setBuddy(campo);
     m_campos->addRow(l, mostrado ? mostrado : campo);
 }
@@ -201,8 +207,6 @@ bool ListaMantenimiento::pasoEliminar() {
             UbicarRegistro(*m_rs, clave);
         } catch (const ErrorBD&) {
         }
-    } else if (m_rs->RecordCount() > 0) {
-        m_rs->MoveFirst();
     }
     m_grilla->refrescar();
     return eliminado;

@@ -28,7 +28,7 @@ TextoValidado::TextoValidado(QWidget* padre) : CajaValidada(padre) {
 }
 
 void TextoValidado::setTipodatos(int t) {
-    m_tipo = (t == Entero || t == Decimal) ? t : Texto;
+    m_tipo = (t == Entero || t == Decimal || t == Digitos) ? t : Texto;
     if (m_tipo == Entero)
         m_decimales = 0;
 }
@@ -40,6 +40,8 @@ void TextoValidado::setMascara(const QString& m) {
 }
 
 QChar TextoValidado::transformar(QChar c) const {
+    if (m_tipo == Digitos)
+        return c.isDigit() && c.unicode() < 128 ? c : QChar();
     if (!numerico()) {
         if (m_filtro) {
             int codigo = c.unicode();

@@ -15,7 +15,8 @@ class TextoValidado : public CajaValidada {
     Q_PROPERTY(int decimales READ decimales WRITE setDecimales)
     Q_PROPERTY(QString mascara READ mascara WRITE setMascara)
 public:
-    enum TipoDatos { Texto = 1, Entero = 2, Decimal = 3 };
+    // Digitos: text made only of digits, kept as typed (a telephone prefix keeps its leading zero).
+    enum TipoDatos { Texto = 1, Entero = 2, Decimal = 3, Digitos = 4 };
 
     explicit TextoValidado(QWidget* padre = nullptr);
 
@@ -43,7 +44,7 @@ protected:
     QString textoEdicion() const override;
 
 private:
-    bool numerico() const { return m_tipo != Texto; }
+    bool numerico() const { return m_tipo == Entero || m_tipo == Decimal; }
     QChar transformar(QChar c) const;
     bool aceptable(const QString& texto, QString* motivo) const;
     QString mensajeRango() const;

@@ -1,65 +1,73 @@
 #pragma once
 
-#include <QWidget>
-#include <memory>
+#include "forms/Accion.h"
+#include "forms/ReglasLista.h"
 
+#include <QWidget>
+
+class ArbolHojas;
 class ControlCuit;
 class GrillaDatos;
+class ListaMantenimiento;
 class QComboBox;
-class QGroupBox;
-class QTreeWidget;
 class Recordset;
 class Sesion;
 class TextoValidado;
-class frmDatosAI;
 
-// The register of market operators, the third tab of the agent screen: the grid, the operator's
-// fields and the tree that opens its activities and stalls. The agent screen owns the buttons
-// and the state; this page does what each button means on its tab.
-class frmPadronOperadores : public QWidget {
+// The register of market operators, the third tab of the agent screen: a maintenance list of the
+// operators, their fields and the tree that opens their activities and stalls. The agent screen
+// holds the strip and passes the tab's actions on; the tab tells its state and every operator it
+// shows through its signals.
+class frmPadronOperadores : public QWidget, private ReglasLista {
     Q_OBJECT
 public:
     frmPadronOperadores(Sesion& sesion, QWidget* padre = nullptr);
     ~frmPadronOperadores() override;
 
-    // Grid columns, list, first row, tree.
-    void preparar(frmDatosAI* agente);
+    // Lists, grid and first operator; formulario is the screen whose Tags the state applies to.
+    void preparar(QWidget* formulario);
     // The browse state the tab returns to: 0 with operators, 4 without.
-    int estadoNavegacion() const { return m_estadoNavegacion; }
+    int estadoNavegacion() const;
+    int estado() const;
+    bool editando() const;
     // Whether the current operator belongs to a declaration not yet generated.
     bool marcaBloqueo();
-    // A button on this tab (Modificar is the agent screen's).
-    void accion(const QString& accion);
-    // Shows the current operator, runs the completeness check and rebuilds the tree.
-    void muestroActual();
+    // A button of the strip while this tab is chosen (Modificar included).
+    void ejecutar(Accion accion);
     void abrirNodo(const QString& clave);
 
-    Recordset* recordset() const { return m_rs.get(); }
-    GrillaDatos* grdDatos() const { return m_grilla; }
+    ListaMantenimiento* lista() const { return m_lista; }
+    Recordset* recordset() const;
+    GrillaDatos* grdDatos() const;
 
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+Q_SIGNALS:
+    void estadoCambiado(int estado);
+    // An operator (or the empty list) was shown: the agent's completeness may have changed.
+    void operadorMostrado();
 
 private:
-    void abrirLista();
-    // The current operator's values in the fields; answers the browse state they make.
-    int muestroCampos();
+    QString tabla() const override { return m_vista; }
+    QString condicion() const override { return QStringLiteral("Cuit = ?"); }
+    QVariantList parametros() const override;
+    std::vector<ColumnaGrilla> columnas() const override;
+    QString tablaBusqueda() const override { return QStringLiteral("PadronOperadores"); }
+    QString preguntaEliminar() const override { return QStringLiteral("Está seguro de eliminar el Operador?"); }
+    Rechazo validar(const Recordset* actual) override;
+    void asignar(Recordset& rs, bool agregando) override;
+    void mostrar(const Recordset& rs) override;
+    void limpiar() override;
+    bool eliminar(ConexionBD& db, Recordset& rs) override;
+    bool releerAlGuardar() const override { return true; }
+    bool importar() override;
+
     void cargoArbol();
-    bool valido();
-    bool grabo();
-    bool EliminaOperadorO();
     void imprimo();
     QString cuitActual() const;
     QString encabezado() const;
 
     Sesion& m_sesion;
-    frmDatosAI* m_agente = nullptr;
-    std::unique_ptr<Recordset> m_rs;
     QString m_vista;
-    int m_estadoNavegacion = 4;
-
-    GrillaDatos* m_grilla;
-    QGroupBox* m_fra;
+    ListaMantenimiento* m_lista;
     ControlCuit* m_txtCUIT;
     TextoValidado* m_txtRazonSocial;
     TextoValidado* m_telPref;
@@ -67,5 +75,5 @@ private:
     TextoValidado* m_convMult;
     QComboBox* m_cboTipoDeEstado;
     QComboBox* m_cboTipoFiguraComercial;
-    QTreeWidget* m_tvwDatosO;
+    ArbolHojas* m_tvwDatosO;
 };

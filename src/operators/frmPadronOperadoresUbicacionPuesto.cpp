@@ -37,7 +37,7 @@ frmPadronOperadoresUbicacionPuesto::frmPadronOperadoresUbicacionPuesto(Sesion& s
                                      : QStringLiteral("frmPadronOperadoresUbicacionPuesto"));
     setWindowTitle(QStringLiteral("Ubicación del Puesto de ") + encabezado);
     setTemaAyuda(11);
-    setContenido(m_lista);
+    setLista(m_lista);
     FijarTag(m_lista->grdDatos(), m_conf.soloLectura ? QStringLiteral(";ENABLED=%0%;") : QStringLiteral(";ENABLED=%0%1%;"));
     BotoneraMant* b = botonera();
     b->agregar(0, QStringLiteral("Agregar"), kAgregar);
@@ -73,15 +73,6 @@ void frmPadronOperadoresUbicacionPuesto::Inicializo(Sesion& sesion, const QStrin
                                                     QWidget* padre) {
     frmPadronOperadoresUbicacionPuesto f(sesion, opeCuit, encabezado, padre);
     f.ejecutar();
-}
-
-bool frmPadronOperadoresUbicacionPuesto::editando() const { return m_lista->editando(); }
-
-void frmPadronOperadoresUbicacionPuesto::despachar(Accion accion, int) {
-    if (accion == Accion::Salir)
-        hide();
-    else
-        m_lista->ejecutar(accion);
 }
 
 std::vector<ColumnaGrilla> frmPadronOperadoresUbicacionPuesto::columnas() const {

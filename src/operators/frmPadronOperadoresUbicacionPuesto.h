@@ -17,8 +17,6 @@ public:
 
     static void Inicializo(Sesion& sesion, const QString& opeCuit, const QString& encabezado, QWidget* padre = nullptr);
 
-    ListaMantenimiento* lista() const { return m_lista; }
-    bool editando() const override;
 
 protected:
     // The declaration's twin gives its own table, condition and read-only buttons.
@@ -30,7 +28,6 @@ protected:
     };
     frmPadronOperadoresUbicacionPuesto(Sesion& sesion, const QString& encabezado, Configuracion c, QWidget* padre);
 
-    void despachar(Accion accion, int indice) override;
 
 private:
     QString tabla() const override { return m_conf.tabla; }

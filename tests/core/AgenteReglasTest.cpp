@@ -127,14 +127,13 @@ TEST_F(Agente, TreeLeavesFollowTheData) {
 
 TEST_F(Agente, ActivityRules) {
     const auto d = Actividades::duenioAgente(cuit());
-    using R = Actividades::Rechazo;
     auto alta = [&](const char* codigo, int tipo) {
         sql(QStringLiteral("INSERT INTO DatosFormales_Naiib_Sec VALUES (?, ?, ?)"), {cuit(), QString::fromUtf8(codigo), tipo});
     };
     EXPECT_TRUE(Actividades::validoActividad(db(), d, QStringLiteral("461011"), 1, {}).valido()) << "first activity";
     alta("461011", 1);
     auto r = Actividades::validoActividad(db(), d, QStringLiteral("461011"), 2, {});
-    EXPECT_EQ(r.foco, R::Codigo) << "same code, whatever the type";
+    EXPECT_EQ(r.control, QStringLiteral("cboNaiibSec_Codigo")) << "same code, whatever the type";
     EXPECT_EQ(r.mensaje, QStringLiteral("Ya existe esa actividad"));
     r = Actividades::validoActividad(db(), d, QStringLiteral("461012"), 1, {});
     EXPECT_EQ(r.mensaje, QStringLiteral("Ya existe la actividad principal"));
@@ -147,7 +146,7 @@ TEST_F(Agente, ActivityRules) {
     EXPECT_FALSE(Actividades::admiteOtraSecundaria(10));
     EXPECT_TRUE(Actividades::admiteOtraSecundaria(9));
     r = Actividades::validoActividad(db(), d, QStringLiteral("461011"), 2, QStringLiteral("461011"));
-    EXPECT_EQ(r.foco, R::Tipo) << "turning the principal into an eleventh secondary";
+    EXPECT_EQ(r.control, QStringLiteral("cboTipoActividad")) << "turning the principal into an eleventh secondary";
     EXPECT_EQ(r.mensaje, QStringLiteral("Ya existen diez actividades secundarias"));
     EXPECT_TRUE(Actividades::validoActividad(db(), d, QStringLiteral("461023"), 2, QStringLiteral("461022")).valido())
         << "a secondary changing its code stays one of ten";

@@ -3,7 +3,10 @@
 #include "db/Recordset.h"
 #include "db/UtilesBD.h"
 #include "forms/ControlCuit.h"
-#include "forms/FormMantenimiento.h"
+#include "forms/BotoneraMant.h"
+#include "forms/DialogoMantenimiento.h"
+#include "forms/ListaMantenimiento.h"
+#include "forms/ReglasLista.h"
 #include "forms/GrillaDatos.h"
 #include "forms/Tag.h"
 #include "forms/TextoValidado.h"
@@ -20,51 +23,70 @@ const QString kAgente = QStringLiteral("30712345671");
 const QString kOperador = QStringLiteral("20123456786");
 
 // A sellers-like screen over a small table: only its Tags, fields, checks and key columns.
-class frmMuestra : public FormMantenimiento {
+class frmMuestra : public DialogoMantenimiento, private ReglasLista {
 public:
-    explicit frmMuestra(ConexionBD& db) : FormMantenimiento(db) {
+    explicit frmMuestra(ConexionBD& db) : m_db(db), m_lista(new ListaMantenimiento(db, *this, this)) {
         setObjectName(QStringLiteral("frmMuestra"));
         setWindowTitle(QStringLiteral("Datos Vendedores de 20-12345678-6 OPERADOR DE PRUEBA"));
-        agregarBoton(0, QStringLiteral("Agregar"), QStringLiteral(";ACC=A;VISIBLE=%0%4%;ENABLED=%0%4%;"));
-        agregarBoton(1, QStringLiteral("Modificar"), QStringLiteral(";ACC=M;VISIBLE=0;ENABLED=0;"));
-        agregarBoton(2, QStringLiteral("Eliminar"), QStringLiteral(";ACC=E;VISIBLE=0;ENABLED=0;"));
-        agregarBoton(3, QStringLiteral("Importar"), QStringLiteral(";ACC=IMPORTAR;ENABLED=%0%4%;VISIBLE=%0%4%;"));
-        agregarBoton(4, QStringLiteral("Salir"), QStringLiteral(";ACC=S;VISIBLE=%2%0%4%;ENABLED=%2%0%4%;"));
-        agregarBoton(5, QStringLiteral("Aceptar"), QStringLiteral(";ACC=O;VISIBLE=%1%3%;ENABLED=%1%3%;"));
-        agregarBoton(6, QStringLiteral("Cancelar"), QStringLiteral(";ACC=C;VISIBLE=%1%3%;ENABLED=%1%3%;"));
-        agregarBoton(7, QStringLiteral("Buscar"), QStringLiteral(";ACC=BUSCAR;ENABLED=0;VISIBLE=0;"));
+        setContenido(m_lista);
+        BotoneraMant* b = botonera();
+        b->agregar(0, QStringLiteral("Agregar"), QStringLiteral(";ACC=A;VISIBLE=%0%4%;ENABLED=%0%4%;"));
+        b->agregar(1, QStringLiteral("Modificar"), QStringLiteral(";ACC=M;VISIBLE=0;ENABLED=0;"));
+        b->agregar(2, QStringLiteral("Eliminar"), QStringLiteral(";ACC=E;VISIBLE=0;ENABLED=0;"));
+        b->agregar(3, QStringLiteral("Importar"), QStringLiteral(";ACC=IMPORTAR;ENABLED=%0%4%;VISIBLE=%0%4%;"));
+        b->agregar(4, QStringLiteral("Salir"), QStringLiteral(";ACC=S;VISIBLE=%2%0%4%;ENABLED=%2%0%4%;"));
+        b->agregar(5, QStringLiteral("Aceptar"), QStringLiteral(";ACC=O;VISIBLE=%1%3%;ENABLED=%1%3%;"));
+        b->agregar(6, QStringLiteral("Cancelar"), QStringLiteral(";ACC=C;VISIBLE=%1%3%;ENABLED=%1%3%;"));
+        b->agregar(7, QStringLiteral("Buscar"), QStringLiteral(";ACC=BUSCAR;ENABLED=0;VISIBLE=0;"));
         const QString tag = QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=SI;");
         cuit = new ControlCuit;
-        agregarCampo(QStringLiteral("C.U.I.T. :"), cuit, QStringLiteral("txtVen_CUIT"), tag, QStringLiteral("Ven_CUIT"));
+        m_lista->agregarCampo(QStringLiteral("C.U.I.T. :"), cuit, QStringLiteral("txtVen_CUIT"), tag,
+                              QStringLiteral("Ven_CUIT"));
         cantidad = new TextoValidado;
         cantidad->setTipodatos(TextoValidado::Entero);
         cantidad->setNromax(99999999);
         cantidad->setAlignment(Qt::AlignRight);
-        agregarCampo(QStringLiteral("Cantidad de operaciones :"), cantidad, QStringLiteral("txtVen_CantOperaciones"), tag,
-                     QStringLiteral("Ven_CantOperaciones"));
+        m_lista->agregarCampo(QStringLiteral("Cantidad de operaciones :"), cantidad,
+                              QStringLiteral("txtVen_CantOperaciones"), tag, QStringLiteral("Ven_CantOperaciones"));
         total = new TextoValidado;
         total->setTipodatos(TextoValidado::Decimal);
         total->setNromax(999999);
         total->setDecimales(2);
         total->setMascara(QStringLiteral("###,###,###,##0.00"));
         total->setAlignment(Qt::AlignRight);
-        agregarCampo(QStringLiteral("Total comprado :"), total, QStringLiteral("txtVen_TotalComprado"), tag,
-                     QStringLiteral("Ven_TotalComprado"));
-        fraDatos()->setTitle(QString());
-        setOpcionesEstado(true, false);
-        cargar();
+        m_lista->agregarCampo(QStringLiteral("Total comprado :"), total, QStringLiteral("txtVen_TotalComprado"), tag,
+                              QStringLiteral("Ven_TotalComprado"));
+        m_lista->fraDatos()->setTitle(QString());
+        m_lista->setOpcionesEstado(true, false);
+        m_lista->cargar();
+        terminarCarga();
     }
+
+    int estado() const { return m_lista->estado(); }
+    Recordset* recordset() const { return m_lista->recordset(); }
+    GrillaDatos* grdDatos() const { return m_lista->grdDatos(); }
+    const QString& orden() const { return m_lista->orden(); }
+    int columnaOrden() const { return m_lista->columnaOrden(); }
+    bool editando() const override { return m_lista->editando(); }
 
     ControlCuit* cuit;
     TextoValidado* cantidad;
     TextoValidado* total;
 
 protected:
+    void despachar(Accion accion, int) override {
+        if (accion == Accion::Salir)
+            hide();
+        else
+            m_lista->ejecutar(accion);
+    }
+
+private:
     QString tabla() const override { return QStringLiteral("Vendedores"); }
     QString condicion() const override {
         return QStringLiteral("Cuit = '%1' AND Ope_CUIT = '%2'").arg(kAgente, kOperador);
     }
-    std::vector<ColumnaGrilla> columnasGrilla() const override {
+    std::vector<ColumnaGrilla> columnas() const override {
         return {{QStringLiteral("C.U.I.T."), QStringLiteral("Ven_CUIT"), 1300, Qt::AlignLeft,
                  QStringLiteral("##-########-#")},
                 {QStringLiteral("Cantidad de operaciones"), QStringLiteral("Ven_CantOperaciones"), 2500, Qt::AlignRight, {}},
@@ -72,28 +94,28 @@ protected:
                  QStringLiteral("#,###,###,##0.00")}};
     }
     QString preguntaEliminar() const override { return QStringLiteral("Está seguro de eliminar el Vendedor?"); }
-    bool validoDatos() override {
+    Rechazo validar(const Recordset* actual) override {
         const QString c = cuit->CUIT();
-        if (c == kAgente) {
-            Mensajes::MostrarError(QStringLiteral("El C.U.I.T. del Vendedor no puede ser el mismo que el del Agente."), cuit);
-            return false;
-        }
+        if (c == kAgente)
+            return Rechazo::en(QStringLiteral("txtVen_CUIT"),
+                               QStringLiteral("El C.U.I.T. del Vendedor no puede ser el mismo que el del Agente."));
         QString cond = condicion() + QStringLiteral(" AND Ven_CUIT = ?");
         QVariantList p{c};
-        if (estado() == Modificando) {
+        if (actual) {
             cond += QStringLiteral(" AND Ven_CUIT <> ?");
-            p << recordset()->Valor(QStringLiteral("Ven_CUIT"));
+            p << actual->Valor(QStringLiteral("Ven_CUIT"));
         }
-        if (m_db.ExisteRegistro(tabla(), cond, p)) {
-            Mensajes::MostrarError(QStringLiteral("Ya existe el numero de C.U.I.T."), cuit);
-            return false;
-        }
-        return true;
+        if (m_db.ExisteRegistro(tabla(), cond, p))
+            return Rechazo::en(QStringLiteral("txtVen_CUIT"), QStringLiteral("Ya existe el numero de C.U.I.T."));
+        return Rechazo::aceptado();
     }
-    void asignoClaves(Recordset& rs) override {
+    void asignar(Recordset& rs, bool) override {
         rs.Asignar(QStringLiteral("Cuit"), kAgente);
         rs.Asignar(QStringLiteral("Ope_CUIT"), kOperador);
     }
+
+    ConexionBD& m_db;
+    ListaMantenimiento* m_lista;
 };
 
 const QStringList kEnNavegacion = {QStringLiteral("cmdMant_0"), QStringLiteral("cmdMant_1"), QStringLiteral("cmdMant_2"),
