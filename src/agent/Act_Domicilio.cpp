@@ -5,6 +5,8 @@
 #include "db/ErrorBD.h"
 #include "db/Recordset.h"
 #include "db/UtilesBD.h"
+#include "forms/BotoneraMant.h"
+#include "forms/CursorEspera.h"
 #include "forms/Filtros.h"
 #include "forms/Mensajes.h"
 #include "forms/Tag.h"
@@ -34,9 +36,8 @@ QString textoDe(const QVariant& v) { return v.isNull() ? QString() : v.toString(
 } // namespace
 
 Act_Domicilio::Act_Domicilio(Sesion& sesion, int codDomicilio, const QString& intCuit, QWidget* padre)
-    : QDialog(padre), m_sesion(sesion), m_tipo(codDomicilio), m_intCuit(soloDigitos(intCuit)) {
+    : DialogoMantenimiento(padre), m_sesion(sesion), m_tipo(codDomicilio), m_intCuit(soloDigitos(intCuit)) {
     setObjectName(QStringLiteral("Act_Domicilio"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     construir();
     cargar();
 }
@@ -45,7 +46,7 @@ void Act_Domicilio::Ejecutar(Sesion& sesion, QWidget* frmActual, int codDomicili
     Act_Domicilio f(sesion, codDomicilio, intCuit, frmActual);
     if (f.cargaFallida())
         return;
-    f.exec();
+    f.ejecutar();
 }
 
 void Act_Domicilio::construir() {
@@ -131,9 +132,10 @@ void Act_Domicilio::construir() {
     m_localidadCbo->setToolTip(QStringLiteral("Para cargar las Localidades debe indicar la Inicial de la Localidad "
                                               "elegida en el campo anterior"));
 
-    m_telPref = caja(QStringLiteral("VTB_TelPref"), 5, TextoValidado::Entero, 99999);
+    // Prefixes are text of digits: "0221" keeps its zero.
+    m_telPref = caja(QStringLiteral("VTB_TelPref"), 5, TextoValidado::Digitos, 0);
     m_telNro = caja(QStringLiteral("VTB_TelNro"), 10, TextoValidado::Entero, 2147483647.0);
-    m_faxPref = caja(QStringLiteral("VTB_FaxPref"), 5, TextoValidado::Entero, 99999);
+    m_faxPref = caja(QStringLiteral("VTB_FaxPref"), 5, TextoValidado::Digitos, 0);
     m_faxNro = caja(QStringLiteral("VTB_FaxNro"), 10, TextoValidado::Entero, 2147483647.0);
     m_mail = caja(QStringLiteral("VTB_Mail"), 40, TextoValidado::Texto, 0);
     m_mail->setFixedWidth(330);
@@ -141,13 +143,26 @@ void Act_Domicilio::construir() {
     m_observacion->setObjectName(QStringLiteral("Txt_Observacion"));
     m_observacion->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_observacion->setFixedHeight(52);
+    m_observacion->setTabChangesFocus(true);
     m_observacion->installEventFilter(this);
     FijarTag(m_observacion, QStringLiteral(";ENABLED=3;DEF=;"));
+    // One line of at most 60 characters through the keystroke filter, whether typed or pasted.
     connect(m_observacion, &QPlainTextEdit::textChanged, this, [this] {
         const QString t = m_observacion->toPlainText();
-        if (t.size() > 60) {
+        QString limpio;
+        for (QChar c : t) {
+            if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator || c == QLatin1Char('\t')) {
+                limpio += QLatin1Char(' ');
+                continue;
+            }
+            int codigo = c.unicode();
+            if (const int filtrado = filtroTecla(codigo))
+                limpio += QChar(char16_t(filtrado));
+        }
+        limpio.truncate(60);
+        if (limpio != t) {
             const QSignalBlocker b(m_observacion);
-            m_observacion->setPlainText(t.left(60));
+            m_observacion->setPlainText(limpio);
             m_observacion->moveCursor(QTextCursor::End);
         }
     });
@@ -198,12 +213,6 @@ void Act_Domicilio::construir() {
     g->addWidget(m_observacion, r++, 1);
     g->addLayout(fila({m_lblPdo, m_nroPdo, m_lblPda, m_nroPda, m_lblDV, m_digito}), r++, 1);
 
-    auto* tira = new QWidget(this);
-    tira->setObjectName(QStringLiteral("picMant"));
-    tira->setFixedWidth(86);
-    auto* botones = new QVBoxLayout(tira);
-    botones->setContentsMargins(6, 8, 6, 8);
-    botones->setSpacing(4);
     const struct {
         const char* titulo;
         const char* tooltip;
@@ -214,21 +223,10 @@ void Act_Domicilio::construir() {
                       {"Salir", "Salir", ";ACC=S;VISIBLE=0%1%2%4;"},
                       {"Acep", "Aceptar", ";ACC=O;VISIBLE=3;"},
                       {"Canc", "Cancelar", "3;ACC=C;VISIBLE=3;"}};
-    for (int i = 0; i < 6; ++i) {
-        auto* b = new QToolButton(tira);
-        b->setObjectName(QStringLiteral("cmdMant_%1").arg(i));
-        b->setText(QString::fromUtf8(definicion[i].titulo));
-        b->setFixedSize(74, 54);
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        FijarTag(b, QString::fromUtf8(definicion[i].tag));
-        botones->addWidget(b);
-        connect(b, &QAbstractButton::clicked, this, [this, i] { cmdMant_Click(i); });
-    }
-    botones->addStretch();
-    auto* todo = new QHBoxLayout(this);
-    todo->setContentsMargins(8, 8, 0, 8);
-    todo->addWidget(m_fme, 1);
-    todo->addWidget(tira);
+    for (int i = 0; i < 6; ++i)
+        botonera()->agregar(i, QString::fromUtf8(definicion[i].titulo), QString::fromUtf8(definicion[i].tag),
+                            QString::fromUtf8(definicion[i].tooltip));
+    setContenido(m_fme);
 
     connect(m_provinciaCbo, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { alElegirProvincia(); });
     connect(m_cpostalCbo, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
@@ -254,10 +252,10 @@ void Act_Domicilio::construir() {
 }
 
 void Act_Domicilio::cargar() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CursorEspera espera;
     try {
         UtilForm::RegistrarFormulario(this);
-        UtilForm::PrepararBotones(this);
+        botonera()->prepararBotones();
         QString sql = QStringLiteral("SELECT * FROM Provincias");
         QVariantList p;
         if (m_tipo == Domicilios::Mercado) {
@@ -277,11 +275,9 @@ void Act_Domicilio::cargar() {
         m_cargado = true;
     } catch (const ErrorBD& e) {
         m_cargaFallida = true;
-        QApplication::restoreOverrideCursor();
+        PausaCursor pausa;
         Mensajes::presentador().mostrar(Mensajes::Tipo::Error, QStringLiteral("Error"), e.descripcion(), this);
-        return;
     }
-    QApplication::restoreOverrideCursor();
 }
 
 void Act_Domicilio::leoDomicilio() {
@@ -329,6 +325,12 @@ void Act_Domicilio::leoDomicilio() {
         UtilForm::SeleccionarCombo(cp, m_cpostalCbo);
     m_cpostal = m_cpostalCbo->currentIndex() >= 0 ? m_cpostalCbo->currentData() : QVariant();
     m_ultimaPosicionCP = m_cpostalCbo->currentIndex();
+    // The province and postal code may not have changed while the partido or localidad did: both
+    // lists are read again for the stored values.
+    if (m_cpostalCbo->currentIndex() >= 0) {
+        alElegirCPostal();
+        alElegirPartido();
+    }
     // The parcel boxes were shown by the province: now their stored values.
     m_nroPdo->setText(texto("n_NroPdo"));
     m_nroPda->setText(texto("n_NroPda"));
@@ -452,6 +454,9 @@ bool Act_Domicilio::eventFilter(QObject* objeto, QEvent* evento) {
         // A postal code never begins with 0.
         if (k->text() == QLatin1String("0") && m_cpostalCbo->lineEdit()->text().isEmpty())
             return true;
+    } else if (objeto == m_observacion && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+        // The observations are one line.
+        return true;
     } else if (objeto == m_observacion && !k->text().isEmpty() && k->text()[0].isPrint()) {
         int codigo = k->text()[0].unicode();
         const int filtrado = filtroTecla(codigo);
@@ -593,8 +598,9 @@ bool Act_Domicilio::grabo() {
         auto codigo = [](QComboBox* c) { return c->currentIndex() < 0 ? QVariant() : c->currentData(); };
         rs->Asignar(QStringLiteral("b_Empresa"), QStringLiteral("N"));
         rs->Asignar(QStringLiteral("t_Calle"), texto(m_calle->text()));
-        if (m_nroCasa->text().trimmed().toLongLong() > 0)
-            rs->Asignar(QStringLiteral("n_Numero"), m_nroCasa->text().trimmed().toLongLong());
+        // A number the user cleared is cleared in the row too.
+        const qlonglong nroCasa = m_nroCasa->text().trimmed().toLongLong();
+        rs->Asignar(QStringLiteral("n_Numero"), nroCasa > 0 ? QVariant(nroCasa) : QVariant());
         rs->Asignar(QStringLiteral("b_Sin_Numero"), m_sinNumero->isChecked());
         rs->Asignar(QStringLiteral("n_Ruta"), numero(m_ruta->text()));
         rs->Asignar(QStringLiteral("t_Km"), texto(m_km->text()));
@@ -626,16 +632,15 @@ bool Act_Domicilio::grabo() {
     }
 }
 
-void Act_Domicilio::cmdMant_Click(int indice) {
-    auto* boton = findChild<QAbstractButton*>(QStringLiteral("cmdMant_%1").arg(indice));
-    if (!boton)
-        return;
-    const QString accion = ValorClaveTag(TagDe(boton), QStringLiteral("ACC")).trimmed().toUpper();
+void Act_Domicilio::despachar(Accion accion, int) {
     try {
-        if (accion == QLatin1String("A") || accion == QLatin1String("M")) {
+        switch (accion) {
+        case Accion::Agregar:
+        case Accion::Modificar:
             m_estadoVuelta = m_estado;
             pasoEstado(Editando);
-        } else if (accion == QLatin1String("O")) {
+            break;
+        case Accion::Aceptar:
             if (m_cpostalCbo->currentIndex() < 0 && m_ultimaPosicionCP >= 0) {
                 m_restaurandoCP = true;
                 m_cpostalCbo->setCurrentIndex(m_ultimaPosicionCP);
@@ -649,12 +654,17 @@ void Act_Domicilio::cmdMant_Click(int indice) {
                 Mensajes::MostrarAviso(QStringLiteral("No se pudo guardar los datos del Domicilio!"), m_calle);
                 UtilForm::PonerFoco(m_calle);
             }
-        } else if (accion == QLatin1String("C")) {
+            break;
+        case Accion::Cancelar:
             m_estado = m_estadoVuelta;
             leoDomicilio();
             pasoEstado(m_estado);
-        } else if (accion == QLatin1String("S")) {
+            break;
+        case Accion::Salir:
             accept();
+            break;
+        default:
+            break;
         }
     } catch (const ErrorBD& e) {
         Mensajes::MostrarError(e.descripcion());

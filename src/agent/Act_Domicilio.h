@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "forms/DialogoMantenimiento.h"
 
 class QCheckBox;
 class QComboBox;
@@ -14,7 +14,7 @@ class TextoValidado;
 // "Actualización de Domicilio": one address of the agent (fiscal, at the market) or of a member.
 // The place is chosen through province, postal code, partido and localidad; addresses in the
 // home province also carry the real-estate parcel.
-class Act_Domicilio : public QDialog {
+class Act_Domicilio : public DialogoMantenimiento {
     Q_OBJECT
 public:
     enum Estado { Mostrando = 2, Editando = 3 };
@@ -26,7 +26,10 @@ public:
 
     bool cargaFallida() const { return m_cargaFallida; }
     int estado() const { return m_estado; }
-    void cmdMant_Click(int indice);
+    bool editando() const override { return m_estado == Editando; }
+
+protected:
+    void despachar(Accion accion, int indice) override;
 
 private:
     void construir();
