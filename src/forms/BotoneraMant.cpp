@@ -13,32 +13,55 @@
 
 BotoneraMant::BotoneraMant(QWidget* padre, Qt::Orientation orientacion) : QWidget(padre) {
     setObjectName(QStringLiteral("picMant"));
-    setAutoFillBackground(true);
     const bool vertical = orientacion == Qt::Vertical;
-    if (vertical)
+    // The side strip carries its picture; a row of buttons under a screen stands on the screen itself.
+    if (vertical) {
         setFixedWidth(86);
-    QPalette paleta = palette();
-    paleta.setBrush(QPalette::Window, QBrush(Iconos::tiraMant(QSize(86, 16))));
-    setPalette(paleta);
+        setAutoFillBackground(true);
+        QPalette paleta = palette();
+        paleta.setBrush(QPalette::Window, QBrush(Iconos::tiraMant(QSize(86, 16))));
+        setPalette(paleta);
+    }
     m_caja = new QBoxLayout(vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, this);
-    m_caja->setContentsMargins(6, 8, 6, 8);
+    if (vertical)
+        m_caja->setContentsMargins(6, 8, 6, 8);
+    else
+        m_caja->setContentsMargins(0, 0, 0, 0);
     m_caja->setSpacing(4);
-    m_caja->addStretch();
+    // Down the side the buttons sit at the top; along a row they go where the screen puts them.
+    if (vertical)
+        m_caja->addStretch();
+    m_final = vertical ? 1 : 0;
 }
 
-QAbstractButton* BotoneraMant::agregar(int indice, const QString& titulo, const QString& tag, const QString& tooltip) {
+QAbstractButton* BotoneraMant::crear(const QString& nombre, const QString& titulo, const QString& tag,
+                                     const QString& tooltip) {
     auto* b = new QToolButton(this);
-    b->setObjectName(QStringLiteral("cmdMant_%1").arg(indice));
+    b->setObjectName(nombre);
     b->setText(titulo);
     b->setToolTip(tooltip);
-    b->setFixedSize(74, 54);
+    b->setFixedSize(m_tamanio);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setFocusPolicy(Qt::StrongFocus);
     FijarTag(b, tag);
-    m_caja->insertWidget(m_caja->count() - 1, b);
+    m_caja->insertWidget(m_caja->count() - m_final, b);
+    return b;
+}
+
+QAbstractButton* BotoneraMant::agregar(int indice, const QString& titulo, const QString& tag, const QString& tooltip) {
+    QAbstractButton* b = crear(QStringLiteral("cmdMant_%1").arg(indice), titulo, tag, tooltip);
     connect(b, &QAbstractButton::clicked, this, [this, b, indice] { Q_EMIT accionPedida(accionDe(b), indice); });
     return b;
 }
+
+QAbstractButton* BotoneraMant::agregarConNombre(const QString& nombre, const QString& titulo, const QString& tag,
+                                                const QString& tooltip) {
+    QAbstractButton* b = crear(nombre, titulo, tag, tooltip);
+    connect(b, &QAbstractButton::clicked, this, [this, b] { Q_EMIT accionPedida(accionDe(b), -1); });
+    return b;
+}
+
+void BotoneraMant::agregarEspacio() { m_caja->insertStretch(m_caja->count() - m_final); }
 
 QAbstractButton* BotoneraMant::boton(int indice) const {
     return findChild<QAbstractButton*>(QStringLiteral("cmdMant_%1").arg(indice));
@@ -59,7 +82,19 @@ bool BotoneraMant::pedir(Accion accion) {
     return true;
 }
 
-void BotoneraMant::prepararBotones(bool soloImagen) { UtilForm::PrepararBotones(this, soloImagen); }
+void BotoneraMant::prepararBotones(bool soloImagen) {
+    for (auto* b : findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        // A button without an ACC clause carries its picture's key as its whole Tag.
+        const QString codigo = codigoDe(b);
+        b->setIcon(Iconos::deAccion(codigo.isEmpty() ? TagDe(b) : codigo));
+        b->setIconSize(QSize(24, 24));
+        if (b->toolTip().isEmpty())
+            b->setToolTip(QString(b->text()).remove(QLatin1Char('&')));
+        if (soloImagen)
+            b->setText(QString());
+        b->setToolButtonStyle(soloImagen ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
+    }
+}
 
 bool BotoneraMant::atenderTecla(QKeyEvent* evento, bool editando) {
     const int tecla = evento->key();

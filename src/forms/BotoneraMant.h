@@ -16,6 +16,14 @@ public:
     explicit BotoneraMant(QWidget* padre = nullptr, Qt::Orientation orientacion = Qt::Vertical);
 
     QAbstractButton* agregar(int indice, const QString& titulo, const QString& tag, const QString& tooltip = {});
+    // A button with a name of its own (screens whose buttons are not a cmdMant array); its clicks
+    // ask for its action with index -1.
+    QAbstractButton* agregarConNombre(const QString& nombre, const QString& titulo, const QString& tag,
+                                      const QString& tooltip = {});
+    // Room between the buttons added so far and the next ones.
+    void agregarEspacio();
+    // The size of the buttons added from now on.
+    void setTamanioBotones(const QSize& tamanio) { m_tamanio = tamanio; }
     QAbstractButton* boton(int indice) const;
     // The button a user could press now for the action, or nullptr.
     QAbstractButton* disponible(Accion accion) const;
@@ -32,5 +40,9 @@ Q_SIGNALS:
     void accionPedida(Accion accion, int indice);
 
 private:
+    QAbstractButton* crear(const QString& nombre, const QString& titulo, const QString& tag, const QString& tooltip);
+
     QBoxLayout* m_caja;
+    QSize m_tamanio{74, 54};
+    int m_final = 1; // items after the buttons (the closing stretch of a side strip)
 };

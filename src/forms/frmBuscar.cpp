@@ -2,6 +2,7 @@
 
 #include "db/ErrorBD.h"
 #include "db/UtilesBD.h"
+#include "forms/BotoneraMant.h"
 #include "forms/ControlCuit.h"
 #include "forms/Filtros.h"
 #include "forms/Iconos.h"
@@ -87,32 +88,14 @@ frmBuscar::frmBuscar(Recordset& rs, const QString& tabla, QWidget* padre)
     m_lblNroDoc->setBuddy(m_txtDocCUIT);
 
     // The buttons stand on the strip, as on every screen.
-    auto* tira = new QWidget(this);
-    tira->setObjectName(QStringLiteral("picMant"));
-    tira->setGeometry(334, 0, 86, 196);
-    tira->setAutoFillBackground(true);
-    struct Boton {
-        int indice;
-        int fila;
-        const char* titulo;
-        const char* ayuda;
-        const char* tag;
-    };
+    m_botonera = new BotoneraMant(this);
+    m_botonera->setGeometry(334, 0, 86, 196);
     // Agre and Salir share the places of Acep and Canc: only one pair shows at a time.
-    const Boton botones[] = {{0, 0, "Agre", "Agregar", ";ACC=A;ENABLED=1;VISIBLE=1;"},
-                             {4, 0, "Acep", "Aceptar", ";ACC=O;ENABLED=2;VISIBLE=2;"},
-                             {5, 1, "Canc", "Cancelar", ";ACC=C;ENABLED=2;VISIBLE=2;"},
-                             {6, 1, "Salir", "Salir", ";ACC=S;ENABLED=1;VISIBLE=1;"}};
-    for (const Boton& b : botones) {
-        auto* boton = new QToolButton(tira);
-        boton->setObjectName(QStringLiteral("cmdMant_%1").arg(b.indice));
-        boton->setText(QString::fromUtf8(b.titulo));
-        boton->setToolTip(QString::fromUtf8(b.ayuda));
-        boton->setGeometry(6, 10 + b.fila * 60, 74, 54);
-        FijarTag(boton, QString::fromUtf8(b.tag));
-        const int indice = b.indice;
-        connect(boton, &QAbstractButton::clicked, this, [this, indice] { cmdMant_Click(indice); });
-    }
+    m_botonera->agregar(0, QStringLiteral("Agre"), QStringLiteral(";ACC=A;ENABLED=1;VISIBLE=1;"), QStringLiteral("Agregar"));
+    m_botonera->agregar(4, QStringLiteral("Acep"), QStringLiteral(";ACC=O;ENABLED=2;VISIBLE=2;"), QStringLiteral("Aceptar"));
+    m_botonera->agregar(5, QStringLiteral("Canc"), QStringLiteral(";ACC=C;ENABLED=2;VISIBLE=2;"), QStringLiteral("Cancelar"));
+    m_botonera->agregar(6, QStringLiteral("Salir"), QStringLiteral(";ACC=S;ENABLED=1;VISIBLE=1;"), QStringLiteral("Salir"));
+    connect(m_botonera, &BotoneraMant::accionPedida, this, [this](Accion accion, int) { despachar(accion); });
 
     // Sellers and buyers are only found by CUIT: the list is fixed for them.
     if (esDeOperadores(m_tabla)) {
@@ -125,10 +108,7 @@ frmBuscar::frmBuscar(Recordset& rs, const QString& tabla, QWidget* padre)
     connect(m_cboTipoBuscar, &QComboBox::activated, this, [this] { aplicarTipo(); });
 
     UtilForm::RegistrarFormulario(this);
-    UtilForm::PrepararBotones(this);
-    QPalette paleta = tira->palette();
-    paleta.setBrush(QPalette::Window, QBrush(Iconos::tiraMant(QSize(86, 16))));
-    tira->setPalette(paleta);
+    m_botonera->prepararBotones();
     UtilForm::UbicarFormulario(this, 2, 2);
     m_fmeopciones->hide();
     pasoEstado(Quieto);
@@ -224,24 +204,25 @@ void frmBuscar::aceptar() {
 }
 
 void frmBuscar::cmdMant_Click(int indice) {
-    auto* boton = findChild<QAbstractButton*>(QStringLiteral("cmdMant_%1").arg(indice));
-    if (!boton)
-        return;
-    const QString accion = ValorClaveTag(TagDe(boton), QStringLiteral("ACC")).trimmed().toUpper();
+    if (QAbstractButton* boton = m_botonera->boton(indice))
+        despachar(accionDe(boton));
+}
+
+void frmBuscar::despachar(Accion accion) {
     try {
-        if (accion == QLatin1String("A")) {
+        if (accion == Accion::Agregar) {
             pasoEstado(Eligiendo);
             UtilForm::LimpiarCampos(m_fmetipo);
             m_fmeopciones->hide();
             aplicarTipo();
-        } else if (accion == QLatin1String("O")) {
+        } else if (accion == Accion::Aceptar) {
             aceptar();
-        } else if (accion == QLatin1String("C")) {
+        } else if (accion == Accion::Cancelar) {
             pasoEstado(Quieto);
             UtilForm::LimpiarCampos(m_fmetipo);
             m_fmeopciones->hide();
             volverAlInicio();
-        } else if (accion == QLatin1String("S")) {
+        } else if (accion == Accion::Salir) {
             descargar();
         }
     } catch (const ErrorBD& e) {

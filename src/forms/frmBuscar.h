@@ -1,9 +1,11 @@
 #pragma once
 
 #include "db/Recordset.h"
+#include "forms/Accion.h"
 
 #include <QDialog>
 
+class BotoneraMant;
 class ControlCuit;
 class QComboBox;
 class QGroupBox;
@@ -32,6 +34,7 @@ public:
     static QString columnaNombre(const QString& tabla);
 
 private:
+    void despachar(Accion accion);
     void pasoEstado(int estado);
     void volverAlInicio();
     QPoint posicionCaja() const;
@@ -52,4 +55,5 @@ private:
     QLineEdit* m_txtRazonSocial;
     QLabel* m_lblNroDoc;
     QLabel* m_lblAclara;
+    BotoneraMant* m_botonera = nullptr;
 };

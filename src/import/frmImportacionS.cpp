@@ -7,6 +7,7 @@
 #include "db/ErrorBD.h"
 #include "db/Recordset.h"
 #include "db/UtilesBD.h"
+#include "forms/BotoneraMant.h"
 #include "forms/Iconos.h"
 #include "forms/Mensajes.h"
 #include "forms/Tag.h"
@@ -314,32 +315,13 @@ void frmImportacionS::armoPantalla() {
     estado->addWidget(m_barraProg);
 
     // Side buttons on the strip, pictures only, as on every screen.
-    auto* tira = new QWidget(this);
-    tira->setObjectName(QStringLiteral("picMant"));
-    tira->setFixedWidth(86);
-    tira->setAutoFillBackground(true);
-    QPalette paleta = tira->palette();
-    paleta.setBrush(QPalette::Window, QBrush(Iconos::tiraMant(QSize(86, 16))));
-    tira->setPalette(paleta);
-    auto* botones = new QVBoxLayout(tira);
-    botones->setContentsMargins(6, 10, 6, 10);
-    botones->setSpacing(6);
-    auto lateral = [&](const QString& nombre, const QString& titulo, const QString& tag) {
-        auto* b = new QToolButton(tira);
-        b->setObjectName(nombre);
-        FijarTag(b, tag);
-        b->setToolTip(titulo);
-        b->setIcon(Iconos::deAccion(tag));
+    auto* tira = new BotoneraMant(this);
+    m_cmdAceptarR = tira->agregarConNombre(QStringLiteral("cmdAceptarR"), QString(), QStringLiteral("O"), QStringLiteral("Aceptar"));
+    m_cmdCancelarR = tira->agregarConNombre(QStringLiteral("cmdCancelarR"), QString(), QStringLiteral("C"), QStringLiteral("Cancelar"));
+    m_cmdSalir = tira->agregarConNombre(QStringLiteral("cmdSalir"), QString(), QStringLiteral("S"), QStringLiteral("Salir"));
+    tira->prepararBotones(true);
+    for (QAbstractButton* b : {m_cmdAceptarR, m_cmdCancelarR, m_cmdSalir})
         b->setIconSize(QSize(32, 32));
-        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        b->setFixedSize(74, 54);
-        botones->addWidget(b);
-        return b;
-    };
-    m_cmdAceptarR = lateral(QStringLiteral("cmdAceptarR"), QStringLiteral("Aceptar"), QStringLiteral("O"));
-    m_cmdCancelarR = lateral(QStringLiteral("cmdCancelarR"), QStringLiteral("Cancelar"), QStringLiteral("C"));
-    m_cmdSalir = lateral(QStringLiteral("cmdSalir"), QStringLiteral("Salir"), QStringLiteral("S"));
-    botones->addStretch();
 
     m_statusBar = new QStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
@@ -371,9 +353,9 @@ void frmImportacionS::armoPantalla() {
     connect(m_cmdResulAcep, &QPushButton::clicked, this, [this] { cmdResulAcep_Click(); });
     connect(m_cmdAtras, &QPushButton::clicked, this, [this] { Cmd_Atras_Click(); });
     connect(m_cmdSgte, &QPushButton::clicked, this, [this] { Cmd_Sgte_Click(); });
-    connect(m_cmdAceptarR, &QToolButton::clicked, this, [this] { cmdAceptarR_Click(); });
-    connect(m_cmdCancelarR, &QToolButton::clicked, this, [this] { cmdCancelarR_Click(); });
-    connect(m_cmdSalir, &QToolButton::clicked, this, [this] { cmdSalir_Click(); });
+    connect(m_cmdAceptarR, &QAbstractButton::clicked, this, [this] { cmdAceptarR_Click(); });
+    connect(m_cmdCancelarR, &QAbstractButton::clicked, this, [this] { cmdCancelarR_Click(); });
+    connect(m_cmdSalir, &QAbstractButton::clicked, this, [this] { cmdSalir_Click(); });
 
     // Moving the mouse over the frames or the grids puts the help text away.
     for (QWidget* w : {static_cast<QWidget*>(m_fmeSelec), static_cast<QWidget*>(m_fmeFormato),
@@ -853,9 +835,7 @@ void frmImportacionS::cmdSalir_Click() {
         break;
     case Paso::Resultados:
         if (m_leidoCompleto && !m_cargado) {
-            if (Mensajes::Preguntar(QStringLiteral("No ha Importado todavía estos Registros, desea ") +
-                                        QStringLiteral("salir igualmente de la Importación?"),
-                                    QStringLiteral("ATENCION !!!")))
+            if (salgoSinImportar())
                 cerrar();
         } else {
             vuelvoAlInicio();
@@ -864,6 +844,12 @@ void frmImportacionS::cmdSalir_Click() {
     default:
         break;
     }
+}
+
+bool frmImportacionS::salgoSinImportar() {
+    return Mensajes::Preguntar(QStringLiteral("No ha Importado todavía estos Registros, desea ") +
+                                   QStringLiteral("salir igualmente de la Importación?"),
+                               QStringLiteral("ATENCION !!!"));
 }
 
 void frmImportacionS::cerrar() { done(m_huboCarga ? QDialog::Accepted : QDialog::Rejected); }
@@ -898,10 +884,9 @@ void frmImportacionS::closeEvent(QCloseEvent* evento) {
     case Paso::Cargando:
         return;
     case Paso::Resultados:
-        if (m_leidoCompleto && !m_cargado &&
-            !Mensajes::Preguntar(QStringLiteral("No ha Importado todavía estos Registros, desea ") +
-                                     QStringLiteral("salir igualmente de la Importación?"),
-                                 QStringLiteral("ATENCION !!!")))
+    case Paso::Visor:
+    case Paso::Confirmando:
+        if (m_leidoCompleto && !m_cargado && !salgoSinImportar())
             return;
         break;
     default:

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <memory>
 
+class QAbstractButton;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -81,6 +82,8 @@ private:
     void cargoRegistros();
     void muestroRegistro();
     void cerrar();
+    // Asks before verified records are given up without being loaded.
+    bool salgoSinImportar();
     bool delimitado() const;
     QString delimitador() const;
     void muestroInforme();
@@ -129,9 +132,9 @@ private:
     QPushButton* m_cmdResulGra = nullptr;
     QPushButton* m_cmdVerRegistros = nullptr;
     QPushButton* m_cmdResulAcep = nullptr;
-    QToolButton* m_cmdAceptarR = nullptr;
-    QToolButton* m_cmdCancelarR = nullptr;
-    QToolButton* m_cmdSalir = nullptr;
+    QAbstractButton* m_cmdAceptarR = nullptr;
+    QAbstractButton* m_cmdCancelarR = nullptr;
+    QAbstractButton* m_cmdSalir = nullptr;
     QLabel* m_lblEstado = nullptr;
     QProgressBar* m_barraProg = nullptr;
     QStatusBar* m_statusBar = nullptr;

@@ -6,6 +6,7 @@
 #include "db/ConexionBD.h"
 #include "db/ErrorBD.h"
 #include "forms/ControlFecha.h"
+#include "forms/BotoneraMant.h"
 #include "forms/Iconos.h"
 #include "forms/Mensajes.h"
 #include "forms/Tag.h"
@@ -136,22 +137,20 @@ frmLiqDDJJ::frmLiqDDJJ(Sesion& sesion, QWidget* padre) : QDialog(padre), m_sesio
     m_barraProg->setTextVisible(false);
     m_barraProg->hide();
 
-    auto* frmBotones = new QWidget(this);
-    frmBotones->setObjectName(QStringLiteral("frmBotones"));
-    auto* picMant = new QHBoxLayout(frmBotones);
-    picMant->setContentsMargins(0, 0, 0, 0);
-    picMant->addWidget(boton(0, QStringLiteral("Generar Declaración Jurada"), QStringLiteral(";ACC=G;ENABLED=%1%;VISIBLE=%1%;"), frmBotones));
-    picMant->addWidget(boton(3, QStringLiteral("Imprimir Formulario"), QStringLiteral(";ACC=F;ENABLED=;VISIBLE=;"), frmBotones));
-    picMant->addStretch();
-    picMant->addWidget(boton(6, QStringLiteral("Salir"), QStringLiteral(";ACC=S;ENABLED=%1%5%0%;VISIBLE=%1%5%0%;"), frmBotones));
+    m_botonera = new BotoneraMant(this, Qt::Horizontal);
+    m_botonera->agregar(0, QStringLiteral("Generar Declaración Jurada"), QStringLiteral(";ACC=G;ENABLED=%1%;VISIBLE=%1%;"));
+    m_botonera->agregar(3, QStringLiteral("Imprimir Formulario"), QStringLiteral(";ACC=F;ENABLED=;VISIBLE=;"));
+    m_botonera->agregarEspacio();
+    m_botonera->agregar(6, QStringLiteral("Salir"), QStringLiteral(";ACC=S;ENABLED=%1%5%0%;VISIBLE=%1%5%0%;"));
+    connect(m_botonera, &BotoneraMant::accionPedida, this, [this](Accion accion, int) { despachar(accion); });
 
     auto* todo = new QVBoxLayout(this);
     todo->addWidget(m_fmeGeneracion);
     todo->addWidget(m_barraProg);
-    todo->addWidget(frmBotones);
+    todo->addWidget(m_botonera);
     todo->setSizeConstraint(QLayout::SetFixedSize);
 
-    UtilForm::PrepararBotones(this);
+    m_botonera->prepararBotones();
     UtilForm::RegistrarFormulario(this);
     setWindowIcon(Iconos::lista());
     try {
@@ -162,17 +161,6 @@ frmLiqDDJJ::frmLiqDDJJ(Sesion& sesion, QWidget* padre) : QDialog(padre), m_sesio
     }
     aplicarEstado();
     UtilForm::UbicarFormulario(this, 2, 3);
-}
-
-QAbstractButton* frmLiqDDJJ::boton(int indice, const QString& titulo, const QString& tag, QWidget* padre) {
-    auto* b = new QToolButton(padre);
-    b->setObjectName(QStringLiteral("cmdMant_%1").arg(indice));
-    b->setText(titulo);
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setMinimumSize(74, 54);
-    FijarTag(b, tag);
-    connect(b, &QToolButton::clicked, this, [this, indice] { cmdMant_Click(indice); });
-    return b;
 }
 
 bool frmLiqDDJJ::Ejecutar(QWidget* padre, Sesion& sesion, const QString& titulo) {
@@ -253,11 +241,14 @@ void frmLiqDDJJ::cmdRest_Click() {
 }
 
 void frmLiqDDJJ::cmdMant_Click(int indice) {
-    QAbstractButton* b = findChild<QAbstractButton*>(QStringLiteral("cmdMant_%1").arg(indice));
-    const QString accion = b ? ValorClaveTag(TagDe(b), QStringLiteral("ACC")).trimmed().toUpper() : QString();
-    if (accion == QLatin1String("G"))
+    if (QAbstractButton* b = m_botonera->boton(indice))
+        despachar(accionDe(b));
+}
+
+void frmLiqDDJJ::despachar(Accion accion) {
+    if (accion == Accion::Generar)
         generar();
-    else if (accion == QLatin1String("S"))
+    else if (accion == Accion::Salir)
         accept();
 }
 
@@ -289,7 +280,8 @@ void frmLiqDDJJ::generar() {
             } catch (const ErrorBD&) {
                 // The archive is made and the mark kept; only the dates shown are stale.
             }
-            Mensajes::MostrarAviso(r.mensaje);
+            // A plain box: the archive's name and place are the whole message.
+            Mensajes::MostrarSimple(r.mensaje);
         } else {
             Mensajes::MostrarError(r.mensaje);
         }

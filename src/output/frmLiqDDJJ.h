@@ -1,7 +1,10 @@
 #pragma once
 
+#include "forms/Accion.h"
+
 #include <QDialog>
 
+class BotoneraMant;
 class ControlFecha;
 class QAbstractButton;
 class QGroupBox;
@@ -30,12 +33,13 @@ public:
     void cmdRest_Click();
 
 private:
-    QAbstractButton* boton(int indice, const QString& titulo, const QString& tag, QWidget* padre);
+    void despachar(Accion accion);
     bool llenar();
     void aplicarEstado();
     void generar();
 
     Sesion& m_sesion;
+    BotoneraMant* m_botonera = nullptr;
     int m_estado = 1;
     bool m_cargado = false;
 

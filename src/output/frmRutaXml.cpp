@@ -3,6 +3,7 @@
 #include "Empaquetado.h"
 #include "Generacion.h"
 #include "db/Sesion.h"
+#include "forms/BotoneraMant.h"
 #include "forms/Iconos.h"
 #include "forms/Mensajes.h"
 #include "forms/Tag.h"
@@ -19,15 +20,6 @@
 namespace {
 const QString kAtencion = QStringLiteral("ATENCION !!!");
 
-QToolButton* botonMant(int indice, const QString& tooltip, const QString& accion, QWidget* padre) {
-    auto* b = new QToolButton(padre);
-    b->setObjectName(QStringLiteral("cmdMant_%1").arg(indice));
-    b->setToolTip(tooltip);
-    // Only for the picture: this chooser dispatches by index and applies no state.
-    FijarTag(b, QStringLiteral(";ACC=%1;").arg(accion));
-    b->setFixedSize(40, 36);
-    return b;
-}
 } // namespace
 
 FrmRutaXml::FrmRutaXml(Sesion& sesion, QWidget* padre) : QDialog(padre), m_sesion(sesion) {
@@ -51,25 +43,24 @@ FrmRutaXml::FrmRutaXml(Sesion& sesion, QWidget* padre) : QDialog(padre), m_sesio
     cmdExaminar->setToolTip(QStringLiteral("Elegir otra carpeta"));
     connect(cmdExaminar, &QToolButton::clicked, this, &FrmRutaXml::examinar);
 
-    auto* aceptar = botonMant(4, QStringLiteral("Aceptar"), QStringLiteral("O"), this);
-    auto* cancelar = botonMant(5, QStringLiteral("Cancelar"), QStringLiteral("C"), this);
-    connect(aceptar, &QToolButton::clicked, this, [this] { cmdMant_Click(4); });
-    connect(cancelar, &QToolButton::clicked, this, [this] { cmdMant_Click(5); });
+    // Pictures only; this chooser applies no state.
+    m_botonera = new BotoneraMant(this, Qt::Horizontal);
+    m_botonera->setTamanioBotones(QSize(40, 36));
+    m_botonera->agregarEspacio();
+    m_botonera->agregar(4, QString(), QStringLiteral(";ACC=O;"), QStringLiteral("Aceptar"));
+    m_botonera->agregar(5, QString(), QStringLiteral(";ACC=C;"), QStringLiteral("Cancelar"));
+    m_botonera->prepararBotones(true);
+    connect(m_botonera, &BotoneraMant::accionPedida, this, [this](Accion accion, int) { despachar(accion); });
 
     auto* fila = new QHBoxLayout;
     fila->addWidget(m_txtRuta, 1);
     fila->addWidget(cmdExaminar);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(aceptar);
-    botones->addWidget(cancelar);
     auto* todo = new QVBoxLayout(this);
     todo->addWidget(lblDestino);
     todo->addLayout(fila);
     todo->addSpacing(6);
-    todo->addLayout(botones);
+    todo->addWidget(m_botonera);
 
-    UtilForm::PrepararBotones(this, true);
     UtilForm::RegistrarFormulario(this);
     UtilForm::UbicarFormulario(this, 2, 2);
 
@@ -95,9 +86,14 @@ void FrmRutaXml::examinar() {
 }
 
 void FrmRutaXml::cmdMant_Click(int indice) {
-    if (indice == 4) {
+    if (QAbstractButton* b = m_botonera->boton(indice))
+        despachar(accionDe(b));
+}
+
+void FrmRutaXml::despachar(Accion accion) {
+    if (accion == Accion::Aceptar) {
         aceptar();
-    } else if (indice == 5) {
+    } else if (accion == Accion::Cancelar) {
         m_acepto = false;
         reject();
     }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "forms/Accion.h"
+
 #include <QDialog>
 
+class BotoneraMant;
 class QLineEdit;
 class Sesion;
 
@@ -21,6 +24,7 @@ public:
     void cmdMant_Click(int indice);
 
 private:
+    void despachar(Accion accion);
     void examinar();
     void fijarCarpeta(const QString& carpeta);
     void aceptar();
@@ -30,4 +34,5 @@ private:
     QString m_carpeta;
     bool m_acepto = false;
     QLineEdit* m_txtRuta = nullptr;
+    BotoneraMant* m_botonera = nullptr;
 };

@@ -256,7 +256,7 @@ TEST_F(GeneracionPantalla, GeneraEnLaCarpetaElegidaYMarcaLaDeclaracion) {
     EXPECT_EQ(despues.value(1).toDateTime().date(), QDate(2024, 2, 10));
     EXPECT_EQ(despues.value(3).toDateTime().date(), QDate(2024, 2, 15));
     ASSERT_EQ(g().registros.size(), 1u);
-    EXPECT_EQ(g().registros[0].tipo, Mensajes::Tipo::Aviso);
+    EXPECT_EQ(g().registros[0].tipo, Mensajes::Tipo::Simple) << "a plain box, without an icon";
     EXPECT_EQ(g().registros[0].texto, Generacion::mensajeExito());
     // The screen stays open, ready for another generation.
     EXPECT_TRUE(f->isVisible());

@@ -33,6 +33,9 @@ struct CasoPantalla {
     QStringList despues; // after editing the first row
 };
 
+// A failing case names its screen, not its bytes.
+void PrintTo(const CasoPantalla& caso, std::ostream* os) { *os << caso.nombre; }
+
 QStringList columna(ConexionBD& db, const QString& sql) {
     auto rs = db.AbrirRecordset(sql);
     QStringList v;
