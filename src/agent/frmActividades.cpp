@@ -145,9 +145,9 @@ bool frmActividades::validoDatos() {
     const auto r = Actividades::validoActividad(m_db, m_duenio, codigo, m_tipo->currentData().toInt(), actual);
     if (r.valido())
         return true;
-    QComboBox* foco = r.foco == Actividades::Rechazo::Codigo ? m_codigo : m_tipo;
-    Mensajes::MostrarError(r.mensaje, foco);
-    UtilForm::PonerFoco(foco);
+    QWidget* control = findChild<QWidget*>(r.control);
+    Mensajes::MostrarError(r.mensaje, control);
+    UtilForm::PonerFoco(control);
     return false;
 }
 

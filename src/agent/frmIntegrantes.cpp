@@ -121,27 +121,14 @@ void frmIntegrantes::limpioCampos() {
 }
 
 bool frmIntegrantes::validoDatos() {
-    auto rechazo = [](const QString& texto, QWidget* foco) {
-        Mensajes::MostrarError(texto, foco);
-        UtilForm::PonerFoco(foco);
-        return false;
-    };
-    if (m_nombre->text().trimmed().isEmpty())
-        return rechazo(QStringLiteral("Debe ingresar el nombre."), m_nombre);
-    if (m_dni->text().trimmed().isEmpty())
-        return rechazo(QStringLiteral("Debe ingresar el numero de D.N.I."), m_dni);
-    if (m_cuit->CUIT().isEmpty())
-        return rechazo(QStringLiteral("Debe ingresar el numero de C.U.I.T."), m_cuit);
-    const QString agente = soloDigitos(m_sesion.cuitAgente);
-    if (m_cuit->CUIT() == agente)
-        return rechazo(QStringLiteral("El C.U.I.T. del Integrante no puede ser el mismo que el del Agente."), m_cuit);
-    if (m_sexo->currentIndex() < 0)
-        return rechazo(QStringLiteral("Debe seleccionar el sexo."), m_sexo);
-    if (m_estadoCivil->currentIndex() < 0)
-        return rechazo(QStringLiteral("Debe seleccionar un estado civil."), m_estadoCivil);
-    if (m_cargo->currentIndex() < 0)
-        return rechazo(QStringLiteral("Debe seleccionar un cargo."), m_cargo);
-    ReglasIntegrantes::Ingreso d{soloDigitos(m_dni->text()), m_cuit->CUIT(), m_cargo->currentData().toInt()};
+    auto codigo = [](QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toInt(); };
+    ReglasIntegrantes::Ingreso d;
+    d.nombre = m_nombre->text();
+    d.dni = soloDigitos(m_dni->text());
+    d.cuit = m_cuit->CUIT();
+    d.sexo = m_sexo->currentIndex() < 0 ? QString() : QString(QChar(m_sexo->currentData().toInt()));
+    d.estadoCivil = codigo(m_estadoCivil);
+    d.cargo = codigo(m_cargo);
     ReglasIntegrantes::Actual actual;
     if (estado() == Modificando && recordset()->HayActual()) {
         actual.modificando = true;
@@ -149,13 +136,13 @@ bool frmIntegrantes::validoDatos() {
         actual.cuit = recordset()->Valor(QStringLiteral("Int_Cuit")).toString();
         actual.cargo = recordset()->Valor(QStringLiteral("Car_Codigo")).toInt();
     }
-    const auto r = ReglasIntegrantes::validoIntegrante(m_db, agente, d, actual);
+    const Rechazo r = ReglasIntegrantes::validoIntegrante(m_db, soloDigitos(m_sesion.cuitAgente), d, actual);
     if (r.valido())
         return true;
-    QWidget* foco = r.foco == ReglasIntegrantes::Rechazo::Dni    ? static_cast<QWidget*>(m_dni)
-                    : r.foco == ReglasIntegrantes::Rechazo::Cuit ? static_cast<QWidget*>(m_cuit)
-                                                                 : static_cast<QWidget*>(m_cargo);
-    return rechazo(r.mensaje, foco);
+    QWidget* control = findChild<QWidget*>(r.control);
+    Mensajes::MostrarError(r.mensaje, control);
+    UtilForm::PonerFoco(control);
+    return false;
 }
 
 void frmIntegrantes::asignoClaves(Recordset& rs) {

@@ -340,40 +340,19 @@ void frmPadronOperadores::accion(const QString& accion) {
 bool frmPadronOperadores::valido() {
     if (!UtilForm::ValidarRequeridos(m_fra))
         return false;
-    auto rechazo = [this](const QString& texto) {
-        Mensajes::MostrarError(texto, m_txtCUIT);
-        UtilForm::PonerFoco(m_txtCUIT);
-        return false;
-    };
-    const QString cuit = soloDigitos(m_sesion.cuitAgente);
-    const QString nuevo = m_txtCUIT->CUIT();
-    if (nuevo == cuit)
-        return rechazo(QStringLiteral("El C.U.I.T. del Operador no puede ser el mismo que el del Agente."));
-    const bool modificando = m_agente->estado() == frmDatosAI::Modificando;
-    const QString actual = modificando ? cuitActual() : QString();
-    QString cond = QStringLiteral("Cuit = ? AND Ope_Cuit = ?");
-    QVariantList p{cuit, nuevo};
-    if (modificando) {
-        cond += QStringLiteral(" AND Ope_Cuit <> ?");
-        p << actual;
-    }
-    if (m_sesion.declaraciones.ExisteRegistro(QStringLiteral("PadronOperadores"), cond, p))
-        return rechazo(QStringLiteral("Ya existe un Operador con esa C.U.I.T."));
-    if (modificando && nuevo != actual && Padron::incluidoEnDeclaraciones(m_sesion.declaraciones, cuit, actual)) {
-        m_txtCUIT->setCUIT(actual);
-        return rechazo(
-            QStringLiteral("No puede modificar el C.U.I.T. del Operador porque fué incluido en declaraciones juradas."));
-    }
-    const QString conv = m_convMult->text().trimmed();
-    if (conv.isEmpty())
+    Padron::Actual actual;
+    actual.modificando = m_agente->estado() == frmDatosAI::Modificando;
+    if (actual.modificando)
+        actual.opeCuit = cuitActual();
+    const Rechazo r = Padron::validoOperador(m_sesion.declaraciones, soloDigitos(m_sesion.cuitAgente),
+                                             {m_txtCUIT->CUIT(), m_convMult->text()}, actual);
+    if (r.valido())
         return true;
-    QString mensaje;
-    if (validoConvenioMultilateral(conv, &mensaje))
-        return true;
-    Mensajes::MostrarError(mensaje.isEmpty() ? QStringLiteral("El número de Convenio Multilateral ingresado es incorrecto.")
-                                             : mensaje,
-                           m_convMult);
-    UtilForm::PonerFoco(m_convMult);
+    if (r.mensaje == Padron::mensajeCuitDeclarado())
+        m_txtCUIT->setCUIT(actual.opeCuit);
+    QWidget* control = findChild<QWidget*>(r.control);
+    Mensajes::MostrarError(r.mensaje, control);
+    UtilForm::PonerFoco(control);
     return false;
 }
 
