@@ -4,6 +4,7 @@
 #include "db/Sesion.h"
 #include "db/ErrorBD.h"
 #include "db/Recordset.h"
+#include "db/Transaccion.h"
 #include "db/UtilesBD.h"
 #include "forms/BotoneraMant.h"
 #include "forms/CursorEspera.h"
@@ -511,25 +512,6 @@ void Act_Domicilio::alCambiarNroCasa() {
     }
 }
 
-QWidget* Act_Domicilio::campoDe(int campo) const {
-    using C = Domicilios::Campo;
-    switch (C(campo)) {
-    case C::Calle: return m_calle;
-    case C::NroCasa: return m_nroCasa;
-    case C::Ruta: return m_ruta;
-    case C::Observacion: return m_observacion;
-    case C::Localidad: return m_localidadCbo;
-    case C::CPostal: return m_cpostalCbo;
-    case C::Partido: return m_partidoCbo;
-    case C::Mail: return m_mail;
-    case C::NroPartido: return m_nroPdo;
-    case C::Partida: return m_nroPda;
-    case C::Digito: return m_digito;
-    case C::Ninguno: break;
-    }
-    return nullptr;
-}
-
 bool Act_Domicilio::validoDomicilio() {
     // Boxes that refuse what they hold (a number above the column's size) say so first.
     for (TextoValidado* t : {m_nroCasa, m_ruta, m_km, m_telPref, m_telNro, m_faxPref, m_faxNro}) {
@@ -555,17 +537,14 @@ bool Act_Domicilio::validoDomicilio() {
     d.partido = m_nroPdo->text();
     d.partida = m_nroPda->text();
     d.digito = m_digito->text();
-    Domicilios::Rechazo r = Domicilios::validoIngreso(d);
-    if (r.valido() && d.conParcela &&
-        Domicilios::partidaUsada(m_sesion.declaraciones, soloDigitos(m_sesion.cuitAgente), m_intCuit, m_tipo,
-                                 d.partido, d.partida, d.digito.toInt()))
-        r = {Domicilios::Campo::NroPartido,
-             QStringLiteral("Este Partido-Partida-Dígito ya fué ingresado en otro Domicilio!")};
+    const Rechazo r = Domicilios::validoDomicilio(m_sesion.declaraciones, soloDigitos(m_sesion.cuitAgente),
+                                                  m_intCuit, m_tipo, d);
     if (r.valido())
         return true;
-    QWidget* foco = campoDe(int(r.foco));
-    Mensajes::MostrarAviso(r.mensaje, foco);
-    UtilForm::PonerFoco(foco);
+    // Address refusals come with the information icon.
+    QWidget* control = findChild<QWidget*>(r.control);
+    Mensajes::MostrarAviso(r.mensaje, control);
+    UtilForm::PonerFoco(control);
     return false;
 }
 
@@ -573,7 +552,7 @@ bool Act_Domicilio::grabo() {
     ConexionBD& db = m_sesion.declaraciones;
     const QString cuit = soloDigitos(m_sesion.cuitAgente);
     try {
-        db.IniciarTransaccion();
+        Transaccion t(db);
         auto rs = db.AbrirRecordset(
             QStringLiteral("SELECT * FROM Domicilio WHERE Cuit = ? AND Int_Cuit = ? AND n_TipoDom = ?"),
             {cuit, m_intCuit, m_tipo});
@@ -622,11 +601,9 @@ bool Act_Domicilio::grabo() {
         rs->Asignar(QStringLiteral("n_NroPda"), m_nroPda->text().toInt() > 0 ? QVariant(m_nroPda->text()) : QVariant());
         rs->Asignar(QStringLiteral("n_DigitoV"), m_digito->text().isEmpty() ? QVariant() : QVariant(m_digito->text().toInt()));
         rs->Update();
-        db.ConfirmarTransaccion();
+        t.confirmar();
         return true;
     } catch (const ErrorBD& e) {
-        if (db.EnTransaccion())
-            db.DeshacerTransaccion();
         Mensajes::MostrarError(e.descripcion());
         return false;
     }

@@ -44,7 +44,6 @@ private:
     bool validoDomicilio();
     bool grabo();
     bool parcelaVisible() const;
-    QWidget* campoDe(int campo) const;
 
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 

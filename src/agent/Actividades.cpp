@@ -46,12 +46,14 @@ Rechazo validoActividad(ConexionBD& db, const Duenio& d, const QString& codNaiib
         return Rechazo::en(QStringLiteral("cboNaiibSec_Codigo"), QStringLiteral("Ya existe esa actividad"));
     if (actCodigo == kPrincipal &&
         db.ExisteRegistro(d.tabla, otras + QStringLiteral(" AND Act_Codigo = %1").arg(kPrincipal), p))
-        return Rechazo::en(QStringLiteral("cboTipoActividad"), QStringLiteral("Ya existe la actividad principal"));
+        return Rechazo::en(QStringLiteral("cboTipoActividad"),
+                           QStringLiteral("Ya existe la actividad principal"));
     if (actCodigo == kSecundaria &&
         db.ContarRegistros(d.tabla, otras + QStringLiteral(" AND Act_Codigo = %1").arg(kSecundaria), p) >=
             kMaximoSecundarias)
-        return Rechazo::en(QStringLiteral("cboTipoActividad"), QStringLiteral("Ya existen diez actividades secundarias"));
-    return {};
+        return Rechazo::en(QStringLiteral("cboTipoActividad"),
+                           QStringLiteral("Ya existen diez actividades secundarias"));
+    return Rechazo::aceptado();
 }
 
 QString vistaConDescripciones(ConexionBD& db, const QString& tabla) {

@@ -30,7 +30,8 @@ bool soloLectura(const Duenio& d);
 // A Naiib code as the tables keep it: six digits with leading zeros.
 QString codigoNaiib(const QVariant& codigo);
 
-// codigoActual is the code of the row being modified (empty when adding).
+// codigoActual is the code of the row being modified (empty when adding). A refusal names the
+// activity list ("cboNaiibSec_Codigo") or the type list ("cboTipoActividad").
 Rechazo validoActividad(ConexionBD& db, const Duenio& d, const QString& codNaiib, int actCodigo,
                         const QString& codigoActual);
 int secundarias(ConexionBD& db, const Duenio& d);

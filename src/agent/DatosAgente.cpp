@@ -1,6 +1,9 @@
 #include "DatosAgente.h"
 
+#include "agent/ChequeosDocumento.h"
 #include "db/ConexionBD.h"
+#include "db/Recordset.h"
+#include "db/Transaccion.h"
 
 namespace DatosAgente {
 
@@ -78,6 +81,76 @@ void eliminoIntegrantes(ConexionBD& db, const QString& cuit) {
     // Every member address goes, also one left behind without its member.
     db.EjecutarSQL(QStringLiteral("DELETE FROM Domicilio WHERE Cuit = ? AND n_TipoDom = 3"), {cuit});
     db.EjecutarSQL(QStringLiteral("DELETE FROM Integrantes WHERE Cuit = ?"), {cuit});
+}
+
+Rechazo validoDatosAgente(const DatosFormales& datos, const Firmante& firmante) {
+    if (datos.conConvenio) {
+        QString mensaje;
+        // A "0" is refused by the check without a text of its own: the user still needs to know why.
+        if (!validoConvenioMultilateral(datos.inscripcionIIBB.trimmed(), &mensaje))
+            return Rechazo::en(
+                QStringLiteral("txtInscripcionIIBB"),
+                mensaje.isEmpty()
+                    ? QStringLiteral("El número de Convenio Multilateral ingresado es incorrecto.")
+                    : mensaje);
+    }
+    if (firmante.nombre.trimmed().isEmpty())
+        return Rechazo::en(QStringLiteral("txtNombre"),
+                           QStringLiteral("Debe Ingresar los datos del Firmante"));
+    if (firmante.caracter.trimmed().isEmpty())
+        return Rechazo::en(QStringLiteral("txtCaracter"), QStringLiteral("Debe Ingresar en Caracter de "));
+    if (firmante.tipoDocumento.isNull())
+        return Rechazo::en(QStringLiteral("cboTipoDoc"),
+                           QStringLiteral("Debe Ingresar el Tipo de Documento "));
+    if (firmante.nroDocumento.trimmed().isEmpty())
+        return Rechazo::en(QStringLiteral("cboTipoDoc"),
+                           QStringLiteral("Debe Ingresar el Número de Documento "));
+    return Rechazo::aceptado();
+}
+
+int integrantesAEliminar(ConexionBD& db, const QString& cuit, const QString& tipoNaturaleza) {
+    if (admiteIntegrantes(tipoNaturaleza))
+        return 0;
+    return int(db.ContarRegistros(QStringLiteral("Integrantes"), QStringLiteral("Cuit = ?"), {cuit}));
+}
+
+void guardar(ConexionBD& db, const QString& cuit, const DatosFormales& datos, const Firmante& firmante) {
+    Transaccion t(db);
+    auto rs = db.AbrirRecordset(QStringLiteral("SELECT * FROM DatosFormales WHERE Cuit = ?"), {cuit});
+    if (rs->RecordCount() == 0) {
+        rs->AddNew();
+        rs->Asignar(QStringLiteral("Cuit"), cuit);
+    } else {
+        rs->Edit();
+    }
+    const QString iibb = datos.inscripcionIIBB.trimmed();
+    rs->Asignar(QStringLiteral("Naj_Codigo"), datos.najCodigo);
+    rs->Asignar(QStringLiteral("Reg_Codigo"), datos.regCodigo);
+    rs->Asignar(QStringLiteral("InscripcionIIBB"),
+                datos.conConvenio && !iibb.isEmpty() ? QVariant(iibb) : QVariant());
+    rs->Asignar(QStringLiteral("AltaImpuesto"), datos.altaImpuesto);
+    rs->Asignar(QStringLiteral("Iva_Codigo"), datos.ivaCodigo);
+    rs->Update();
+
+    auto fir = db.AbrirRecordset(QStringLiteral("SELECT * FROM DatosFirmante WHERE cuit = ?"), {cuit});
+    if (fir->RecordCount() == 0) {
+        fir->AddNew();
+        fir->Asignar(QStringLiteral("cuit"), cuit);
+    } else {
+        fir->Edit();
+    }
+    fir->Asignar(QStringLiteral("Fir_ApelliyNombre"), firmante.nombre.trimmed());
+    fir->Asignar(QStringLiteral("Fir_Caracter"), firmante.caracter.trimmed());
+    fir->Asignar(QStringLiteral("Fir_TipoDocume"), firmante.tipoDocumento);
+    fir->Asignar(QStringLiteral("Fir_NroDocume"), firmante.nroDocumento.trimmed());
+    fir->Asignar(QStringLiteral("Fir_Email"), firmante.email);
+    fir->Update();
+
+    const QString tipo =
+        datos.najCodigo.isNull() ? QStringLiteral("0") : tipoNaturaleza(db, datos.najCodigo.toInt());
+    if (!admiteIntegrantes(tipo))
+        eliminoIntegrantes(db, cuit);
+    t.confirmar();
 }
 
 } // namespace DatosAgente

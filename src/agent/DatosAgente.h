@@ -1,6 +1,9 @@
 #pragma once
 
+#include "common/Rechazo.h"
+
 #include <QString>
+#include <QVariant>
 
 class ConexionBD;
 
@@ -30,5 +33,33 @@ Completitud verificoDatosCompletos(ConexionBD& db, const QString& cuit, const QS
 // A legal nature without members: the agent's members and every member address go, inside the
 // caller's transaction.
 void eliminoIntegrantes(ConexionBD& db, const QString& cuit);
+
+// The agent's formal data as they are stored: null for what was not chosen or is not shown.
+struct DatosFormales {
+    QVariant najCodigo;
+    QVariant regCodigo;
+    QString inscripcionIIBB; // the Convenio Multilateral number; stored only when conConvenio
+    QVariant altaImpuesto;
+    QVariant ivaCodigo;
+    bool conConvenio = false; // the régimen asks for a Convenio Multilateral number
+};
+struct Firmante {
+    QString nombre;
+    QString caracter;
+    QVariant tipoDocumento; // null while none was chosen
+    QString nroDocumento;
+    QString email;
+};
+
+// The rules of the agent's data after the screen's own boxes: the Convenio Multilateral number
+// when the régimen asks for one ("txtInscripcionIIBB"), then the signer's name ("txtNombre"),
+// capacity ("txtCaracter"), document type and number (both "cboTipoDoc").
+Rechazo validoDatosAgente(const DatosFormales& datos, const Firmante& firmante);
+
+// How many members a save with this legal-nature configuration would remove (0 when it admits them).
+int integrantesAEliminar(ConexionBD& db, const QString& cuit, const QString& tipoNaturaleza);
+// Stores the formal data and the signer in one transaction; when the legal nature admits no
+// members, the members and their addresses go with it. Throws ErrorBD, leaving nothing written.
+void guardar(ConexionBD& db, const QString& cuit, const DatosFormales& datos, const Firmante& firmante);
 
 } // namespace DatosAgente

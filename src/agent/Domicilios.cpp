@@ -53,43 +53,58 @@ Rechazo validoIngreso(const Ingreso& d) {
     const double numero = valor(d.numero);
     const bool calle = !d.calle.trimmed().isEmpty();
     if (km == 0 && sinRuta && !calle)
-        return {Campo::Calle, QStringLiteral("Debe Ingresar la Calle o la Ruta y el Kilómetro!")};
+        return Rechazo::en(QStringLiteral("VTB_Calle"),
+                           QStringLiteral("Debe Ingresar la Calle o la Ruta y el Kilómetro!"));
     if (!d.sinNumero && numero == 0 && km == 0 && sinRuta)
-        return {Campo::NroCasa, QStringLiteral("Debe Ingresar el Nro. de Casa o bien completar 'S/N'!")};
+        return Rechazo::en(QStringLiteral("VTB_NroCasa"),
+                           QStringLiteral("Debe Ingresar el Nro. de Casa o bien completar 'S/N'!"));
     if ((km > 0 || conRuta) && (calle || numero > 0))
-        return {Campo::Calle,
-                QStringLiteral("Si Ingresa la Calle y el Número No debe indicar la Ruta y/o el Kilómetro!")};
+        return Rechazo::en(
+            QStringLiteral("VTB_Calle"),
+            QStringLiteral("Si Ingresa la Calle y el Número No debe indicar la Ruta y/o el Kilómetro!"));
     if ((km > 0 && ruta.isEmpty()) || (km == 0 && !sinRuta))
-        return {Campo::Ruta, QStringLiteral("Debe Ingresar la Ruta y el Kilómetro!")};
+        return Rechazo::en(QStringLiteral("VTB_Ruta"),
+                           QStringLiteral("Debe Ingresar la Ruta y el Kilómetro!"));
     if (d.observacion.trimmed().isEmpty() && ((km > 0 && conRuta && numero == 0) || d.sinNumero))
-        return {Campo::Observacion, QStringLiteral("Debe Ingresar Alguna Observación para este Domicilio!")};
+        return Rechazo::en(QStringLiteral("Txt_Observacion"),
+                           QStringLiteral("Debe Ingresar Alguna Observación para este Domicilio!"));
     if (!d.hayLocalidad)
-        return {Campo::Localidad, QStringLiteral("Debe Ingresar la Localidad del Domicilio!\nPara ello, indique el "
-                                                 "Código Postal de la Localidad elegida")};
+        return Rechazo::en(QStringLiteral("Cbo_Localidad"),
+                           QStringLiteral("Debe Ingresar la Localidad del Domicilio!\nPara ello, indique el "
+                                          "Código Postal de la Localidad elegida"));
     if (!d.hayCPostal)
-        return {Campo::CPostal, QStringLiteral("Debe Ingresar el Código Postal del Domicilio!")};
+        return Rechazo::en(QStringLiteral("Cbo_CPostal"),
+                           QStringLiteral("Debe Ingresar el Código Postal del Domicilio!"));
     if (!d.hayPartido)
-        return {Campo::Partido, QStringLiteral("Debe Ingresar el Partido del Domicilio!")};
+        return Rechazo::en(QStringLiteral("Cbo_Partido"),
+                           QStringLiteral("Debe Ingresar el Partido del Domicilio!"));
     if (!d.email.trimmed().isEmpty() && !d.email.contains(QLatin1Char('@')))
-        return {Campo::Mail, QStringLiteral("Debe Ingresar una Dirección de Mail Válida!")};
+        return Rechazo::en(QStringLiteral("VTB_Mail"),
+                           QStringLiteral("Debe Ingresar una Dirección de Mail Válida!"));
     if (!d.conParcela)
-        return {};
+        return Rechazo::aceptado();
     const QString pdo = d.partido.trimmed(), pda = d.partida.trimmed(), dv = d.digito.trimmed();
     if (valor(pdo) == 0)
-        return {Campo::NroPartido, QStringLiteral("Debe Ingresar el número del Partido!")};
+        return Rechazo::en(QStringLiteral("Vtb_Partido"),
+                           QStringLiteral("Debe Ingresar el número del Partido!"));
     if (pdo.size() < 3)
-        return {Campo::NroPartido, QStringLiteral("El Partido debe tener tres (3) dígitos!")};
+        return Rechazo::en(QStringLiteral("Vtb_Partido"),
+                           QStringLiteral("El Partido debe tener tres (3) dígitos!"));
     if (valor(pda) == 0)
-        return {Campo::Partida, QStringLiteral("Debe Ingresar una Partida Válida!")};
+        return Rechazo::en(QStringLiteral("Vtb_Partida"),
+                           QStringLiteral("Debe Ingresar una Partida Válida!"));
     if (pda.size() < 6)
-        return {Campo::Partida, QStringLiteral("La Partida debe tener tres (6) dígitos!")};
+        return Rechazo::en(QStringLiteral("Vtb_Partida"),
+                           QStringLiteral("La Partida debe tener tres (6) dígitos!"));
     if (!soloDigitos(dv))
-        return {Campo::Digito, QStringLiteral("Debe Ingresar el Dígito Verificador!")};
+        return Rechazo::en(QStringLiteral("Vtb_Digito"),
+                           QStringLiteral("Debe Ingresar el Dígito Verificador!"));
     const QString pdo3 = QStringLiteral("%1").arg(pdo.toInt(), 3, 10, QLatin1Char('0'));
     const QString pda6 = QStringLiteral("%1").arg(pda.toInt(), 6, 10, QLatin1Char('0'));
     if (dv.toInt() != ChequeoPartida(pdo3, pda6).toInt())
-        return {Campo::NroPartido, QStringLiteral("Este Partido-Partida-Dígito no es válido")};
-    return {};
+        return Rechazo::en(QStringLiteral("Vtb_Partido"),
+                           QStringLiteral("Este Partido-Partida-Dígito no es válido"));
+    return Rechazo::aceptado();
 }
 
 bool partidaUsada(ConexionBD& db, const QString& cuit, const QString& intCuit, int tipoDom, const QString& partido,
@@ -100,6 +115,16 @@ bool partidaUsada(ConexionBD& db, const QString& cuit, const QString& intCuit, i
         condicion += QStringLiteral(" AND n_TipoDom = 3");
     return db.ExisteRegistro(QStringLiteral("Domicilio"), condicion,
                              {cuit, intCuit, partido.trimmed(), partida.trimmed(), digito});
+}
+
+Rechazo validoDomicilio(ConexionBD& db, const QString& cuit, const QString& intCuit, int tipoDom,
+                        const Ingreso& d) {
+    Rechazo r = validoIngreso(d);
+    if (r.valido() && d.conParcela &&
+        partidaUsada(db, cuit, intCuit, tipoDom, d.partido, d.partida, d.digito.toInt()))
+        r = Rechazo::en(QStringLiteral("Vtb_Partido"),
+                        QStringLiteral("Este Partido-Partida-Dígito ya fué ingresado en otro Domicilio!"));
+    return r;
 }
 
 } // namespace Domicilios

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Rechazo.h"
+
 #include <QString>
 
 class ConexionBD;
@@ -39,19 +41,19 @@ struct Ingreso {
     QString digito;
 };
 
-enum class Campo { Ninguno, Calle, NroCasa, Ruta, Observacion, Localidad, CPostal, Partido, Mail, NroPartido,
-                   Partida, Digito };
-struct Rechazo {
-    Campo foco = Campo::Ninguno;
-    QString mensaje;
-    bool valido() const { return foco == Campo::Ninguno; }
-};
-// The checks that need no database, first failure wins. The parcel's uniqueness comes after.
+// The checks that need no database, first failure wins. A refusal names the box of the address
+// screen: "VTB_Calle", "VTB_NroCasa", "VTB_Ruta", "Txt_Observacion", "Cbo_Localidad", "Cbo_CPostal",
+// "Cbo_Partido", "VTB_Mail", "Vtb_Partido", "Vtb_Partida" or "Vtb_Digito".
 Rechazo validoIngreso(const Ingreso& d);
 
 // Whether another person of the agent already uses the parcel (removed rows aside). For the
 // agent's own addresses only members' addresses count, so fiscal and market may share one.
 bool partidaUsada(ConexionBD& db, const QString& cuit, const QString& intCuit, int tipoDom, const QString& partido,
                   const QString& partida, int digito);
+
+// Every check of the address of the person intCuit (of kind tipoDom) of the agent cuit: what
+// validoIngreso checks, then the parcel's uniqueness.
+Rechazo validoDomicilio(ConexionBD& db, const QString& cuit, const QString& intCuit, int tipoDom,
+                        const Ingreso& d);
 
 } // namespace Domicilios

@@ -11,8 +11,24 @@ QString mensajeCupo(int cantidad, const QString& descripcion) {
 }
 
 Rechazo validoIntegrante(ConexionBD& db, const QString& cuitAgente, const Ingreso& d, const Actual& actual) {
+    const QString nombre = QStringLiteral("txtInt_Nombre"), dni = QStringLiteral("txtInt_DNI"),
+                  cuit = QStringLiteral("txtInt_CUIT"), cargo = QStringLiteral("cboTipoDeCargo");
+    if (d.nombre.trimmed().isEmpty())
+        return Rechazo::en(nombre, QStringLiteral("Debe ingresar el nombre."));
+    if (d.dni.trimmed().isEmpty())
+        return Rechazo::en(dni, QStringLiteral("Debe ingresar el numero de D.N.I."));
+    if (d.cuit.isEmpty())
+        return Rechazo::en(cuit, QStringLiteral("Debe ingresar el numero de C.U.I.T."));
     if (d.cuit == cuitAgente)
-        return {Rechazo::Cuit, QStringLiteral("El C.U.I.T. del Integrante no puede ser el mismo que el del Agente.")};
+        return Rechazo::en(
+            cuit, QStringLiteral("El C.U.I.T. del Integrante no puede ser el mismo que el del Agente."));
+    if (d.sexo.isEmpty())
+        return Rechazo::en(QStringLiteral("cboSexo"), QStringLiteral("Debe seleccionar el sexo."));
+    if (d.estadoCivil == 0)
+        return Rechazo::en(QStringLiteral("cboTipoDeEstadoCivil"),
+                           QStringLiteral("Debe seleccionar un estado civil."));
+    if (d.cargo == 0)
+        return Rechazo::en(cargo, QStringLiteral("Debe seleccionar un cargo."));
     const QString tabla = QStringLiteral("Integrantes");
     QString cond = QStringLiteral("Cuit = ? AND Int_DNI = ?");
     QVariantList p{cuitAgente, d.dni.trimmed()};
@@ -21,7 +37,7 @@ Rechazo validoIntegrante(ConexionBD& db, const QString& cuitAgente, const Ingres
         p << actual.dni.trimmed();
     }
     if (db.ExisteRegistro(tabla, cond, p))
-        return {Rechazo::Dni, QStringLiteral("Ya existe el numero de D.N.I.")};
+        return Rechazo::en(dni, QStringLiteral("Ya existe el numero de D.N.I."));
     cond = QStringLiteral("Cuit = ? AND Int_Cuit = ?");
     p = {cuitAgente, d.cuit};
     if (actual.modificando) {
@@ -29,7 +45,7 @@ Rechazo validoIntegrante(ConexionBD& db, const QString& cuitAgente, const Ingres
         p << actual.cuit;
     }
     if (db.ExisteRegistro(tabla, cond, p))
-        return {Rechazo::Cuit, QStringLiteral("Ya existe el numero de C.U.I.T.")};
+        return Rechazo::en(cuit, QStringLiteral("Ya existe el numero de C.U.I.T."));
     cond = QStringLiteral("Cuit = ? AND Car_Codigo = ?");
     p = {cuitAgente, d.cargo};
     if (actual.modificando) {
@@ -45,9 +61,9 @@ Rechazo validoIntegrante(ConexionBD& db, const QString& cuitAgente, const Ingres
         const QString descripcion = db.BuscarValor(QStringLiteral("TipoDeCargo"), QStringLiteral("Car_Descripcion"),
                                                    QStringLiteral("Car_Codigo = ?"), QString(), {d.cargo})
                                         .toString();
-        return {Rechazo::Cargo, mensajeCupo(cupo, descripcion)};
+        return Rechazo::en(cargo, mensajeCupo(cupo, descripcion));
     }
-    return {};
+    return Rechazo::aceptado();
 }
 
 QString vistaConDescripciones(ConexionBD& db) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Rechazo.h"
+
 #include <QString>
 
 class ConexionBD;
@@ -11,9 +13,13 @@ namespace ReglasIntegrantes {
 inline constexpr int kMaximo = 10;
 inline bool admiteOtro(int cantidad) { return cantidad < kMaximo; }
 
+// What the member boxes hold. Codes are 0 while nothing was chosen (the tables start at 1).
 struct Ingreso {
+    QString nombre;
     QString dni;
     QString cuit; // digits
+    QString sexo; // "M" or "F"; empty while nothing was chosen
+    int estadoCivil = 0;
     int cargo = 0;
 };
 // What the row being modified held (empty when adding).
@@ -24,13 +30,9 @@ struct Actual {
     bool modificando = false;
 };
 
-struct Rechazo {
-    enum Foco { Ninguno, Dni, Cuit, Cargo };
-    Foco foco = Ninguno;
-    QString mensaje;
-    bool valido() const { return foco == Ninguno; }
-};
-// The checks against the agent and the other members, in the order the user meets them.
+// Every check of a member, in the order the user meets them: the required boxes, the agent's own
+// CUIT, then the other members (D.N.I., CUIT, the position's quota). A refusal names the box:
+// "txtInt_Nombre", "txtInt_DNI", "txtInt_CUIT", "cboSexo", "cboTipoDeEstadoCivil" or "cboTipoDeCargo".
 Rechazo validoIntegrante(ConexionBD& db, const QString& cuitAgente, const Ingreso& d, const Actual& actual);
 
 // "El cargo de X ya fué utilizado." or "Los N cargos de X ya fueron utilizados."

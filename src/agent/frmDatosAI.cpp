@@ -46,7 +46,6 @@ const QString kNota = QStringLiteral(
     "Debe completar los datos del agente, la actividad principal, domicilio fiscal y del mercado, los datos de los "
     "integrantes, los datos del firmante y los datos de los operadores activos, para poder realizar la liquidación");
 const QString kAtencion = QStringLiteral("Atención");
-const QString kConvenioIncorrecto = QStringLiteral("El número de Convenio Multilateral ingresado es incorrecto.");
 
 QLabel* etiqueta(const QString& texto, const QString& nombre, QWidget* padre) {
     auto* l = new QLabel(texto, padre);
@@ -54,7 +53,6 @@ QLabel* etiqueta(const QString& texto, const QString& nombre, QWidget* padre) {
     return l;
 }
 
-bool blanco(const QString& t) { return t.trimmed().isEmpty(); }
 
 } // namespace
 
@@ -606,14 +604,21 @@ bool frmDatosAI::validoDatosAgente() {
         m_tabs->setCurrentIndex(Agente);
     if (!UtilForm::ValidarRequeridos(m_fraDatosGenerales))
         return false;
-    if (!m_txtInscripcionIIBB->isHidden()) {
-        QString mensaje;
-        if (!::validoConvenioMultilateral(m_txtInscripcionIIBB->text().trimmed(), &mensaje)) {
-            // A "0" is refused by the check without a text of its own: the user still needs to know why.
-            Mensajes::MostrarError(mensaje.isEmpty() ? kConvenioIncorrecto : mensaje, m_txtInscripcionIIBB);
-            UtilForm::PonerFoco(m_txtInscripcionIIBB);
-            return false;
-        }
+    DatosAgente::DatosFormales datos;
+    datos.conConvenio = !m_txtInscripcionIIBB->isHidden();
+    datos.inscripcionIIBB = m_txtInscripcionIIBB->text();
+    DatosAgente::Firmante firmante;
+    firmante.nombre = m_txtNombre->text();
+    firmante.caracter = m_txtCaracter->text();
+    firmante.tipoDocumento = m_cboTipoDoc->currentIndex() < 0 ? QVariant() : m_cboTipoDoc->currentData();
+    firmante.nroDocumento = m_txtDocCUIT->isHidden() ? m_txtNroDoc->text() : m_txtDocCUIT->CUIT();
+    const Rechazo r = DatosAgente::validoDatosAgente(datos, firmante);
+    QWidget* control = r.valido() ? nullptr : findChild<QWidget*>(r.control);
+    // The formal data's refusals stay on the agent's tab; the signer's are warnings on its own.
+    if (!r.valido() && !m_fmeDatFir->isAncestorOf(control)) {
+        Mensajes::MostrarError(r.mensaje, control);
+        UtilForm::PonerFoco(control);
+        return false;
     }
     m_tabs->setCurrentIndex(pestania);
     auto aviso = [this](const QString& texto, QWidget* foco) {
@@ -622,14 +627,8 @@ bool frmDatosAI::validoDatosAgente() {
         UtilForm::PonerFoco(foco);
         return false;
     };
-    if (blanco(m_txtNombre->text()))
-        return aviso(QStringLiteral("Debe Ingresar los datos del Firmante"), m_txtNombre);
-    if (blanco(m_txtCaracter->text()))
-        return aviso(QStringLiteral("Debe Ingresar en Caracter de "), m_txtCaracter);
-    if (blanco(m_cboTipoDoc->currentText()))
-        return aviso(QStringLiteral("Debe Ingresar el Tipo de Documento "), m_cboTipoDoc);
-    if (blanco(m_txtDocCUIT->text()) && blanco(m_txtNroDoc->text()))
-        return aviso(QStringLiteral("Debe Ingresar el Número de Documento "), m_cboTipoDoc);
+    if (!r.valido())
+        return aviso(r.mensaje, control);
     // A number the chosen type does not accept is not stored.
     for (CajaValidada* caja : {static_cast<CajaValidada*>(m_txtDocCUIT), static_cast<CajaValidada*>(m_txtNroDoc),
                                static_cast<CajaValidada*>(m_txtmail)}) {
@@ -641,51 +640,36 @@ bool frmDatosAI::validoDatosAgente() {
 }
 
 bool frmDatosAI::grabaDatosAgente() {
-    ConexionBD& db = m_sesion.declaraciones;
-    const QString cuit = m_sesion.cuitAgente;
+    auto dato = [](QComboBox* c) { return c->currentIndex() < 0 ? QVariant() : c->currentData(); };
+    DatosAgente::DatosFormales datos;
+    datos.najCodigo = dato(m_cboNaturalezaJuridica);
+    datos.regCodigo = m_cboTipoDeRegimen->isHidden() ? QVariant() : dato(m_cboTipoDeRegimen);
+    datos.conConvenio = !m_txtInscripcionIIBB->isHidden();
+    datos.inscripcionIIBB = m_txtInscripcionIIBB->text();
+    datos.altaImpuesto = m_dteAltaImpuesto->isHidden() ? QVariant() : m_dteAltaImpuesto->valor();
+    datos.ivaCodigo = m_cboTipoDeIVA->isHidden() ? QVariant() : dato(m_cboTipoDeIVA);
+    DatosAgente::Firmante firmante;
+    firmante.nombre = m_txtNombre->text();
+    firmante.caracter = m_txtCaracter->text();
+    firmante.tipoDocumento = dato(m_cboTipoDoc);
+    firmante.nroDocumento = m_txtDocCUIT->isHidden() ? m_txtNroDoc->text() : m_txtDocCUIT->CUIT();
+    firmante.email = m_txtmail->email();
     try {
-        db.IniciarTransaccion();
-        auto rs = db.AbrirRecordset(QStringLiteral("SELECT * FROM DatosFormales WHERE Cuit = ?"), {cuit});
-        if (rs->RecordCount() == 0) {
-            rs->AddNew();
-            rs->Asignar(QStringLiteral("Cuit"), cuit);
-        } else {
-            rs->Edit();
-        }
-        auto dato = [](QComboBox* c) { return c->currentIndex() < 0 ? QVariant() : c->currentData(); };
-        rs->Asignar(QStringLiteral("Naj_Codigo"), dato(m_cboNaturalezaJuridica));
-        rs->Asignar(QStringLiteral("Reg_Codigo"), m_cboTipoDeRegimen->isHidden() ? QVariant() : dato(m_cboTipoDeRegimen));
-        rs->Asignar(QStringLiteral("InscripcionIIBB"),
-                    m_txtInscripcionIIBB->isHidden() || m_txtInscripcionIIBB->vacio()
-                        ? QVariant()
-                        : QVariant(m_txtInscripcionIIBB->text().trimmed()));
-        rs->Asignar(QStringLiteral("AltaImpuesto"),
-                    m_dteAltaImpuesto->isHidden() ? QVariant() : m_dteAltaImpuesto->valor());
-        rs->Asignar(QStringLiteral("Iva_Codigo"), m_cboTipoDeIVA->isHidden() ? QVariant() : dato(m_cboTipoDeIVA));
-        rs->Update();
-
-        auto fir = db.AbrirRecordset(QStringLiteral("SELECT * FROM DatosFirmante WHERE cuit = ?"), {cuit});
-        if (fir->RecordCount() == 0) {
-            fir->AddNew();
-            fir->Asignar(QStringLiteral("cuit"), cuit);
-        } else {
-            fir->Edit();
-        }
-        fir->Asignar(QStringLiteral("Fir_ApelliyNombre"), m_txtNombre->text().trimmed());
-        fir->Asignar(QStringLiteral("Fir_Caracter"), m_txtCaracter->text().trimmed());
-        fir->Asignar(QStringLiteral("Fir_TipoDocume"), dato(m_cboTipoDoc));
-        fir->Asignar(QStringLiteral("Fir_NroDocume"),
-                     m_txtDocCUIT->isHidden() ? m_txtNroDoc->text().trimmed() : m_txtDocCUIT->CUIT());
-        fir->Asignar(QStringLiteral("Fir_Email"), m_txtmail->email());
-        fir->Update();
-
-        if (m_tipoNaturaleza == QLatin1String("2"))
-            DatosAgente::eliminoIntegrantes(db, cuit);
-        db.ConfirmarTransaccion();
+        // Members never go without the user knowing how many.
+        const int integrantes =
+            DatosAgente::integrantesAEliminar(m_sesion.declaraciones, m_sesion.cuitAgente, m_tipoNaturaleza);
+        if (integrantes > 0 &&
+            !Mensajes::Preguntar(QStringLiteral("La Naturaleza Jurídica elegida no admite integrantes: se eliminará%1 "
+                                                "%2 integrante%3 cargado%3 y su%3 domicilio%4. ¿Desea continuar?")
+                                     .arg(integrantes == 1 ? QString() : QStringLiteral("n"))
+                                     .arg(integrantes == 1 ? QStringLiteral("el") : QStringLiteral("los %1").arg(integrantes))
+                                     .arg(integrantes == 1 ? QString() : QStringLiteral("s"))
+                                     .arg(integrantes == 1 ? QString() : QStringLiteral("s")),
+                                 QStringLiteral("ATENCION !!!")))
+            return false;
+        DatosAgente::guardar(m_sesion.declaraciones, m_sesion.cuitAgente, datos, firmante);
         return true;
     } catch (const ErrorBD& e) {
-        if (db.EnTransaccion())
-            db.DeshacerTransaccion();
         Mensajes::MostrarError(e.descripcion());
         return false;
     }

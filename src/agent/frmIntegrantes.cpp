@@ -130,7 +130,14 @@ void frmIntegrantes::limpiar() {
 }
 
 Rechazo frmIntegrantes::validar(const Recordset* actual) {
-    ReglasIntegrantes::Ingreso d{soloDigitos(m_dni->text()), m_cuit->CUIT(), m_cargo->currentData().toInt()};
+    auto codigo = [](QComboBox* c) { return c->currentIndex() < 0 ? 0 : c->currentData().toInt(); };
+    ReglasIntegrantes::Ingreso d;
+    d.nombre = m_nombre->text();
+    d.dni = soloDigitos(m_dni->text());
+    d.cuit = m_cuit->CUIT();
+    d.sexo = m_sexo->currentIndex() < 0 ? QString() : QString(QChar(m_sexo->currentData().toInt()));
+    d.estadoCivil = codigo(m_estadoCivil);
+    d.cargo = codigo(m_cargo);
     ReglasIntegrantes::Actual anterior;
     if (actual) {
         anterior.modificando = true;
@@ -138,28 +145,7 @@ Rechazo frmIntegrantes::validar(const Recordset* actual) {
         anterior.cuit = actual->Valor(QStringLiteral("Int_Cuit")).toString();
         anterior.cargo = actual->Valor(QStringLiteral("Car_Codigo")).toInt();
     }
-    auto falta = [](const char* control, const char* texto) {
-        return Rechazo::en(QString::fromUtf8(control), QString::fromUtf8(texto));
-    };
-    if (m_nombre->text().trimmed().isEmpty())
-        return falta("txtInt_Nombre", "Debe ingresar el nombre.");
-    if (m_dni->text().trimmed().isEmpty())
-        return falta("txtInt_DNI", "Debe ingresar el numero de D.N.I.");
-    if (m_cuit->CUIT().isEmpty())
-        return falta("txtInt_CUIT", "Debe ingresar el numero de C.U.I.T.");
-    if (m_sexo->currentIndex() < 0)
-        return falta("cboSexo", "Debe seleccionar el sexo.");
-    if (m_estadoCivil->currentIndex() < 0)
-        return falta("cboTipoDeEstadoCivil", "Debe seleccionar un estado civil.");
-    if (m_cargo->currentIndex() < 0)
-        return falta("cboTipoDeCargo", "Debe seleccionar un cargo.");
-    const auto r = ReglasIntegrantes::validoIntegrante(m_lista->db(), soloDigitos(m_sesion.cuitAgente), d, anterior);
-    if (r.valido())
-        return Rechazo::aceptado();
-    const char* control = r.foco == ReglasIntegrantes::Rechazo::Dni    ? "txtInt_DNI"
-                          : r.foco == ReglasIntegrantes::Rechazo::Cuit ? "txtInt_CUIT"
-                                                                       : "cboTipoDeCargo";
-    return Rechazo::en(QString::fromUtf8(control), r.mensaje);
+    return ReglasIntegrantes::validoIntegrante(m_lista->db(), soloDigitos(m_sesion.cuitAgente), d, anterior);
 }
 
 void frmIntegrantes::asignar(Recordset& rs, bool agregando) {

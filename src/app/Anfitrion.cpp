@@ -2,6 +2,7 @@
 
 #include "db/Bases.h"
 #include "db/ConexionBD.h"
+#include "db/Transaccion.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,7 @@ void crearDemo(const QString& carpeta, const Contribuyente& agente) {
     if (rc != 0)
         throw ErrorBD(rc, error);
     db.AsignarClave(QString());
-    db.IniciarTransaccion();
+    Transaccion t(db);
     db.EjecutarSQL(QStringLiteral("CREATE TABLE contribs (nContrib INTEGER PRIMARY KEY, cuit TEXT NOT NULL, "
                                   "descrip TEXT, tipoPersona SMALLINT)"));
     db.EjecutarSQL(QStringLiteral("CREATE TABLE DOMICILIO (ncontrib INTEGER NOT NULL, domFiscal BOOLEAN, calle TEXT, "
@@ -35,7 +36,7 @@ void crearDemo(const QString& carpeta, const Contribuyente& agente) {
     db.EjecutarSQL(QStringLiteral("INSERT INTO DOMICILIO VALUES (?, 1, 'AV. DE LOS TOLVANES', '2450', '', '', '', "
                                   "'', '', 'PARQUE INDUSTRIAL', 'P', 'VALDELUNA', 'CAPITAL DE VALDELUNA', 2, '6000')"),
                    {agente.nroContribuyente});
-    db.ConfirmarTransaccion();
+    t.confirmar();
     db.Cerrar();
 }
 

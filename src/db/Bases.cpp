@@ -2,6 +2,7 @@
 
 #include "ConexionBD.h"
 #include "Recordset.h"
+#include "Transaccion.h"
 
 #include <QDateTime>
 
@@ -125,13 +126,12 @@ void vinculoTablas(ConexionBD& declaraciones, const QString& rutaReferencia) {
 
 bool creoConsultas(ConexionBD& declaraciones, QString* error) {
     try {
-        declaraciones.IniciarTransaccion();
+        Transaccion t(declaraciones);
         for (const Consulta& c : consultas())
             declaraciones.CrearConsulta(c.nombre, c.sql);
-        declaraciones.ConfirmarTransaccion();
+        t.confirmar();
         return true;
     } catch (const ErrorBD& e) {
-        declaraciones.DeshacerTransaccion();
         if (error)
             *error = e.descripcion();
         return false;
@@ -220,7 +220,7 @@ bool eliminoDeclaracion(ConexionBD& db, const QString& cuit, int anio, int perio
             .arg(numeroTipo)
             .arg(rectificativa);
     try {
-        db.IniciarTransaccion();
+        Transaccion t(db);
         for (const QString& tabla : db.Tablas()) {
             const QStringList campos = db.Campos(tabla);
             bool todas = true;
@@ -232,13 +232,9 @@ bool eliminoDeclaracion(ConexionBD& db, const QString& cuit, int anio, int perio
             if (alAvanzar)
                 alAvanzar();
         }
-        db.ConfirmarTransaccion();
+        t.confirmar();
         return true;
     } catch (const ErrorBD& e) {
-        try {
-            db.DeshacerTransaccion();
-        } catch (const ErrorBD&) {
-        }
         if (error)
             *error = e.descripcion();
         return false;

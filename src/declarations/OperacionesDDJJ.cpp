@@ -2,6 +2,7 @@
 
 #include "db/ConexionBD.h"
 #include "db/Sentencia.h"
+#include "db/Transaccion.h"
 #include "db/UtilesBD.h"
 
 #include <QHash>
@@ -28,13 +29,6 @@ QString mismaFila(const QString& a, const QString& b) {
     for (const char* c : {"Cuit", "Dj_TipoDJ", "Dj_NroRectif", "Dj_Anio", "Dj_Periodo", "Ope_Cuit"})
         partes << QStringLiteral("%1.%3 = %2.%3").arg(a, b, QLatin1String(c));
     return partes.join(QStringLiteral(" AND "));
-}
-
-void deshacer(ConexionBD& db) {
-    try {
-        db.DeshacerTransaccion();
-    } catch (const ErrorBD&) {
-    }
 }
 
 void marcarNoGenerada(ConexionBD& db, const DeclaracionActual& dj) {
@@ -80,14 +74,13 @@ bool nuevaDeclaracion(ConexionBD& db, const DeclaracionActual& dj, QString* erro
                 *error = QStringLiteral("Debe Seleccionar el tipo de Declaración Jurada.");
             return false;
         }
-        db.IniciarTransaccion();
+        Transaccion t(db);
         db.EjecutarSQL(QStringLiteral("INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, "
                                       "Dj_Generada) VALUES (?, ?, ?, ?, ?, 'No')"),
                        clave(dj));
-        db.ConfirmarTransaccion();
+        t.confirmar();
         return true;
     } catch (const ErrorBD& e) {
-        deshacer(db);
         if (error)
             *error = e.numero() == CodigoError::ClaveDuplicada ? mensajeYaExiste() : e.descripcion();
         return false;
@@ -138,7 +131,7 @@ bool eliminarRama(ConexionBD& db, const DeclaracionActual& dj, const QString& ra
     try {
         if (!ramaConDatos(db, dj, rama))
             return true;
-        db.IniciarTransaccion();
+        Transaccion t(db);
         if (rama == QLatin1String("consu")) {
             for (const char* tabla :
                  {"DatosVendedores", "DatosCompradores", "DatosMercaderias", "DatosOperadores_Naiib_Sec",
@@ -152,10 +145,9 @@ bool eliminarRama(ConexionBD& db, const DeclaracionActual& dj, const QString& ra
         } else {
             db.EjecutarSQL(QStringLiteral("DELETE FROM liqMulta WHERE ") + condicion(), clave(dj));
         }
-        db.ConfirmarTransaccion();
+        t.confirmar();
         return true;
     } catch (const ErrorBD&) {
-        deshacer(db);
         if (error)
             *error = QStringLiteral("No se pudo eliminar los datos.");
         return false;
@@ -202,7 +194,7 @@ bool reconstruirOperadores(ConexionBD& db, const DeclaracionActual& dj, const QS
             return false;
         }
 
-        db.IniciarTransaccion();
+        Transaccion t(db);
         QHash<QString, QVariant> totales;
         {
             Sentencia s(db,
@@ -265,10 +257,9 @@ bool reconstruirOperadores(ConexionBD& db, const DeclaracionActual& dj, const QS
                                       "Ope_Imp_Estado = 'X'")
                            .arg(condicion()),
                        clave(dj));
-        db.ConfirmarTransaccion();
+        t.confirmar();
         return true;
     } catch (const ErrorBD& e) {
-        deshacer(db);
         if (error)
             *error = e.descripcion();
         return false;
@@ -300,7 +291,7 @@ int copiarDeclaracion(ConexionBD& db, const DeclaracionActual& dj, QString* erro
             return -1;
         }
         // One transaction: a copy that fails half-way leaves nothing behind.
-        db.IniciarTransaccion();
+        Transaccion t(db);
         const int nuevo = proximaRectificativa(db, dj.cuit, dj.anio, dj.periodo);
         const QString excluidas = QString::fromLatin1(kExcluidasCopia);
         for (const QString& tabla : db.Tablas()) {
@@ -335,10 +326,9 @@ int copiarDeclaracion(ConexionBD& db, const DeclaracionActual& dj, QString* erro
                 alAvanzar();
         }
         marcarNoGenerada(db, DeclaracionActual{dj.cuit, 2, nuevo, dj.anio, dj.periodo});
-        db.ConfirmarTransaccion();
+        t.confirmar();
         return nuevo;
     } catch (const ErrorBD& e) {
-        deshacer(db);
         if (error)
             *error = e.descripcion();
         return -1;

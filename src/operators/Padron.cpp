@@ -1,7 +1,9 @@
 #include "Padron.h"
 
+#include "agent/ChequeosDocumento.h"
 #include "db/ConexionBD.h"
 #include "db/Recordset.h"
+#include "db/Transaccion.h"
 
 namespace Padron {
 
@@ -28,26 +30,55 @@ void cambioCuit(ConexionBD& db, const QString& cuit, const QString& anterior, co
                        {nuevo, cuit, anterior});
 }
 
-Baja eliminoOperador(ConexionBD& db, const QString& cuit, const QString& opeCuit) {
-    db.IniciarTransaccion();
-    try {
-        Baja r = Baja::Retirado;
-        if (incluidoEnDeclaraciones(db, cuit, opeCuit)) {
-            db.EjecutarSQL(QStringLiteral("UPDATE PadronOperadores SET Est_Codigo = ? WHERE Cuit = ? AND Ope_Cuit = ?"),
-                           {kRetirado, cuit, opeCuit});
-        } else {
-            for (const char* tabla :
-                 {"PadronOperadores_Naiib", "PadronOperadores_UbicacionDelPuesto", "PadronOperadores"})
-                db.EjecutarSQL(QStringLiteral("DELETE FROM %1 WHERE Cuit = ? AND Ope_Cuit = ?").arg(QString::fromUtf8(tabla)),
-                               {cuit, opeCuit});
-            r = Baja::Eliminado;
-        }
-        db.ConfirmarTransaccion();
-        return r;
-    } catch (...) {
-        db.DeshacerTransaccion();
-        throw;
+QString mensajeCuitDeclarado() {
+    return QStringLiteral(
+        "No puede modificar el C.U.I.T. del Operador porque fué incluido en declaraciones juradas.");
+}
+
+Rechazo validoOperador(ConexionBD& db, const QString& cuitAgente, const Ingreso& d, const Actual& actual) {
+    const QString cuit = QStringLiteral("txtCUIT");
+    if (d.opeCuit == cuitAgente)
+        return Rechazo::en(
+            cuit, QStringLiteral("El C.U.I.T. del Operador no puede ser el mismo que el del Agente."));
+    QString cond = QStringLiteral("Cuit = ? AND Ope_Cuit = ?");
+    QVariantList p{cuitAgente, d.opeCuit};
+    if (actual.modificando) {
+        cond += QStringLiteral(" AND Ope_Cuit <> ?");
+        p << actual.opeCuit;
     }
+    if (db.ExisteRegistro(QStringLiteral("PadronOperadores"), cond, p))
+        return Rechazo::en(cuit, QStringLiteral("Ya existe un Operador con esa C.U.I.T."));
+    if (actual.modificando && d.opeCuit != actual.opeCuit &&
+        incluidoEnDeclaraciones(db, cuitAgente, actual.opeCuit))
+        return Rechazo::en(cuit, mensajeCuitDeclarado());
+    const QString conv = d.convenioMultilateral.trimmed();
+    QString mensaje;
+    if (conv.isEmpty() || validoConvenioMultilateral(conv, &mensaje))
+        return Rechazo::aceptado();
+    // A "0" is refused by the check without a text of its own.
+    return Rechazo::en(QStringLiteral("txtOpe_Nro_ConvMult"),
+                       mensaje.isEmpty()
+                           ? QStringLiteral("El número de Convenio Multilateral ingresado es incorrecto.")
+                           : mensaje);
+}
+
+Baja eliminoOperador(ConexionBD& db, const QString& cuit, const QString& opeCuit) {
+    Transaccion t(db);
+    Baja r = Baja::Retirado;
+    if (incluidoEnDeclaraciones(db, cuit, opeCuit)) {
+        db.EjecutarSQL(
+            QStringLiteral("UPDATE PadronOperadores SET Est_Codigo = ? WHERE Cuit = ? AND Ope_Cuit = ?"),
+            {kRetirado, cuit, opeCuit});
+    } else {
+        for (const char* tabla :
+             {"PadronOperadores_Naiib", "PadronOperadores_UbicacionDelPuesto", "PadronOperadores"})
+            db.EjecutarSQL(QStringLiteral("DELETE FROM %1 WHERE Cuit = ? AND Ope_Cuit = ?")
+                               .arg(QString::fromUtf8(tabla)),
+                           {cuit, opeCuit});
+        r = Baja::Eliminado;
+    }
+    t.confirmar();
+    return r;
 }
 
 int proximoCodigoPuesto(ConexionBD& db, const QString& tabla, const QString& condicion, const QVariantList& parametros) {

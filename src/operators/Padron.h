@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Rechazo.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -17,6 +19,23 @@ bool bloqueado(ConexionBD& db, const QString& opeCuit);
 bool incluidoEnDeclaraciones(ConexionBD& db, const QString& cuit, const QString& opeCuit);
 // The activities and stalls follow an operator whose CUIT changes (inside the caller's transaction).
 void cambioCuit(ConexionBD& db, const QString& cuit, const QString& anterior, const QString& nuevo);
+
+// What the operator boxes hold, as the checks need it.
+struct Ingreso {
+    QString opeCuit;              // digits
+    QString convenioMultilateral; // empty when none was typed
+};
+// The operator being modified (nothing when adding).
+struct Actual {
+    QString opeCuit;
+    bool modificando = false;
+};
+// The checks of an operator after its required boxes, in the order the user meets them: not the
+// agent itself, no other operator with that CUIT, a CUIT that stays once declared, and the
+// Convenio Multilateral number when there is one. A refusal names "txtCUIT" or "txtOpe_Nro_ConvMult".
+Rechazo validoOperador(ConexionBD& db, const QString& cuitAgente, const Ingreso& d, const Actual& actual);
+// The refusal of a CUIT change of an operator already declared; the screen then shows the CUIT it had.
+QString mensajeCuitDeclarado();
 
 enum class Baja { Eliminado, Retirado };
 // Removes the operator with its activities and stalls, or, when it was ever declared, retires it

@@ -243,33 +243,16 @@ void frmPadronOperadores::abrirNodo(const QString& clave) {
 }
 
 Rechazo frmPadronOperadores::validar(const Recordset* actual) {
-    // Until the core check lands: the same checks, in order.
-    auto rechazo = [](const QString& control, const QString& texto) { return Rechazo::en(control, texto); };
-    const QString cuit = soloDigitos(m_sesion.cuitAgente);
-    const QString nuevo = m_txtCUIT->CUIT();
-    if (nuevo == cuit)
-        return rechazo(QStringLiteral("txtCUIT"),
-                       QStringLiteral("El C.U.I.T. del Operador no puede ser el mismo que el del Agente."));
-    const QString anterior = actual ? actual->Valor(QStringLiteral("Ope_Cuit")).toString() : QString();
-    QString cond = QStringLiteral("Cuit = ? AND Ope_Cuit = ?");
-    QVariantList p{cuit, nuevo};
-    if (actual) {
-        cond += QStringLiteral(" AND Ope_Cuit <> ?");
-        p << anterior;
-    }
-    if (m_sesion.declaraciones.ExisteRegistro(QStringLiteral("PadronOperadores"), cond, p))
-        return rechazo(QStringLiteral("txtCUIT"), QStringLiteral("Ya existe un Operador con esa C.U.I.T."));
-    if (actual && nuevo != anterior && Padron::incluidoEnDeclaraciones(m_sesion.declaraciones, cuit, anterior)) {
-        m_txtCUIT->setCUIT(anterior);
-        return rechazo(QStringLiteral("txtCUIT"),
-                       QStringLiteral("No puede modificar el C.U.I.T. del Operador porque fué incluido en declaraciones juradas."));
-    }
-    const QString conv = m_convMult->text().trimmed();
-    QString mensaje;
-    if (conv.isEmpty() || validoConvenioMultilateral(conv, &mensaje))
-        return Rechazo::aceptado();
-    return rechazo(QStringLiteral("txtOpe_Nro_ConvMult"),
-                   mensaje.isEmpty() ? QStringLiteral("El número de Convenio Multilateral ingresado es incorrecto.") : mensaje);
+    Padron::Actual anterior;
+    anterior.modificando = actual != nullptr;
+    if (actual)
+        anterior.opeCuit = actual->Valor(QStringLiteral("Ope_Cuit")).toString();
+    const Rechazo r = Padron::validoOperador(m_sesion.declaraciones, soloDigitos(m_sesion.cuitAgente),
+                                             {m_txtCUIT->CUIT(), m_convMult->text()}, anterior);
+    // A declared operator keeps its CUIT: the box shows the stored one again.
+    if (r.mensaje == Padron::mensajeCuitDeclarado())
+        m_txtCUIT->setCUIT(anterior.opeCuit);
+    return r;
 }
 
 void frmPadronOperadores::asignar(Recordset& rs, bool agregando) {

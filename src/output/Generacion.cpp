@@ -8,6 +8,7 @@
 #include "common/Carpetas.h"
 #include "common/Reloj.h"
 #include "db/ConexionBD.h"
+#include "db/Transaccion.h"
 #include "db/UtilesBD.h"
 
 #include <QDir>
@@ -117,7 +118,6 @@ Resultado generar(ConexionBD& declaraciones, ConexionBD& anfitrion, const Pedido
         r.mensaje = mensajeMultas();
         return r;
     }
-    bool enTransaccion = false;
     try {
         if (!declaraciones.ExisteRegistro(QStringLiteral("ddjj"), QString::fromLatin1(kCondicion),
                                           clave(dj))) {
@@ -132,8 +132,7 @@ Resultado generar(ConexionBD& declaraciones, ConexionBD& anfitrion, const Pedido
         const QString base = nombreBase(dj, obtenerTipoDj(declaraciones, dj.tipo));
 
         // The marking is part of what is filed (the header's due date) and is kept only with the archive.
-        declaraciones.IniciarTransaccion();
-        enTransaccion = true;
+        Transaccion marca(declaraciones);
         IndicarGeneracionDDJJ(declaraciones, dj, pedido.vencimiento);
         const DocumentoXml documento = contenido.GenerarXmlTolvanes();
         const Empaquetado::Resultado e = Empaquetado::GuardarYEmpaquetar(
@@ -141,12 +140,11 @@ Resultado generar(ConexionBD& declaraciones, ConexionBD& anfitrion, const Pedido
             [&contenido](qint64 tamanio) { return contenido.GenerarXmlControl(tamanio).bytes(); },
             pedido.sobreescribir, Reloj::hoy().startOfDay());
         if (!e.ok) {
-            declaraciones.DeshacerTransaccion();
             r.mensaje = e.mensaje;
             return r;
         }
         try {
-            declaraciones.ConfirmarTransaccion();
+            marca.confirmar();
         } catch (const ErrorBD&) {
             QFile::remove(e.ruta);
             throw;
@@ -159,12 +157,6 @@ Resultado generar(ConexionBD& declaraciones, ConexionBD& anfitrion, const Pedido
         r.mensaje = e.mensaje();
     } catch (const ErrorBD& e) {
         r.mensaje = e.descripcion();
-    }
-    if (enTransaccion && declaraciones.EnTransaccion()) {
-        try {
-            declaraciones.DeshacerTransaccion();
-        } catch (const ErrorBD&) {
-        }
     }
     return r;
 }

@@ -2,14 +2,22 @@
 #include "agent/DatosAgente.h"
 #include "agent/ReglasIntegrantes.h"
 #include "apoyo/Entorno.h"
+#include "apoyo/NombreCaso.h"
+#include "db/ErrorBD.h"
+#include "db/Recordset.h"
+#include "db/Transaccion.h"
 #include "operators/Padron.h"
 
+#include <QDate>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
 const QString kMiembro = QStringLiteral("20123456786");
 const QString kOperador = QStringLiteral("27123456780");
+const char* const kSecundarias[] = {"461012", "461013", "461014", "461015", "461016",
+                                    "461017", "461018", "461019", "461021", "461022"};
 
 class Agente : public ::testing::Test {
 protected:
@@ -18,6 +26,10 @@ protected:
     ConexionBD& db() { return sesion.declaraciones; }
     void sql(const QString& texto, const QVariantList& p = {}) { db().EjecutarSQL(texto, p); }
     const QString& cuit() const { return Entorno::kCuitDigitos; }
+    void actividad(const char* codigo, int tipo) {
+        sql(QStringLiteral("INSERT INTO DatosFormales_Naiib_Sec VALUES (?, ?, ?)"),
+            {cuit(), QString::fromUtf8(codigo), tipo});
+    }
     void domicilio(const QString& persona, int tipo) {
         sql(QStringLiteral("INSERT INTO Domicilio (Cuit, Int_Cuit, n_TipoDom, T_TModif) VALUES (?, ?, ?, '')"),
             {cuit(), persona, tipo});
@@ -49,7 +61,7 @@ protected:
     Sesion sesion;
 };
 
-TEST_F(Agente, LegalNatureAndRegimeConfigurations) {
+TEST_F(Agente, ConfiguracionesDeNaturalezaYRegimen) {
     EXPECT_EQ(DatosAgente::tipoNaturaleza(db(), 17), QStringLiteral("1")) << "public body";
     EXPECT_EQ(DatosAgente::tipoNaturaleza(db(), 1), QStringLiteral("2")) << "person: no members";
     EXPECT_EQ(DatosAgente::tipoNaturaleza(db(), 2), QStringLiteral("0")) << "any other kind";
@@ -59,7 +71,7 @@ TEST_F(Agente, LegalNatureAndRegimeConfigurations) {
     EXPECT_FALSE(DatosAgente::regimenConConvenio(db(), 1));
 }
 
-TEST_F(Agente, CompleteDataHoldsAndEachMissingPieceBreaksIt) {
+TEST_F(Agente, DatosCompletosYCadaFaltaLosRompe) {
     agenteCompleto();
     EXPECT_TRUE(completitud().completo);
     const struct {
@@ -89,7 +101,7 @@ TEST_F(Agente, CompleteDataHoldsAndEachMissingPieceBreaksIt) {
     }
 }
 
-TEST_F(Agente, MemberAddressesMustMatchTheMembersExactly) {
+TEST_F(Agente, DomiciliosDeIntegrantesIgualanALosIntegrantes) {
     agenteCompleto();
     domicilio(QStringLiteral("27999999995"), 3);
     EXPECT_FALSE(completitud().completo) << "N + 1 addresses";
@@ -99,7 +111,7 @@ TEST_F(Agente, MemberAddressesMustMatchTheMembersExactly) {
     EXPECT_TRUE(completitud(QStringLiteral("2")).completo);
 }
 
-TEST_F(Agente, RetiredOperatorsDoNotCountButActiveOnesNeedActivityAndStall) {
+TEST_F(Agente, RetiradosNoCuentanYActivosPidenActividadYPuesto) {
     agenteCompleto();
     operador(QStringLiteral("20111111112"), Padron::kRetirado, false, false);
     EXPECT_TRUE(completitud().completo) << "a retired operator needs nothing";
@@ -107,7 +119,7 @@ TEST_F(Agente, RetiredOperatorsDoNotCountButActiveOnesNeedActivityAndStall) {
     EXPECT_FALSE(completitud().completo) << "an active one without stall";
 }
 
-TEST_F(Agente, RemovingMembersTakesEveryMemberAddress) {
+TEST_F(Agente, EliminarIntegrantesLlevaTodosSusDomicilios) {
     agenteCompleto();
     domicilio(QStringLiteral("27999999995"), 3); // left behind by a member already gone
     DatosAgente::eliminoIntegrantes(db(), cuit());
@@ -116,7 +128,7 @@ TEST_F(Agente, RemovingMembersTakesEveryMemberAddress) {
     EXPECT_EQ(db().ContarRegistros(QStringLiteral("Domicilio"), QStringLiteral("n_TipoDom < 3")), 2);
 }
 
-TEST_F(Agente, TreeLeavesFollowTheData) {
+TEST_F(Agente, LasHojasDelArbolSiguenALosDatos) {
     using N = DatosAgente::Nodo;
     for (N n : {N::Actividades, N::DomicilioFiscal, N::DomicilioMercado, N::Integrantes})
         EXPECT_FALSE(DatosAgente::nodoLleno(db(), cuit(), n));
@@ -125,68 +137,212 @@ TEST_F(Agente, TreeLeavesFollowTheData) {
         EXPECT_TRUE(DatosAgente::nodoLleno(db(), cuit(), n));
 }
 
-TEST_F(Agente, ActivityRules) {
+TEST_F(Agente, CodigosYCantidadDeSecundarias) {
     const auto d = Actividades::duenioAgente(cuit());
-    auto alta = [&](const char* codigo, int tipo) {
-        sql(QStringLiteral("INSERT INTO DatosFormales_Naiib_Sec VALUES (?, ?, ?)"), {cuit(), QString::fromUtf8(codigo), tipo});
-    };
-    EXPECT_TRUE(Actividades::validoActividad(db(), d, QStringLiteral("461011"), 1, {}).valido()) << "first activity";
-    alta("461011", 1);
-    auto r = Actividades::validoActividad(db(), d, QStringLiteral("461011"), 2, {});
-    EXPECT_EQ(r.control, QStringLiteral("cboNaiibSec_Codigo")) << "same code, whatever the type";
-    EXPECT_EQ(r.mensaje, QStringLiteral("Ya existe esa actividad"));
-    r = Actividades::validoActividad(db(), d, QStringLiteral("461012"), 1, {});
-    EXPECT_EQ(r.mensaje, QStringLiteral("Ya existe la actividad principal"));
-    EXPECT_TRUE(Actividades::validoActividad(db(), d, QStringLiteral("461011"), 1, QStringLiteral("461011")).valido())
-        << "modifying keeps its own code and type";
-    const char* codigos[] = {"461012", "461013", "461014", "461015", "461016", "461017", "461018", "461019", "461021", "461022"};
-    for (const char* c : codigos)
-        alta(c, 2);
+    for (const char* c : kSecundarias)
+        actividad(c, Actividades::kSecundaria);
     EXPECT_EQ(Actividades::secundarias(db(), d), 10);
     EXPECT_FALSE(Actividades::admiteOtraSecundaria(10));
     EXPECT_TRUE(Actividades::admiteOtraSecundaria(9));
-    r = Actividades::validoActividad(db(), d, QStringLiteral("461011"), 2, QStringLiteral("461011"));
-    EXPECT_EQ(r.control, QStringLiteral("cboTipoActividad")) << "turning the principal into an eleventh secondary";
-    EXPECT_EQ(r.mensaje, QStringLiteral("Ya existen diez actividades secundarias"));
-    EXPECT_TRUE(Actividades::validoActividad(db(), d, QStringLiteral("461023"), 2, QStringLiteral("461022")).valido())
-        << "a secondary changing its code stays one of ten";
     EXPECT_EQ(Actividades::codigoNaiib(461011), QStringLiteral("461011"));
     EXPECT_EQ(Actividades::codigoNaiib(1234), QStringLiteral("001234"));
-    // Another owner's rows are not counted.
-    const auto op = Actividades::duenioOperador(cuit(), kOperador);
-    EXPECT_TRUE(Actividades::validoActividad(db(), op, QStringLiteral("461011"), 1, {}).valido());
 }
 
-TEST_F(Agente, MemberRules) {
-    using R = ReglasIntegrantes::Rechazo;
+struct CasoActividad {
+    const char* prueba;
+    bool diezSecundarias; // besides the principal 461011
+    bool deOperador;      // checked for a register operator instead of the agent
+    const char* codigo;
+    int tipo;
+    const char* actual; // the code being modified; empty when adding
+    const char* control;
+    const char* mensaje;
+};
+
+const CasoActividad kActividades[] = {
+    {"una secundaria nueva pasa", false, false, "461012", 2, "", "", ""},
+    {"el mismo codigo cualquiera sea el tipo", false, false, "461011", 2, "", "cboNaiibSec_Codigo",
+     "Ya existe esa actividad"},
+    {"una segunda principal", false, false, "461012", 1, "", "cboTipoActividad",
+     "Ya existe la actividad principal"},
+    {"modificar la principal conserva su codigo y tipo", false, false, "461011", 1, "461011", "", ""},
+    {"cambiar una secundaria a un codigo ya usado", true, false, "461011", 2, "461012", "cboNaiibSec_Codigo",
+     "Ya existe esa actividad"},
+    {"una undecima secundaria", true, false, "461099", 2, "", "cboTipoActividad",
+     "Ya existen diez actividades secundarias"},
+    {"la principal convertida en undecima secundaria", true, false, "461011", 2, "461011", "cboTipoActividad",
+     "Ya existen diez actividades secundarias"},
+    {"una secundaria que cambia de codigo sigue siendo una de diez", true, false, "461098", 2, "461022", "",
+     ""},
+    {"las filas de otro duenio no cuentan", true, true, "461011", 1, "", "", ""},
+};
+
+// One start-up for the whole table: each case sets up its rows in a transaction undone afterwards.
+TEST_F(Agente, validoActividad) {
+    for (const CasoActividad& c : kActividades) {
+        SCOPED_TRACE(c.prueba);
+        Transaccion caso(db());
+        actividad("461011", Actividades::kPrincipal);
+        if (c.diezSecundarias)
+            for (const char* s : kSecundarias)
+                actividad(s, Actividades::kSecundaria);
+        const auto d =
+            c.deOperador ? Actividades::duenioOperador(cuit(), kOperador) : Actividades::duenioAgente(cuit());
+        const Rechazo r = Actividades::validoActividad(db(), d, QString::fromUtf8(c.codigo), c.tipo,
+                                                       QString::fromUtf8(c.actual));
+        EXPECT_EQ(r.control, QString::fromUtf8(c.control));
+        EXPECT_EQ(r.mensaje, QString::fromUtf8(c.mensaje));
+    }
+}
+
+struct CasoIntegrante {
+    const char* prueba;
+    std::function<void(ReglasIntegrantes::Ingreso&, ReglasIntegrantes::Actual&)> cambio;
+    const char* control;
+    const char* mensaje;
+};
+
+using Ingreso = ReglasIntegrantes::Ingreso;
+using Actual = ReglasIntegrantes::Actual;
+const QString kOtro = QStringLiteral("20444444445");
+// The Presidente (quota 1) as stored by the fixture.
+void siendoPresidente(Actual& a) {
+    a = {QStringLiteral("111"), kMiembro, 1, true};
+}
+
+const CasoIntegrante kIntegrantes[] = {
+    {"un integrante nuevo completo pasa", [](Ingreso&, Actual&) {}, "", ""},
+    {"sin nombre", [](Ingreso& d, Actual&) { d.nombre.clear(); }, "txtInt_Nombre",
+     "Debe ingresar el nombre."},
+    {"nombre en blanco", [](Ingreso& d, Actual&) { d.nombre = QStringLiteral("   "); }, "txtInt_Nombre",
+     "Debe ingresar el nombre."},
+    {"sin D.N.I.", [](Ingreso& d, Actual&) { d.dni.clear(); }, "txtInt_DNI",
+     "Debe ingresar el numero de D.N.I."},
+    {"sin C.U.I.T.", [](Ingreso& d, Actual&) { d.cuit.clear(); }, "txtInt_CUIT",
+     "Debe ingresar el numero de C.U.I.T."},
+    {"el C.U.I.T. del agente", [](Ingreso& d, Actual&) { d.cuit = Entorno::kCuitDigitos; }, "txtInt_CUIT",
+     "El C.U.I.T. del Integrante no puede ser el mismo que el del Agente."},
+    {"el C.U.I.T. del agente se informa antes que la falta de sexo",
+     [](Ingreso& d, Actual&) {
+         d.cuit = Entorno::kCuitDigitos;
+         d.sexo.clear();
+     },
+     "txtInt_CUIT", "El C.U.I.T. del Integrante no puede ser el mismo que el del Agente."},
+    {"sin sexo", [](Ingreso& d, Actual&) { d.sexo.clear(); }, "cboSexo", "Debe seleccionar el sexo."},
+    {"sin estado civil", [](Ingreso& d, Actual&) { d.estadoCivil = 0; }, "cboTipoDeEstadoCivil",
+     "Debe seleccionar un estado civil."},
+    {"sin cargo", [](Ingreso& d, Actual&) { d.cargo = 0; }, "cboTipoDeCargo", "Debe seleccionar un cargo."},
+    {"un dato que falta se informa antes que un D.N.I. repetido",
+     [](Ingreso& d, Actual&) {
+         d.dni = QStringLiteral("111");
+         d.cargo = 0;
+     },
+     "cboTipoDeCargo", "Debe seleccionar un cargo."},
+    {"un D.N.I. ya usado", [](Ingreso& d, Actual&) { d.dni = QStringLiteral("111"); }, "txtInt_DNI",
+     "Ya existe el numero de D.N.I."},
+    {"un C.U.I.T. ya usado", [](Ingreso& d, Actual&) { d.cuit = kMiembro; }, "txtInt_CUIT",
+     "Ya existe el numero de C.U.I.T."},
+    {"un cargo unico ya ocupado", [](Ingreso& d, Actual&) { d.cargo = 1; }, "cboTipoDeCargo",
+     "El cargo de Presidente ya fué utilizado."},
+    {"los tres cargos de director suplente ocupados", [](Ingreso& d, Actual&) { d.cargo = 4; },
+     "cboTipoDeCargo", "Los 3 cargos de Director suplente ya fueron utilizados."},
+    {"modificar un integrante conserva su D.N.I. C.U.I.T. y cargo",
+     [](Ingreso& d, Actual& a) {
+         siendoPresidente(a);
+         d.dni = a.dni;
+         d.cuit = a.cuit;
+         d.cargo = a.cargo;
+     },
+     "", ""},
+    {"modificar un integrante con el D.N.I. de otro",
+     [](Ingreso& d, Actual& a) {
+         siendoPresidente(a);
+         d.dni = QStringLiteral("333");
+         d.cuit = a.cuit;
+     },
+     "txtInt_DNI", "Ya existe el numero de D.N.I."},
+};
+
+TEST_F(Agente, validoIntegrante) {
     auto alta = [&](const QString& c, const char* dni, int cargo) {
-        sql(QStringLiteral("INSERT INTO Integrantes VALUES (?, ?, 'X', ?, ?, 'F', 1)"), {cuit(), c, QString::fromUtf8(dni), cargo});
+        sql(QStringLiteral("INSERT INTO Integrantes VALUES (?, ?, 'X', ?, ?, 'F', 1)"),
+            {cuit(), c, QString::fromUtf8(dni), cargo});
     };
-    ReglasIntegrantes::Actual nuevo;
-    auto r = ReglasIntegrantes::validoIntegrante(db(), cuit(), {QStringLiteral("1"), cuit(), 9}, nuevo);
-    EXPECT_EQ(r.foco, R::Cuit);
-    EXPECT_EQ(r.mensaje, QStringLiteral("El C.U.I.T. del Integrante no puede ser el mismo que el del Agente."));
-    alta(kMiembro, "111", 1); // Presidente, quota 1
-    r = ReglasIntegrantes::validoIntegrante(db(), cuit(), {QStringLiteral("111"), kOperador, 9}, nuevo);
-    EXPECT_EQ(r.mensaje, QStringLiteral("Ya existe el numero de D.N.I."));
-    r = ReglasIntegrantes::validoIntegrante(db(), cuit(), {QStringLiteral("222"), kMiembro, 9}, nuevo);
-    EXPECT_EQ(r.mensaje, QStringLiteral("Ya existe el numero de C.U.I.T."));
-    r = ReglasIntegrantes::validoIntegrante(db(), cuit(), {QStringLiteral("222"), kOperador, 1}, nuevo);
-    EXPECT_EQ(r.foco, R::Cargo);
-    EXPECT_EQ(r.mensaje, QStringLiteral("El cargo de Presidente ya fué utilizado."));
-    ReglasIntegrantes::Actual mismo{QStringLiteral("111"), kMiembro, 1, true};
-    EXPECT_TRUE(ReglasIntegrantes::validoIntegrante(db(), cuit(), {QStringLiteral("111"), kMiembro, 1}, mismo).valido())
-        << "keeping one's own position";
+    alta(kMiembro, "111", 1);                      // Presidente, quota 1
     alta(QStringLiteral("20111111112"), "333", 4); // Director suplente, quota 3
     alta(QStringLiteral("20222222223"), "444", 4);
     alta(QStringLiteral("20333333334"), "555", 4);
-    r = ReglasIntegrantes::validoIntegrante(db(), cuit(), {QStringLiteral("666"), kOperador, 4}, nuevo);
-    EXPECT_EQ(r.mensaje, QStringLiteral("Los 3 cargos de Director suplente ya fueron utilizados."));
+    for (const CasoIntegrante& c : kIntegrantes) {
+        SCOPED_TRACE(c.prueba);
+        Ingreso d{QStringLiteral("JOSÉ PEÑA"), QStringLiteral("999"), kOtro, QStringLiteral("M"), 1, 3};
+        Actual actual;
+        c.cambio(d, actual);
+        const Rechazo r = ReglasIntegrantes::validoIntegrante(db(), cuit(), d, actual);
+        EXPECT_EQ(r.control, QString::fromUtf8(c.control));
+        EXPECT_EQ(r.mensaje, QString::fromUtf8(c.mensaje));
+    }
+}
+
+TEST(Integrantes, HastaDiez) {
     EXPECT_TRUE(ReglasIntegrantes::admiteOtro(9));
     EXPECT_FALSE(ReglasIntegrantes::admiteOtro(10));
 }
 
-TEST_F(Agente, OperatorLockCuitChangeAndRetirement) {
+struct CasoOperador {
+    const char* prueba;
+    const char* cuit;
+    const char* convenio;
+    const char* actual; // the operator being modified; empty when adding
+    const char* control;
+    const char* mensaje;
+};
+
+const char* const kConvenioGeneral = "El número de Convenio Multilateral ingresado es incorrecto.";
+
+// The register holds kOperador, never declared, and 20111111112, included in a declaration.
+const CasoOperador kOperadores[] = {
+    {"un operador nuevo pasa", "20222222223", "", "", "", ""},
+    {"el C.U.I.T. del agente", "30712345671", "", "", "txtCUIT",
+     "El C.U.I.T. del Operador no puede ser el mismo que el del Agente."},
+    {"el C.U.I.T. del agente se informa antes que el convenio", "30712345671", "9021234567", "", "txtCUIT",
+     "El C.U.I.T. del Operador no puede ser el mismo que el del Agente."},
+    {"un C.U.I.T. que ya tiene otro operador", "27123456780", "", "", "txtCUIT",
+     "Ya existe un Operador con esa C.U.I.T."},
+    {"modificar un operador conserva su C.U.I.T.", "27123456780", "", "27123456780", "", ""},
+    {"modificar un operador con el C.U.I.T. de otro", "20111111112", "", "27123456780", "txtCUIT",
+     "Ya existe un Operador con esa C.U.I.T."},
+    {"un operador nunca declarado cambia su C.U.I.T.", "20222222223", "", "27123456780", "", ""},
+    {"un operador declarado no cambia su C.U.I.T.", "20222222223", "", "20111111112", "txtCUIT",
+     "No puede modificar el C.U.I.T. del Operador porque fué incluido en declaraciones juradas."},
+    {"un operador declarado que conserva su C.U.I.T. pasa", "20111111112", "", "20111111112", "", ""},
+    {"un convenio correcto pasa", "20222222223", "9021234563", "", "", ""},
+    {"un convenio con digito equivocado", "20222222223", "9021234567", "", "txtOpe_Nro_ConvMult",
+     "El N° de Convenio multilateral es erróneo."},
+    {"un convenio 0 recibe el mensaje general", "20222222223", "0", "", "txtOpe_Nro_ConvMult",
+     kConvenioGeneral},
+    {"un convenio en blanco no se revisa", "20222222223", "   ", "", "", ""},
+};
+
+TEST_F(Agente, validoOperador) {
+    operador(kOperador, Padron::kActivo, true, true);
+    operador(QStringLiteral("20111111112"), Padron::kActivo, true, true);
+    sql(QStringLiteral(
+            "INSERT INTO DatosOperadores (Cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Ope_Cuit, "
+            "Ope_RazonSocial, Est_Codigo, Fic_Codigo) VALUES (?, 1, 0, 2024, 1, '20111111112', 'OPERADOR', "
+            "1, 1)"),
+        {cuit()});
+    for (const CasoOperador& c : kOperadores) {
+        SCOPED_TRACE(c.prueba);
+        const QString actual = QString::fromUtf8(c.actual);
+        const Rechazo r =
+            Padron::validoOperador(db(), cuit(), {QString::fromUtf8(c.cuit), QString::fromUtf8(c.convenio)},
+                                   {actual, !actual.isEmpty()});
+        EXPECT_EQ(r.control, QString::fromUtf8(c.control));
+        EXPECT_EQ(r.mensaje, QString::fromUtf8(c.mensaje));
+    }
+}
+
+TEST_F(Agente, BloqueoCambioDeCuitYRetiroDeOperadores) {
     operador(kOperador, Padron::kActivo, true, true);
     EXPECT_FALSE(Padron::bloqueado(db(), kOperador));
     sql(QStringLiteral("INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada) "
@@ -216,7 +372,7 @@ TEST_F(Agente, OperatorLockCuitChangeAndRetirement) {
         EXPECT_EQ(db().ContarRegistros(QString::fromUtf8(t), QStringLiteral("Ope_Cuit = ?"), {nuevo}), 0) << t;
 }
 
-TEST_F(Agente, StallCodesContinueFromTheHighest) {
+TEST_F(Agente, CodigosDePuestoSiguenAlMayor) {
     const QString t = QStringLiteral("PadronOperadores_UbicacionDelPuesto");
     const QString c = QStringLiteral("Cuit = ? AND Ope_Cuit = ?");
     const QVariantList p{cuit(), kOperador};
@@ -227,6 +383,149 @@ TEST_F(Agente, StallCodesContinueFromTheHighest) {
     EXPECT_EQ(Padron::proximoCodigoPuesto(db(), t, c, p), 4);
     sql(QStringLiteral("DELETE FROM PadronOperadores_UbicacionDelPuesto WHERE Pue_Codigo = 3"));
     EXPECT_EQ(Padron::proximoCodigoPuesto(db(), t, c, p), 2) << "the highest removed is reused";
+}
+
+struct CasoDatosAgente {
+    const char* prueba;
+    std::function<void(DatosAgente::DatosFormales&, DatosAgente::Firmante&)> cambio;
+    const char* control;
+    const char* mensaje;
+};
+
+using Formales = DatosAgente::DatosFormales;
+using Firmante = DatosAgente::Firmante;
+void conConvenio(Formales& d, const char* numero) {
+    d.conConvenio = true;
+    d.inscripcionIIBB = QString::fromUtf8(numero);
+}
+
+const CasoDatosAgente kDatosAgente[] = {
+    {"datos completos pasan", [](Formales&, Firmante&) {}, "", ""},
+    {"un regimen de convenio con numero correcto pasa",
+     [](Formales& d, Firmante&) { conConvenio(d, "9021234563"); }, "", ""},
+    {"un regimen de convenio con digito equivocado",
+     [](Formales& d, Firmante&) { conConvenio(d, "9021234567"); }, "txtInscripcionIIBB",
+     "El N° de Convenio multilateral es erróneo."},
+    {"un convenio 0 recibe el mensaje general", [](Formales& d, Firmante&) { conConvenio(d, "0"); },
+     "txtInscripcionIIBB", "El número de Convenio Multilateral ingresado es incorrecto."},
+    {"un regimen de convenio sin numero", [](Formales& d, Firmante&) { conConvenio(d, ""); },
+     "txtInscripcionIIBB", "El número de Convenio Multilateral ingresado es incorrecto."},
+    {"sin regimen de convenio el numero no se revisa",
+     [](Formales& d, Firmante&) { d.inscripcionIIBB = QStringLiteral("123"); }, "", ""},
+    {"el convenio se informa antes que el firmante",
+     [](Formales& d, Firmante& f) {
+         conConvenio(d, "9021234567");
+         f.nombre.clear();
+     },
+     "txtInscripcionIIBB", "El N° de Convenio multilateral es erróneo."},
+    {"sin nombre del firmante", [](Formales&, Firmante& f) { f.nombre.clear(); }, "txtNombre",
+     "Debe Ingresar los datos del Firmante"},
+    {"nombre del firmante en blanco", [](Formales&, Firmante& f) { f.nombre = QStringLiteral("  "); },
+     "txtNombre", "Debe Ingresar los datos del Firmante"},
+    {"sin caracter", [](Formales&, Firmante& f) { f.caracter.clear(); }, "txtCaracter",
+     "Debe Ingresar en Caracter de "},
+    {"el caracter se informa antes que el tipo de documento",
+     [](Formales&, Firmante& f) {
+         f.caracter.clear();
+         f.tipoDocumento = QVariant();
+     },
+     "txtCaracter", "Debe Ingresar en Caracter de "},
+    {"sin tipo de documento", [](Formales&, Firmante& f) { f.tipoDocumento = QVariant(); }, "cboTipoDoc",
+     "Debe Ingresar el Tipo de Documento "},
+    {"sin numero de documento", [](Formales&, Firmante& f) { f.nroDocumento = QStringLiteral(" "); },
+     "cboTipoDoc", "Debe Ingresar el Número de Documento "},
+};
+
+class ReglaDatosAgente : public ::testing::TestWithParam<CasoDatosAgente> {};
+
+TEST_P(ReglaDatosAgente, validoDatosAgente) {
+    const CasoDatosAgente& c = GetParam();
+    Formales d;
+    d.najCodigo = 2;
+    Firmante f{QStringLiteral("JOSÉ PEÑA"), QStringLiteral("PRESIDENTE"), 1, kMiembro, QString()};
+    c.cambio(d, f);
+    const Rechazo r = DatosAgente::validoDatosAgente(d, f);
+    EXPECT_EQ(r.control, QString::fromUtf8(c.control));
+    EXPECT_EQ(r.mensaje, QString::fromUtf8(c.mensaje));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ReglaDatosAgente, ::testing::ValuesIn(kDatosAgente), NombrePorDescripcion());
+
+// What the agent screen stores for "Sociedad anónima" under a Convenio régimen.
+Formales sociedadConConvenio() {
+    Formales d;
+    d.najCodigo = 2;
+    d.regCodigo = 2;
+    conConvenio(d, "9021234563");
+    d.altaImpuesto = QDate(2010, 3, 1);
+    d.ivaCodigo = 1;
+    return d;
+}
+const Firmante kFirmante{QStringLiteral("JOSÉ PEÑA"), QStringLiteral("PRESIDENTE"), 1, kMiembro,
+                         QStringLiteral("firma@agente.com")};
+
+TEST_F(Agente, GuardarEscribeUnaFilaDeDatosFormalesYUnaDeFirmante) {
+    DatosAgente::guardar(db(), cuit(), sociedadConConvenio(), kFirmante);
+    Formales otra = sociedadConConvenio();
+    otra.conConvenio = false; // a régimen without Convenio keeps no number
+    otra.regCodigo = 1;
+    DatosAgente::guardar(db(), cuit(), otra, kFirmante);
+    auto rs = db().AbrirRecordset(QStringLiteral("SELECT * FROM DatosFormales WHERE Cuit = ?"), {cuit()});
+    ASSERT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(rs->Valor(QStringLiteral("Naj_Codigo")).toInt(), 2);
+    EXPECT_EQ(rs->Valor(QStringLiteral("Reg_Codigo")).toInt(), 1);
+    EXPECT_TRUE(rs->Valor(QStringLiteral("InscripcionIIBB")).isNull());
+    EXPECT_EQ(rs->Valor(QStringLiteral("AltaImpuesto")).toDate(), QDate(2010, 3, 1));
+    EXPECT_EQ(rs->Valor(QStringLiteral("Iva_Codigo")).toInt(), 1);
+    auto fir = db().AbrirRecordset(QStringLiteral("SELECT * FROM DatosFirmante WHERE cuit = ?"), {cuit()});
+    ASSERT_EQ(fir->RecordCount(), 1);
+    EXPECT_EQ(fir->Valor(QStringLiteral("Fir_ApelliyNombre")).toString(), QStringLiteral("JOSÉ PEÑA"));
+    EXPECT_EQ(fir->Valor(QStringLiteral("Fir_Caracter")).toString(), QStringLiteral("PRESIDENTE"));
+    EXPECT_EQ(fir->Valor(QStringLiteral("Fir_TipoDocume")).toInt(), 1);
+    EXPECT_EQ(fir->Valor(QStringLiteral("Fir_NroDocume")).toString(), kMiembro);
+    EXPECT_EQ(fir->Valor(QStringLiteral("Fir_Email")).toString(), QStringLiteral("firma@agente.com"));
+    EXPECT_FALSE(db().EnTransaccion());
+}
+
+TEST_F(Agente, GuardarConvenioSoloCuandoElRegimenLoPide) {
+    DatosAgente::guardar(db(), cuit(), sociedadConConvenio(), kFirmante);
+    EXPECT_EQ(db().BuscarValor(QStringLiteral("DatosFormales"), QStringLiteral("InscripcionIIBB"),
+                               QStringLiteral("Cuit = ?"), QString(), {cuit()})
+                  .toString(),
+              QStringLiteral("9021234563"));
+}
+
+TEST_F(Agente, UnaNaturalezaSinIntegrantesLosEliminaConSusDomiciliosAlGuardar) {
+    agenteCompleto();
+    EXPECT_EQ(DatosAgente::integrantesAEliminar(db(), cuit(), QStringLiteral("2")), 1);
+    EXPECT_EQ(DatosAgente::integrantesAEliminar(db(), cuit(), QStringLiteral("0")), 0) << "members allowed";
+    EXPECT_EQ(DatosAgente::integrantesAEliminar(db(), cuit(), QStringLiteral("1")), 0) << "public body";
+    DatosAgente::guardar(db(), cuit(), sociedadConConvenio(), kFirmante);
+    EXPECT_EQ(db().ContarRegistros(QStringLiteral("Integrantes"), QStringLiteral("1=1")), 1)
+        << "a company keeps them";
+
+    Formales persona = sociedadConConvenio();
+    persona.najCodigo = 1; // Persona física: no members
+    DatosAgente::guardar(db(), cuit(), persona, kFirmante);
+    EXPECT_EQ(db().ContarRegistros(QStringLiteral("Integrantes"), QStringLiteral("1=1")), 0);
+    EXPECT_EQ(db().ContarRegistros(QStringLiteral("Domicilio"), QStringLiteral("n_TipoDom = 3")), 0);
+    EXPECT_EQ(db().ContarRegistros(QStringLiteral("Domicilio"), QStringLiteral("n_TipoDom < 3")), 2);
+    EXPECT_EQ(DatosAgente::integrantesAEliminar(db(), cuit(), QStringLiteral("2")), 0)
+        << "nothing left to remove";
+}
+
+TEST_F(Agente, UnGuardadoQueFallaNoDejaNada) {
+    agenteCompleto();
+    sql(QStringLiteral("DELETE FROM DatosFormales"));
+    sql(QStringLiteral("DELETE FROM DatosFirmante"));
+    sql(QStringLiteral("CREATE TEMP TRIGGER sinFirmante BEFORE INSERT ON main.DatosFirmante "
+                       "BEGIN SELECT RAISE(ABORT, 'firmante rechazado'); END"));
+    Formales persona = sociedadConConvenio();
+    persona.najCodigo = 1;
+    EXPECT_THROW(DatosAgente::guardar(db(), cuit(), persona, kFirmante), ErrorBD);
+    EXPECT_FALSE(db().EnTransaccion());
+    EXPECT_EQ(db().ContarRegistros(QStringLiteral("DatosFormales"), QStringLiteral("1=1")), 0);
+    EXPECT_EQ(db().ContarRegistros(QStringLiteral("Integrantes"), QStringLiteral("1=1")), 1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "agent/Domicilios.h"
 #include "apoyo/Entorno.h"
+#include "apoyo/NombreCaso.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@ using namespace Domicilios;
 
 namespace {
 
-TEST(ChequeoPartida, DigitsOfKnownParcels) {
+TEST(ChequeoPartida, DigitosDePartidasConocidas) {
     const struct {
         const char* partido;
         const char* partida;
@@ -26,7 +27,7 @@ TEST(ChequeoPartida, DigitsOfKnownParcels) {
             << c.prueba;
 }
 
-TEST(Domicilios, PartidoRangeFollowsTheProvinceCode) {
+TEST(Domicilios, LosPartidosPosiblesSiguenALaProvincia) {
     EXPECT_EQ(condicionPartidos(kProvinciaPropia), QStringLiteral("c_Partido < 400"));
     EXPECT_EQ(condicionPartidos(kCapital), QStringLiteral("c_Partido = 901"));
     EXPECT_EQ(condicionPartidos(5), QStringLiteral("c_Partido = 999"));
@@ -40,80 +41,136 @@ Ingreso completo() {
     return d;
 }
 
-TEST(Domicilios, ChecksInTheirOrderWithTheirMessagesAndFocus) {
-    struct Caso {
-        const char* prueba;
-        std::function<void(Ingreso&)> cambio;
-        Campo foco;
-        const char* mensaje;
-    };
-    const std::vector<Caso> casos = {
-        {"street with number passes", [](Ingreso&) {}, Campo::Ninguno, ""},
-        {"no street, route nor km", [](Ingreso& d) { d.calle.clear(); d.numero.clear(); }, Campo::Calle,
-         "Debe Ingresar la Calle o la Ruta y el Kilómetro!"},
-        {"street without number nor S/N", [](Ingreso& d) { d.numero.clear(); }, Campo::NroCasa,
-         "Debe Ingresar el Nro. de Casa o bien completar 'S/N'!"},
-        {"street and route", [](Ingreso& d) { d.ruta = QStringLiteral("3"); d.km = QStringLiteral("12"); }, Campo::Calle,
-         "Si Ingresa la Calle y el Número No debe indicar la Ruta y/o el Kilómetro!"},
-        {"route 0 counts as a route beside a street", [](Ingreso& d) { d.ruta = QStringLiteral("0"); }, Campo::Calle,
-         "Si Ingresa la Calle y el Número No debe indicar la Ruta y/o el Kilómetro!"},
-        {"km without route", [](Ingreso& d) { d.calle.clear(); d.numero.clear(); d.km = QStringLiteral("5"); }, Campo::Ruta,
-         "Debe Ingresar la Ruta y el Kilómetro!"},
-        {"route without km", [](Ingreso& d) { d.calle.clear(); d.numero.clear(); d.ruta = QStringLiteral("2"); d.sinNumero = true; },
-         Campo::Ruta, "Debe Ingresar la Ruta y el Kilómetro!"},
-        {"route and km need an observation",
-         [](Ingreso& d) { d.calle.clear(); d.numero.clear(); d.ruta = QStringLiteral("2"); d.km = QStringLiteral("40"); },
-         Campo::Observacion, "Debe Ingresar Alguna Observación para este Domicilio!"},
-        {"route, km and observation pass",
-         [](Ingreso& d) {
-             d.calle.clear(); d.numero.clear(); d.ruta = QStringLiteral("2"); d.km = QStringLiteral("40");
-             d.observacion = QStringLiteral("FRENTE AL MERCADO");
-         },
-         Campo::Ninguno, ""},
-        {"S/N needs an observation", [](Ingreso& d) { d.numero.clear(); d.sinNumero = true; }, Campo::Observacion,
-         "Debe Ingresar Alguna Observación para este Domicilio!"},
-        {"no localidad", [](Ingreso& d) { d.hayLocalidad = false; d.hayCPostal = false; }, Campo::Localidad,
-         "Debe Ingresar la Localidad del Domicilio!\nPara ello, indique el Código Postal de la Localidad elegida"},
-        {"no postal code", [](Ingreso& d) { d.hayCPostal = false; }, Campo::CPostal,
-         "Debe Ingresar el Código Postal del Domicilio!"},
-        {"no partido", [](Ingreso& d) { d.hayPartido = false; }, Campo::Partido, "Debe Ingresar el Partido del Domicilio!"},
-        {"mail without at sign", [](Ingreso& d) { d.email = QStringLiteral("AGENTE.COM"); }, Campo::Mail,
-         "Debe Ingresar una Dirección de Mail Válida!"},
-        {"parcel hidden is not checked", [](Ingreso& d) { d.partido = QStringLiteral("1"); }, Campo::Ninguno, ""},
-        {"parcel partido 0", [](Ingreso& d) { d.conParcela = true; d.partido = QStringLiteral("000"); }, Campo::NroPartido,
-         "Debe Ingresar el número del Partido!"},
-        {"parcel partido short", [](Ingreso& d) { d.conParcela = true; d.partido = QStringLiteral("12"); }, Campo::NroPartido,
-         "El Partido debe tener tres (3) dígitos!"},
-        {"parcel partida 0",
-         [](Ingreso& d) { d.conParcela = true; d.partido = QStringLiteral("123"); }, Campo::Partida,
-         "Debe Ingresar una Partida Válida!"},
-        {"parcel partida short",
-         [](Ingreso& d) { d.conParcela = true; d.partido = QStringLiteral("123"); d.partida = QStringLiteral("4567"); },
-         Campo::Partida, "La Partida debe tener tres (6) dígitos!"},
-        {"parcel without digit",
-         [](Ingreso& d) { d.conParcela = true; d.partido = QStringLiteral("123"); d.partida = QStringLiteral("456789"); },
-         Campo::Digito, "Debe Ingresar el Dígito Verificador!"},
-        {"parcel wrong digit",
-         [](Ingreso& d) {
-             d.conParcela = true; d.partido = QStringLiteral("123"); d.partida = QStringLiteral("456789");
-             d.digito = QStringLiteral("3");
-         },
-         Campo::NroPartido, "Este Partido-Partida-Dígito no es válido"},
-        {"parcel right digit",
-         [](Ingreso& d) {
-             d.conParcela = true; d.partido = QStringLiteral("123"); d.partida = QStringLiteral("456789");
-             d.digito = QStringLiteral("2");
-         },
-         Campo::Ninguno, ""},
-    };
-    for (const Caso& c : casos) {
-        Ingreso d = completo();
-        c.cambio(d);
-        const Rechazo r = validoIngreso(d);
-        EXPECT_EQ(r.foco, c.foco) << c.prueba;
-        EXPECT_EQ(r.mensaje, QString::fromUtf8(c.mensaje)) << c.prueba;
-    }
+// The parcel that 123-456789 takes (its digit is 2).
+void conParcela(Ingreso& d, const char* digito = "2") {
+    d.conParcela = true;
+    d.partido = QStringLiteral("123");
+    d.partida = QStringLiteral("456789");
+    d.digito = QString::fromUtf8(digito);
 }
+
+struct CasoIngreso {
+    const char* prueba;
+    std::function<void(Ingreso&)> cambio;
+    const char* control;
+    const char* mensaje;
+};
+
+const CasoIngreso kIngresos[] = {
+    {"calle con numero pasa", [](Ingreso&) {}, "", ""},
+    {"sin calle ruta ni km",
+     [](Ingreso& d) {
+         d.calle.clear();
+         d.numero.clear();
+     },
+     "VTB_Calle", "Debe Ingresar la Calle o la Ruta y el Kilómetro!"},
+    {"calle sin numero ni S/N", [](Ingreso& d) { d.numero.clear(); }, "VTB_NroCasa",
+     "Debe Ingresar el Nro. de Casa o bien completar 'S/N'!"},
+    {"calle y ruta",
+     [](Ingreso& d) {
+         d.ruta = QStringLiteral("3");
+         d.km = QStringLiteral("12");
+     },
+     "VTB_Calle", "Si Ingresa la Calle y el Número No debe indicar la Ruta y/o el Kilómetro!"},
+    {"ruta 0 cuenta como ruta junto a una calle", [](Ingreso& d) { d.ruta = QStringLiteral("0"); },
+     "VTB_Calle", "Si Ingresa la Calle y el Número No debe indicar la Ruta y/o el Kilómetro!"},
+    {"km sin ruta",
+     [](Ingreso& d) {
+         d.calle.clear();
+         d.numero.clear();
+         d.km = QStringLiteral("5");
+     },
+     "VTB_Ruta", "Debe Ingresar la Ruta y el Kilómetro!"},
+    {"ruta sin km",
+     [](Ingreso& d) {
+         d.calle.clear();
+         d.numero.clear();
+         d.ruta = QStringLiteral("2");
+         d.sinNumero = true;
+     },
+     "VTB_Ruta", "Debe Ingresar la Ruta y el Kilómetro!"},
+    {"ruta y km piden una observacion",
+     [](Ingreso& d) {
+         d.calle.clear();
+         d.numero.clear();
+         d.ruta = QStringLiteral("2");
+         d.km = QStringLiteral("40");
+     },
+     "Txt_Observacion", "Debe Ingresar Alguna Observación para este Domicilio!"},
+    {"ruta km y observacion pasan",
+     [](Ingreso& d) {
+         d.calle.clear();
+         d.numero.clear();
+         d.ruta = QStringLiteral("2");
+         d.km = QStringLiteral("40");
+         d.observacion = QStringLiteral("FRENTE AL MERCADO");
+     },
+     "", ""},
+    {"S/N pide una observacion",
+     [](Ingreso& d) {
+         d.numero.clear();
+         d.sinNumero = true;
+     },
+     "Txt_Observacion", "Debe Ingresar Alguna Observación para este Domicilio!"},
+    {"sin localidad",
+     [](Ingreso& d) {
+         d.hayLocalidad = false;
+         d.hayCPostal = false;
+     },
+     "Cbo_Localidad",
+     "Debe Ingresar la Localidad del Domicilio!\nPara ello, indique el Código Postal de la Localidad "
+     "elegida"},
+    {"sin codigo postal", [](Ingreso& d) { d.hayCPostal = false; }, "Cbo_CPostal",
+     "Debe Ingresar el Código Postal del Domicilio!"},
+    {"sin partido", [](Ingreso& d) { d.hayPartido = false; }, "Cbo_Partido",
+     "Debe Ingresar el Partido del Domicilio!"},
+    {"correo sin arroba", [](Ingreso& d) { d.email = QStringLiteral("AGENTE.COM"); }, "VTB_Mail",
+     "Debe Ingresar una Dirección de Mail Válida!"},
+    {"parcela oculta no se revisa", [](Ingreso& d) { d.partido = QStringLiteral("1"); }, "", ""},
+    {"partido 0",
+     [](Ingreso& d) {
+         conParcela(d);
+         d.partido = QStringLiteral("000");
+     },
+     "Vtb_Partido", "Debe Ingresar el número del Partido!"},
+    {"partido corto",
+     [](Ingreso& d) {
+         conParcela(d);
+         d.partido = QStringLiteral("12");
+     },
+     "Vtb_Partido", "El Partido debe tener tres (3) dígitos!"},
+    {"partida 0",
+     [](Ingreso& d) {
+         conParcela(d);
+         d.partida.clear();
+     },
+     "Vtb_Partida", "Debe Ingresar una Partida Válida!"},
+    {"partida corta",
+     [](Ingreso& d) {
+         conParcela(d);
+         d.partida = QStringLiteral("4567");
+     },
+     "Vtb_Partida", "La Partida debe tener tres (6) dígitos!"},
+    {"parcela sin digito", [](Ingreso& d) { conParcela(d, ""); }, "Vtb_Digito",
+     "Debe Ingresar el Dígito Verificador!"},
+    {"digito equivocado", [](Ingreso& d) { conParcela(d, "3"); }, "Vtb_Partido",
+     "Este Partido-Partida-Dígito no es válido"},
+    {"digito correcto", [](Ingreso& d) { conParcela(d); }, "", ""},
+};
+
+class IngresoDomicilio : public ::testing::TestWithParam<CasoIngreso> {};
+
+TEST_P(IngresoDomicilio, validoIngreso) {
+    const CasoIngreso& c = GetParam();
+    Ingreso d = completo();
+    c.cambio(d);
+    const Rechazo r = validoIngreso(d);
+    EXPECT_EQ(r.control, QString::fromUtf8(c.control));
+    EXPECT_EQ(r.mensaje, QString::fromUtf8(c.mensaje));
+    EXPECT_EQ(r.valido(), *c.mensaje == '\0');
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, IngresoDomicilio, ::testing::ValuesIn(kIngresos), NombrePorDescripcion());
 
 class Parcela : public ::testing::Test {
 protected:
@@ -135,19 +192,76 @@ protected:
     const QString miembro = QStringLiteral("20123456786");
 };
 
-TEST_F(Parcela, AMemberCannotUseTheAgentsParcelButTheMarketAddressCan) {
+TEST_F(Parcela, UnIntegranteNoUsaLaPartidaDelAgentePeroElMercadoSi) {
     domicilio(Entorno::kCuitDigitos, Fiscal, "123", "456789", 2);
     EXPECT_TRUE(usada(miembro, Integrante, "123", "456789", 2));
     EXPECT_FALSE(usada(Entorno::kCuitDigitos, Mercado, "123", "456789", 2));
     EXPECT_FALSE(usada(miembro, Integrante, "123", "456780", 2)) << "another partida";
 }
 
-TEST_F(Parcela, AgentAddressesOnlyMeetMembersParcelsAndRemovedRowsDoNotCount) {
+TEST_F(Parcela, ElAgenteSoloChocaConIntegrantesYLasFilasBorradasNoCuentan) {
     domicilio(miembro, Integrante, "004", "000010", 0);
     EXPECT_TRUE(usada(Entorno::kCuitDigitos, Fiscal, "004", "000010", 0)) << "digit 0 is found again";
     EXPECT_FALSE(usada(miembro, Integrante, "004", "000010", 0)) << "the member's own address";
     domicilio(QStringLiteral("27123456780"), Integrante, "005", "000000", 1, true);
     EXPECT_FALSE(usada(miembro, Integrante, "005", "000000", 1));
+}
+
+struct CasoPartida {
+    const char* prueba;
+    bool delAgente; // the agent's own address (fiscal or market) rather than the member's
+    int tipo;
+    const char* partido;
+    const char* partida;
+    const char* digito;
+    bool valido;
+    const char* mensaje;
+};
+
+const char* const kRepetida = "Este Partido-Partida-Dígito ya fué ingresado en otro Domicilio!";
+
+// The agent's fiscal address holds 123-456789-2, a member's 004-000010-0, and a removed member
+// address 001-000001-7.
+const CasoPartida kPartidas[] = {
+    {"un integrante no usa la partida del agente", false, Integrante, "123", "456789", "2", false, kRepetida},
+    {"el mercado comparte la partida del fiscal", true, Mercado, "123", "456789", "2", true, ""},
+    {"el fiscal no usa la partida de un integrante", true, Fiscal, "004", "000010", "0", false, kRepetida},
+    {"la direccion propia del integrante no choca consigo", false, Integrante, "004", "000010", "0", true,
+     ""},
+    {"una fila borrada no cuenta", false, Integrante, "001", "000001", "7", true, ""},
+    {"otra partida pasa", false, Integrante, "123", "456780", "9", true, ""},
+    {"el digito equivocado se informa antes que la repeticion", false, Integrante, "123", "456789", "3",
+     false, "Este Partido-Partida-Dígito no es válido"},
+};
+
+// One start-up for the whole table: the cases only read.
+TEST_F(Parcela, validoDomicilio) {
+    domicilio(Entorno::kCuitDigitos, Fiscal, "123", "456789", 2);
+    domicilio(miembro, Integrante, "004", "000010", 0);
+    domicilio(QStringLiteral("27123456780"), Integrante, "001", "000001", 7, true);
+    for (const CasoPartida& c : kPartidas) {
+        SCOPED_TRACE(c.prueba);
+        Ingreso d = completo();
+        d.conParcela = true;
+        d.partido = QString::fromUtf8(c.partido);
+        d.partida = QString::fromUtf8(c.partida);
+        d.digito = QString::fromUtf8(c.digito);
+        const QString persona = c.delAgente ? Entorno::kCuitDigitos : miembro;
+        const Rechazo r = validoDomicilio(sesion.declaraciones, Entorno::kCuitDigitos, persona, c.tipo, d);
+        EXPECT_EQ(r.valido(), c.valido);
+        EXPECT_EQ(r.mensaje, QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(r.control, c.valido ? QString() : QStringLiteral("Vtb_Partido"));
+    }
+}
+
+TEST_F(Parcela, SinParcelaALaVistaNoSeBuscaRepetida) {
+    domicilio(Entorno::kCuitDigitos, Fiscal, "123", "456789", 2);
+    Ingreso d = completo();
+    d.partido = QStringLiteral("123");
+    d.partida = QStringLiteral("456789");
+    d.digito = QStringLiteral("2");
+    EXPECT_TRUE(
+        validoDomicilio(sesion.declaraciones, Entorno::kCuitDigitos, miembro, Integrante, d).valido());
 }
 
 } // namespace

@@ -48,8 +48,9 @@ TEST_P(Clave, LeerClaveTag) {
     const CasoClave& c = GetParam();
     QString valor = QStringLiteral("sin tocar");
     EXPECT_EQ(LeerClaveTag(QString::fromUtf8(c.tag), QString::fromUtf8(c.clave), &valor), c.hay) << c.prueba;
-    if (c.hay)
+    if (c.hay) {
         EXPECT_EQ(valor, QString::fromUtf8(c.valor)) << c.prueba;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, Clave, ::testing::ValuesIn(kClaves));
@@ -220,8 +221,9 @@ TEST_P(Tecla, filtroTecla) {
     const CasoTecla& c = GetParam();
     int codigo = c.tecla;
     EXPECT_EQ(filtroTecla(codigo), c.resultado) << c.prueba;
-    if (c.resultado)
+    if (c.resultado) {
         EXPECT_EQ(codigo, c.resultado) << c.prueba << ": the code is stored back";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, Tecla, ::testing::ValuesIn(kTeclas));
