@@ -25,7 +25,8 @@ using Estado = ChequeosCampo::Estado;
 using ChequeoValor = QString (*)(const QString& valor, Estado& estado);
 
 QString formatoCuit(const QString& valor, Estado&) {
-    return cuitValido(valor) ? QString() : QStringLiteral(" deben ser CUIT ('99-99999999-9' ó '99 99999999 9')");
+    return cuitValido(valor) ? QString()
+                             : QStringLiteral(" deben ser CUIT ('99-99999999-9' ó '99 99999999 9')");
 }
 
 QString formatoByte(const QString& valor, Estado&) {
@@ -62,7 +63,8 @@ QString formatoNumero(const QString& valor, Estado&) {
 }
 
 QString formatoFecha(const QString& valor, Estado& estado) {
-    static const QRegularExpression patron(QStringLiteral("^\\s*(\\d{1,2})[/-](\\d{1,2})[/-](\\d{2}|\\d{4})\\s*$"));
+    static const QRegularExpression patron(
+        QStringLiteral("^\\s*(\\d{1,2})[/-](\\d{1,2})[/-](\\d{2}|\\d{4})\\s*$"));
     const auto m = patron.match(valor);
     QDate dia;
     if (m.hasMatch()) {
@@ -72,7 +74,8 @@ QString formatoFecha(const QString& valor, Estado& estado) {
         dia = QDate(anio, m.captured(2).toInt(), m.captured(1).toInt());
     }
     if (!dia.isValid())
-        return QStringLiteral(" deben ser una Fecha Válida con Formatos 'dd/mm/aaaa' o 'dd-mm-aaaa'") + kFinLinea;
+        return QStringLiteral(" deben ser una Fecha Válida con Formatos 'dd/mm/aaaa' o 'dd-mm-aaaa'") +
+               kFinLinea;
     const DeclaracionActual& dj = estado.declaracion;
     const QDate primero(dj.anio, qBound(1, dj.periodo, 12), 1);
     if (dia.year() * 12 + dia.month() > primero.year() * 12 + primero.month())
@@ -89,7 +92,8 @@ QString formatoBooleano(const QString& valor, Estado&) {
     const QString t = valor.trimmed();
     return t.size() == 1 && QStringLiteral("01YyNnVvFfSs").contains(t)
                ? QString()
-               : QStringLiteral(" deben ser del Tipo 'S', 's', 'N', 'n', 'V', 'v', 'F', 'f', '0' o '1'") + kFinLinea;
+               : QStringLiteral(" deben ser del Tipo 'S', 's', 'N', 'n', 'V', 'v', 'F', 'f', '0' o '1'") +
+                     kFinLinea;
 }
 
 QString formatoDesconocido(const QString&, Estado&) {
@@ -102,10 +106,10 @@ struct Formato {
     ChequeoValor chequeo; // null: any text
 };
 const Formato kFormatos[] = {
-    {QLatin1String("cuit"), formatoCuit},       {QLatin1String("byte"), formatoByte},
-    {QLatin1String("integer"), formatoInteger}, {QLatin1String("long"), formatoLong},
-    {QLatin1String("single"), formatoNumero},   {QLatin1String("double"), formatoNumero},
-    {QLatin1String("currency"), formatoNumero}, {QLatin1String("date"), formatoFecha},
+    {QLatin1String("cuit"), formatoCuit},        {QLatin1String("byte"), formatoByte},
+    {QLatin1String("integer"), formatoInteger},  {QLatin1String("long"), formatoLong},
+    {QLatin1String("single"), formatoNumero},    {QLatin1String("double"), formatoNumero},
+    {QLatin1String("currency"), formatoNumero},  {QLatin1String("date"), formatoFecha},
     {QLatin1String("boolean"), formatoBooleano}, {QLatin1String("string"), nullptr},
 };
 
@@ -167,7 +171,6 @@ struct Clase;
 
 } // namespace
 
-
 struct ChequeosCampo::Campo {
     // A document number is checked as a CUIT or as a number, as the document type before it says.
     enum class Papel { Comun, TipoDocumento, NumeroDocumento };
@@ -198,8 +201,9 @@ QString chequearFaltante(const Campo&, const QString& valor, Estado&) {
 QString chequearLongitud(const Campo& campo, const QString& valor, Estado&) {
     if (valor.size() == campo.fila.longitud)
         return {};
-    return QStringLiteral("'' deben tener una longitud de %1 caracteres.").arg(campo.fila.longitud) + kFinLinea +
-           QStringLiteral("Valor leído = %1; Longitud leída = %2").arg(valor).arg(valor.size()) + kFinLinea;
+    return QStringLiteral("'' deben tener una longitud de %1 caracteres.").arg(campo.fila.longitud) +
+           kFinLinea + QStringLiteral("Valor leído = %1; Longitud leída = %2").arg(valor).arg(valor.size()) +
+           kFinLinea;
 }
 
 QString chequearFormato(const Campo& campo, const QString& valor, Estado& estado) {
@@ -217,13 +221,15 @@ QString chequearTipo(const Campo& campo, const QString& valor, Estado& estado) {
 }
 
 QString chequearMinimo(const Campo& campo, const QString& valor, Estado&) {
-    return campo.minimo > Numeros::numeroInicial(valor) ? dicho(QStringLiteral("son menores al mínimo!"), valor)
-                                                        : QString();
+    return campo.minimo > Numeros::numeroInicial(valor)
+               ? dicho(QStringLiteral("son menores al mínimo!"), valor)
+               : QString();
 }
 
 QString chequearMaximo(const Campo& campo, const QString& valor, Estado&) {
-    return campo.maximo < Numeros::numeroInicial(valor) ? dicho(QStringLiteral("son mayores al máximo!"), valor)
-                                                        : QString();
+    return campo.maximo < Numeros::numeroInicial(valor)
+               ? dicho(QStringLiteral("son mayores al máximo!"), valor)
+               : QString();
 }
 
 QString chequearAceptados(const Campo& campo, const QString& valor, Estado&) {
@@ -244,13 +250,16 @@ struct Clase {
 };
 
 // Every kind of field check, in the order a value meets them; each row takes those that apply to it.
+// A blank value meets the first two only: the rest need something to read.
 const Clase kClases[] = {
     {[](const Campo& c) { return c.fila.requerido; }, chequearFaltante, Cuando::SoloEnBlanco},
     {[](const Campo& c) { return c.controlLongitud; }, chequearLongitud, Cuando::Siempre},
     {[](const Campo&) { return true; }, chequearFormato, Cuando::SoloConValor},
     {[](const Campo&) { return true; }, chequearTipo, Cuando::SoloConValor},
-    {[](const Campo& c) { return c.fila.esRango && !c.fila.valorMi.isNull(); }, chequearMinimo, Cuando::SoloConValor},
-    {[](const Campo& c) { return c.fila.esRango && !c.fila.valorMa.isNull(); }, chequearMaximo, Cuando::SoloConValor},
+    {[](const Campo& c) { return c.fila.esRango && !c.fila.valorMi.isNull(); }, chequearMinimo,
+     Cuando::SoloConValor},
+    {[](const Campo& c) { return c.fila.esRango && !c.fila.valorMa.isNull(); }, chequearMaximo,
+     Cuando::SoloConValor},
     {[](const Campo& c) { return !c.fila.esRango && !c.fila.valorMi.isNull(); }, chequearAceptados,
      Cuando::SoloConValor},
 };
@@ -309,9 +318,9 @@ void ChequeosCampo::chequear(int registro, const QStringList& campos, ResultadoV
                 continue;
             if (clase->cuando == Cuando::SoloConValor && blanco)
                 break;
-            const QString dicho = clase->chequeo(campo, valor, estado);
-            if (!dicho.isEmpty())
-                r.anotarProblema(registro, campo.encabezado + dicho);
+            const QString texto = clase->chequeo(campo, valor, estado);
+            if (!texto.isEmpty())
+                r.anotarProblema(registro, campo.encabezado + texto);
         }
         if (r.aviso.isEmpty() && !estado.formatoDesconocido.isEmpty())
             r.aviso = QStringLiteral("Se Debe Actualizar el Aplicativo para que Acepte Tipo de Datos ") +
