@@ -36,6 +36,8 @@ struct ResultadoVerificacion {
     QString aviso;   // why a pass stopped on a whole line, or a format the program does not know
     QString error;   // an unreadable file and the like
     bool exitosa() const { return fin == Fin::Completa && !conProblemas; }
+    // Adds "Error en Registro n: " and texto, which brings its own line ends, to the report.
+    void anotarProblema(int registro, const QString& texto);
 };
 
 // Reads a file of one record type against its layout, checks every field and record,
