@@ -199,6 +199,19 @@ TEST_F(DatosAI, ANatureWithoutMembersRemovesThemAndTheirAddresses) {
     EXPECT_TRUE(declaracionesVisible(f));
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("M")));
     elegir(c<QComboBox>(&f, "cboNaturalezaJuridica"), QStringLiteral("Persona física"));
+    const qint64 miembros = db().ContarRegistros(QStringLiteral("Integrantes"), QStringLiteral("1=1"));
+    ASSERT_GT(miembros, 0);
+    // Asked first, naming how many go; "No" keeps everything and the edit.
+    mensajes.grabador().respuestas = {false};
+    ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("O")));
+    ASSERT_FALSE(mensajes.textos().isEmpty());
+    EXPECT_TRUE(mensajes.textos().back().contains(QStringLiteral("La Naturaleza Jurídica elegida no admite integrantes")))
+        << mensajes.textos().back().toStdString();
+    EXPECT_TRUE(mensajes.textos().back().contains(miembros == 1 ? QStringLiteral("el integrante")
+                                                                : QStringLiteral("los %1 integrantes").arg(miembros)));
+    EXPECT_EQ(f.estado(), 1);
+    EXPECT_EQ(db().ContarRegistros(QStringLiteral("Integrantes"), QStringLiteral("1=1")), miembros);
+    mensajes.grabador().respuestas = {true};
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("O")));
     EXPECT_EQ(f.estado(), 10) << mensajes.textos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(db().ContarRegistros(QStringLiteral("Integrantes"), QStringLiteral("1=1")), 0);
