@@ -1,6 +1,6 @@
 #include "DatosAgente.h"
 
-#include "agent/ChequeosDocumento.h"
+#include "common/ChequeosDocumento.h"
 #include "db/ConexionBD.h"
 #include "db/Recordset.h"
 #include "db/Transaccion.h"

@@ -1,6 +1,6 @@
 #include "frmDatosAI.h"
 
-#include "agent/ChequeosDocumento.h"
+#include "common/ChequeosDocumento.h"
 #include "agent/DatosAgente.h"
 #include "agent/Act_Domicilio.h"
 #include "agent/frmActividades.h"
@@ -22,7 +22,7 @@
 #include "forms/Tag.h"
 #include "forms/TextoValidado.h"
 #include "forms/UtilForm.h"
-#include "operators/frmPadronOperadores.h"
+#include "forms/PaginaMantenimiento.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -56,7 +56,8 @@ QLabel* etiqueta(const QString& texto, const QString& nombre, QWidget* padre) {
 
 } // namespace
 
-frmDatosAI::frmDatosAI(Sesion& sesion, QWidget* padre) : QWidget(padre), m_sesion(sesion) {
+frmDatosAI::frmDatosAI(Sesion& sesion, PaginaMantenimiento* operadores, QWidget* padre)
+    : QWidget(padre), m_sesion(sesion), m_operadores(operadores) {
     setObjectName(QStringLiteral("frmDatosAI"));
     setWindowTitle(QStringLiteral("Datos generales C.U.I.T. ") + sesion.lineaComando);
     construir();
@@ -202,7 +203,6 @@ void frmDatosAI::construir() {
     m_tabs->setObjectName(QStringLiteral("SSDatos"));
     m_tabs->addTab(construirAgente(), QStringLiteral("Agente de Información"));
     m_tabs->addTab(construirFirmante(), QStringLiteral("Datos del Firmante"));
-    m_operadores = new frmPadronOperadores(m_sesion, this);
     m_tabs->addTab(m_operadores, QStringLiteral("Operadores"));
 
     m_fmeLiquidacion = new QGroupBox(QStringLiteral("Datos"), this);
@@ -246,8 +246,8 @@ void frmDatosAI::construir() {
     todo->addLayout(izquierda, 1);
     todo->addWidget(m_botonera);
     connect(m_botonera, &BotoneraMant::accionPedida, this, [this](Accion accion, int) { ejecutar(accion); });
-    connect(m_operadores, &frmPadronOperadores::estadoCambiado, this, &frmDatosAI::alCambiarEstadoOperadores);
-    connect(m_operadores, &frmPadronOperadores::operadorMostrado, this, [this] {
+    connect(m_operadores, &PaginaMantenimiento::estadoCambiado, this, &frmDatosAI::alCambiarEstadoOperadores);
+    connect(m_operadores, &PaginaMantenimiento::filaMostrada, this, [this] {
         if (m_tabs->currentIndex() == Operadores)
             verificoDatosCompletos();
     });

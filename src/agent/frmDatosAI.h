@@ -16,7 +16,7 @@ class QLabel;
 class QTabWidget;
 class Sesion;
 class TextoValidado;
-class frmPadronOperadores;
+class PaginaMantenimiento;
 
 // "Datos generales": the agent's formal data and signer, the tree that opens its activities,
 // addresses and members, the operators register on the third tab, and the choice between the
@@ -29,7 +29,8 @@ public:
     enum Estado { Navegando = 10, Modificando = 1, OperadoresNavegando = 0, OperadoresAgregando = 3, OperadoresVacio = 4 };
     enum Pestania { Agente = 0, Firmante = 1, Operadores = 2 };
 
-    explicit frmDatosAI(Sesion& sesion, QWidget* padre = nullptr);
+    // operadores is the register's page for the third tab; the screen takes it.
+    frmDatosAI(Sesion& sesion, PaginaMantenimiento* operadores, QWidget* padre = nullptr);
     ~frmDatosAI() override;
 
     bool cargaFallida() const { return m_cargaFallida; }
@@ -38,7 +39,7 @@ public:
     bool integrantesPermitidos() const { return m_integrantesPermitidos; }
     QAbstractButton* cmdMant(int indice) const;
     QTabWidget* SSDatos() const { return m_tabs; }
-    frmPadronOperadores* operadores() const { return m_operadores; }
+    PaginaMantenimiento* operadores() const { return m_operadores; }
 
     void cmdMant_Click(int indice);
     void ejecutar(Accion accion);
@@ -110,5 +111,5 @@ private:
     QAbstractButton* m_cmdDeposito = nullptr;
     QGroupBox* m_fmeNotas = nullptr;
     QLabel* m_lblNotas = nullptr;
-    frmPadronOperadores* m_operadores = nullptr;
+    PaginaMantenimiento* m_operadores = nullptr;
 };

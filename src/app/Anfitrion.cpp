@@ -20,7 +20,7 @@ void crearDemo(const QString& carpeta, const Contribuyente& agente) {
 
     ConexionBD db;
     QString error;
-    const int rc = db.Abrir(ruta, Bases::kSistemaId, true, false, false, &error);
+    const int rc = db.Abrir(ruta, Bases::kSistemaId, {.exclusivo = true}, &error);
     if (rc != 0)
         throw ErrorBD(rc, error);
     db.AsignarClave(QString());

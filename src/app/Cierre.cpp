@@ -15,7 +15,7 @@ void compactar(const QString& ruta, const QString& rutaTemporal) {
     {
         ConexionBD origen;
         QString descripcion;
-        const int rc = origen.Abrir(ruta, QStringLiteral("korb"), true, false, false, &descripcion);
+        const int rc = origen.Abrir(ruta, QStringLiteral("korb"), {.exclusivo = true}, &descripcion);
         if (rc != 0)
             throw ErrorBD(rc, descripcion);
         try {
@@ -36,7 +36,7 @@ void compactar(const QString& ruta, const QString& rutaTemporal) {
     {
         ConexionBD copia;
         QString descripcion;
-        const int rc = copia.Abrir(rutaTemporal, QStringLiteral("korb"), true, true, false, &descripcion);
+        const int rc = copia.Abrir(rutaTemporal, QStringLiteral("korb"), {.exclusivo = true, .soloLectura = true}, &descripcion);
         QString estado;
         if (rc == 0) {
             try {
@@ -62,7 +62,7 @@ void compactar(const QString& ruta, const QString& rutaTemporal) {
 namespace {
 void marcarCerrada(const QString& ruta) {
     ConexionBD db;
-    if (db.Abrir(ruta, QStringLiteral("korb"), false, false, true) == 0) {
+    if (db.Abrir(ruta, QStringLiteral("korb"), {.marca = true}) == 0) {
         try {
             db.MarcarCierre(true);
         } catch (const ErrorBD&) {

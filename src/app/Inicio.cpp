@@ -70,7 +70,7 @@ Inicio::Resultado Inicio::obtenerLineaComando(const QString& linea) {
 Inicio::Resultado Inicio::cargoContribuyente() {
     const QString ruta = QDir(Carpetas::anfitrion()).filePath(Bases::kAnfitrion);
     QString descripcion;
-    const int rc = m_sesion.anfitrion.Abrir(ruta, Bases::kSistemaId, false, true, false, &descripcion);
+    const int rc = m_sesion.anfitrion.Abrir(ruta, Bases::kSistemaId, {.soloLectura = true}, &descripcion);
     if (rc != 0)
         return fin(Clase::Error, descripcion);
     try {
@@ -95,7 +95,7 @@ Inicio::Resultado Inicio::cargoContribuyente() {
 bool Inicio::protejoBase(const QString& ruta, QString* error) {
     ConexionBD db;
     try {
-        if (db.Abrir(ruta, Bases::kSistemaId, true, false, false) != 0)
+        if (db.Abrir(ruta, Bases::kSistemaId, {.exclusivo = true}) != 0)
             return false;
         db.AsignarClave(QString());
         db.Cerrar();
@@ -134,7 +134,7 @@ Inicio::Resultado Inicio::comprueboYCreoBase() {
 Inicio::Resultado Inicio::abroBases() {
     for (auto [conexion, nombre] : {std::pair{&m_sesion.declaraciones, Bases::kDeclaraciones},
                                     std::pair{&m_sesion.referencia, Bases::kReferencia}}) {
-        const int rc = conexion->Abrir(Carpetas::enPrograma(nombre), Bases::kSistemaId, true, false, true);
+        const int rc = conexion->Abrir(Carpetas::enPrograma(nombre), Bases::kSistemaId, {.exclusivo = true, .marca = true});
         if (rc == CodigoError::ArchivoEnUso || rc == CodigoError::AbiertaEnExclusiva)
             return fin(Clase::Aviso, mensajeOtroUsuario());
         if (rc != 0)

@@ -10,6 +10,7 @@
 #include "frmAyuda.h"
 #include "frmCerrando.h"
 #include "agent/frmDatosAI.h"
+#include "operators/frmPadronOperadores.h"
 #include "frmInicioMensaje.h"
 
 #include <QApplication>
@@ -114,7 +115,7 @@ bool MDI::cargar(const QString& lineaComando) {
         Mensajes::MostrarError(e.descripcion());
     }
 
-    m_datosAI = new frmDatosAI(m_sesion);
+    m_datosAI = new frmDatosAI(m_sesion, new frmPadronOperadores(m_sesion));
     QMdiSubWindow* sub = m_area->addSubWindow(m_datosAI, Qt::SubWindow | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     sub->setObjectName(QStringLiteral("subDatosAI"));
     sub->resize(sub->sizeHint().expandedTo(QSize(920, 660)));

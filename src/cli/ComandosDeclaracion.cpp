@@ -65,11 +65,7 @@ bool abrir(Sesion& sesion, Orden& orden) {
 
 bool existe(Sesion& sesion) {
     const DeclaracionActual& dj = sesion.declaracion;
-    return sesion.declaraciones.ExisteRegistro(
-        QStringLiteral("ddjj"),
-        QStringLiteral("cuit = ? AND Dj_TipoDJ = ? AND Dj_NroRectif = ? AND Dj_Anio = ? AND "
-                       "Dj_Periodo = ?"),
-        {dj.cuit, dj.tipo, dj.rectificativa, dj.anio, dj.periodo});
+    return sesion.declaraciones.ExisteRegistro(QStringLiteral("ddjj"), condicionClaveDDJJ(), valoresClaveDDJJ(dj));
 }
 
 int fallo(Sesion& sesion, const QString& mensaje) {
@@ -237,9 +233,7 @@ int comandoGenerar(const QStringList& argumentos) {
             // Without a new date the stored one is kept, as the generation screen shows it.
             const QVariant guardada = sesion.declaraciones.BuscarValor(
                 QStringLiteral("ddjj"), QStringLiteral("Dj_FechaVencimiento"),
-                QStringLiteral(
-                    "cuit = ? AND Dj_TipoDJ = ? AND Dj_NroRectif = ? AND Dj_Anio = ? AND Dj_Periodo = ?"),
-                QVariant(), {dj.cuit, dj.tipo, dj.rectificativa, dj.anio, dj.periodo});
+                condicionClaveDDJJ(), QVariant(), valoresClaveDDJJ(dj));
             if (guardada.typeId() == QMetaType::QDateTime)
                 vencimiento = guardada.toDateTime().date();
         }

@@ -19,3 +19,11 @@ bool textoPermitido(const QString& texto) {
 }
 
 } // namespace Caracteres
+
+QString soloDigitos(const QString& texto) {
+    QString digitos;
+    for (QChar c : texto)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digitos += c;
+    return digitos;
+}

@@ -13,3 +13,6 @@ QChar permitido(QChar c);
 bool textoPermitido(const QString& texto);
 
 } // namespace Caracteres
+
+// The digit characters of a text, in order (a CUIT written in any of its forms becomes its 11 digits).
+QString soloDigitos(const QString& texto);

@@ -150,6 +150,15 @@ QString condicionDDJJ(const DeclaracionActual& dj, const QString& prefijo) {
         .arg(dj.rectificativa);
 }
 
+QString condicionClaveDDJJ(const QString& prefijo) {
+    return QStringLiteral("%1Cuit = ? AND %1Dj_TipoDJ = ? AND %1Dj_NroRectif = ? AND %1Dj_Anio = ? AND %1Dj_Periodo = ?")
+        .arg(prefijo.isEmpty() ? QString() : prefijo + QLatin1Char('.'));
+}
+
+QVariantList valoresClaveDDJJ(const DeclaracionActual& dj) {
+    return {dj.cuit, dj.tipo, dj.rectificativa, dj.anio, dj.periodo};
+}
+
 QString cambioSeparador(const QString& texto, const QString& separador) {
     const QString otro = separador == QLatin1String(",") ? QStringLiteral(".") : QStringLiteral(",");
     if (!texto.contains(separador) && texto.contains(otro)) {

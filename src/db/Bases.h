@@ -40,6 +40,10 @@ bool creoConsultas(ConexionBD& declaraciones, QString* error = nullptr);
 } // namespace Bases
 
 QString condicionDDJJ(const DeclaracionActual& dj, const QString& prefijo = {});
+// The declaration's key for bound statements: the condition with its "?" markers (each column
+// after prefijo and a dot, when given) and the values in the same order.
+QString condicionClaveDDJJ(const QString& prefijo = {});
+QVariantList valoresClaveDDJJ(const DeclaracionActual& dj);
 QString condicionRegistro(Recordset& rs);
 QString cambioSeparador(const QString& texto, const QString& separador);
 

@@ -138,8 +138,8 @@ void ConexionBD::liberar() {
     }
 }
 
-int ConexionBD::Abrir(const QString& ruta, const QString& /*sistema*/, bool exclusivo, bool soloLectura, bool marca,
-                      QString* descripcion) {
+int ConexionBD::Abrir(const QString& ruta, const QString& /*sistema*/, Opciones opciones, QString* descripcion) {
+    const auto [exclusivo, soloLectura, marca] = opciones;
     Cerrar();
     auto fallo = [&](int numero, const QString& texto) {
         liberar();

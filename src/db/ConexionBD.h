@@ -24,8 +24,13 @@ public:
     // 0 when open, otherwise the engine's error number; descripcion gets its text.
     // Exclusive: no other connection (in this or another process) may open the file meanwhile.
     // A file protected with the installation password and one still without password both open.
-    int Abrir(const QString& ruta, const QString& sistema, bool exclusivo, bool soloLectura, bool marca,
-              QString* descripcion = nullptr);
+    // marca: the file keeps the mark of whether the program's own shutdown closed it.
+    struct Opciones {
+        bool exclusivo = false;
+        bool soloLectura = false;
+        bool marca = false;
+    };
+    int Abrir(const QString& ruta, const QString& sistema, Opciones opciones, QString* descripcion = nullptr);
     // Gives the file a password; the empty text means the installation's password.
     void AsignarClave(const QString& clave);
     void Cerrar();

@@ -4,14 +4,6 @@
 
 #include <cmath>
 
-QString soloDigitos(const QString& texto) {
-    QString digitos;
-    for (QChar c : texto)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            digitos += c;
-    return digitos;
-}
-
 QString NormalizarCuit(const QString& texto) { return soloDigitos(texto); }
 
 QString formatoCuit(const QString& cuit) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Caracteres.h"
+
 #include <QDate>
 #include <QStringList>
 #include <QVariant>
@@ -8,8 +10,6 @@ class Recordset;
 
 // Small services every screen and the batch program share.
 
-// The digit characters of a text, in order.
-QString soloDigitos(const QString& texto);
 // A CUIT written in any of its forms reduced to its digits.
 QString NormalizarCuit(const QString& texto);
 // "20123456789" shown as "20-12345678-9"; other texts are returned as they are.

@@ -12,16 +12,9 @@ namespace OperacionesDDJJ {
 
 namespace {
 
-const char* const kCondicion =
-    "%1Cuit = ? AND %1Dj_TipoDJ = ? AND %1Dj_NroRectif = ? AND %1Dj_Anio = ? AND %1Dj_Periodo = ?";
+QString condicion(const QString& prefijo = {}) { return condicionClaveDDJJ(prefijo); }
 
-QString condicion(const QString& prefijo = {}) {
-    return QString::fromLatin1(kCondicion).arg(prefijo.isEmpty() ? QString() : prefijo + QLatin1Char('.'));
-}
-
-QVariantList clave(const DeclaracionActual& dj) {
-    return {dj.cuit, dj.tipo, dj.rectificativa, dj.anio, dj.periodo};
-}
+QVariantList clave(const DeclaracionActual& dj) { return valoresClaveDDJJ(dj); }
 
 // The same row of another declaration table: the five key columns and the operator.
 QString mismaFila(const QString& a, const QString& b) {

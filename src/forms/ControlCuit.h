@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CajaValidada.h"
-#include "agent/ChequeosDocumento.h"
+#include "common/ChequeosDocumento.h"
 
 // The CUIT box: takes a CUIT typed with or without dashes, keeps its 11 digits and shows it as
 // 99-99999999-9. The four flags say which kinds of CUIT it accepts.

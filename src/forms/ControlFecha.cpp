@@ -10,15 +10,39 @@ ControlFecha::ControlFecha(QWidget* padre) : CajaValidada(padre) {
     instalarValidador(new ValidadorTecla(
         this, [this](QChar c) { return (c.isDigit() && c.unicode() < 128) || c == m_separador ? c : QChar(); },
         [this](const QString& t, QString*) { return aceptable(t); }));
+    // Digits typed straight on ("01031998") take their separators as they go: 01/03/1998.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (cursorPosition() != t.size())
+            return;
+        const QString partido = separado(t);
+        if (partido != t) {
+            setText(partido);
+            setCursorPosition(partido.size());
+        }
+    });
+}
+
+namespace {
+const int kLargos[3] = {2, 2, 4};
+}
+
+QString ControlFecha::separado(const QString& t) const {
+    QStringList partes = t.split(m_separador);
+    while (partes.size() < 3 && partes.back().size() > kLargos[partes.size() - 1]) {
+        const int largo = kLargos[partes.size() - 1];
+        const QString resto = partes.back().mid(largo);
+        partes.back().truncate(largo);
+        partes << resto;
+    }
+    return partes.join(m_separador);
 }
 
 bool ControlFecha::aceptable(const QString& t) const {
-    const QStringList partes = t.split(m_separador);
+    const QStringList partes = separado(t).split(m_separador);
     if (partes.size() > 3)
         return false;
-    static const int largos[3] = {2, 2, 4};
     for (int i = 0; i < partes.size(); ++i)
-        if (partes[i].size() > largos[i])
+        if (partes[i].size() > kLargos[i])
             return false;
     return true;
 }

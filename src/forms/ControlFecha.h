@@ -31,6 +31,8 @@ public:
 
 private:
     bool aceptable(const QString& t) const;
+    // The text with a separator wherever a part runs past its length (day, month, year).
+    QString separado(const QString& t) const;
 
     QChar m_separador = QLatin1Char('/');
     QDate m_minima = QDate(1900, 1, 1);

@@ -4,7 +4,8 @@
 #include "Mensajes.h"
 #include "TextoValidado.h"
 #include "UtilForm.h"
-#include "agent/ChequeosDocumento.h"
+#include "common/ChequeosDocumento.h"
+#include "db/TiposDocumento.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -65,10 +65,8 @@ void ListaMantenimiento::agregarCampo(const QString& etiqueta, QWidget* campo, c
     if (!dataField.isEmpty())
         UtilForm::EnlazarCampo(campo, dataField);
     auto* l = new QLabel(etiqueta, m_fraDatos);
-    // The label is named after its field, unless the screen already has a control of that name.
-    const QString nombreEtiqueta = QStringLiteral("lbl") + nombre.mid(3);
-    if (!window()->findChild<QWidget*>(nombreEtiqueta))
-        l->setObjectName(nombreEtiqueta);
+    if (m_nombrarEtiquetas)
+        l->setObjectName(QStringLiteral("lbl") + nombre.mid(3));
     l->setBuddy(campo);
     m_campos->addRow(l, mostrado ? mostrado : campo);
 }

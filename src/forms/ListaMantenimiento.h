@@ -35,6 +35,9 @@ public:
     // follows estadoCambiado instead).
     void setAplicaEstado(bool aplica) { m_aplicaEstado = aplica; }
 
+    // Labels are named after their fields ("lbl" and the field's name without its prefix), unless
+    // the list lives in a screen that already uses those names.
+    void setNombrarEtiquetas(bool nombrar) { m_nombrarEtiquetas = nombrar; }
     // A field in fraDatos with its label; mostrado is what goes in the row when it is not the field
     // itself (a field with a companion).
     void agregarCampo(const QString& etiqueta, QWidget* campo, const QString& nombre, const QString& tag,
@@ -93,4 +96,5 @@ private:
     bool m_opcion1 = true;
     bool m_opcion2 = true;
     bool m_aplicaEstado = true;
+    bool m_nombrarEtiquetas = true;
 };

@@ -8,6 +8,7 @@
 #include "db/ConexionBD.h"
 #include "db/ErrorBD.h"
 #include "db/Recordset.h"
+#include "db/Transaccion.h"
 #include "db/UtilesBD.h"
 
 #include <QAbstractButton>
@@ -108,6 +109,10 @@ bool vacio(const QWidget* w) {
 void AplicarEstado(QWidget* formulario, const QString& estado, bool botonPredeterminado, bool enfocar) {
     if (!formulario)
         return;
+    // Boxes that only show a value are out of the Tab order; a click still reaches them to copy it.
+    for (QLineEdit* e : formulario->findChildren<QLineEdit*>())
+        if (e->isReadOnly() && e->focusPolicy() != Qt::NoFocus)
+            e->setFocusPolicy(Qt::ClickFocus);
     const QList<QWidget*> controles = controlesConTag(formulario);
     for (QWidget* w : controles) {
         const QString tag = TagDe(w);
@@ -373,13 +378,11 @@ bool ConfirmarEliminacion(Recordset& rs, const QString& pregunta, bool* respuest
     ConexionBD& db = rs.conexion();
     const QString clave = ClaveRegistro(rs);
     try {
-        db.IniciarTransaccion();
+        Transaccion t(db);
         rs.Delete();
-        db.ConfirmarTransaccion();
+        t.confirmar();
         return true;
     } catch (const ErrorBD& e) {
-        if (db.EnTransaccion())
-            db.DeshacerTransaccion();
         // The snapshot may already have dropped the row: read it again and stand where we were.
         rs.Requery();
         UbicarRegistro(rs, clave);

@@ -1,7 +1,8 @@
 #include "ChequeosCampo.h"
 
 #include "Numeros.h"
-#include "agent/ChequeosDocumento.h"
+#include "common/ChequeosDocumento.h"
+#include "db/TiposDocumento.h"
 #include "db/UtilesBD.h"
 
 #include <QDate>

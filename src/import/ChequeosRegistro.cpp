@@ -1,7 +1,9 @@
 #include "ChequeosRegistro.h"
 
+#include "TipoRegistro.h"
+
 #include "Numeros.h"
-#include "agent/ChequeosDocumento.h"
+#include "common/ChequeosDocumento.h"
 #include "common/Caracteres.h"
 #include "db/ConexionBD.h"
 #include "db/Sentencia.h"
@@ -19,11 +21,9 @@ bool enBlanco(const QString& t) {
 
 ChequeosRegistro::ChequeosRegistro(ConexionBD& db, int tipoRegistro, const ContextoImportacion& contexto)
     : m_db(db), m_tipo(tipoRegistro), m_ctx(contexto) {
-    const QString clave =
-        QStringLiteral("Cuit = ? AND Dj_TipoDJ = ? AND Dj_NroRectif = ? AND Dj_Anio = ? AND "
-                       "Dj_Periodo = ? AND Ope_Cuit = ?");
+    const QString clave = condicionClaveDDJJ() + QStringLiteral(" AND Ope_Cuit = ?");
     switch (m_tipo) {
-    case 1:
+    case TipoRegistro::Operadores:
         m_existe1 = std::make_unique<Sentencia>(
             db, QStringLiteral("SELECT 1 FROM TipoDeEstado WHERE Est_Codigo = ?"), Sentencia::Preparada{});
         m_existe2 = std::make_unique<Sentencia>(
@@ -33,17 +33,17 @@ ChequeosRegistro::ChequeosRegistro(ConexionBD& db, int tipoRegistro, const Conte
             db, QStringLiteral("SELECT 1 FROM PadronOperadores WHERE Cuit = ? AND Ope_Cuit = ?"),
             Sentencia::Preparada{});
         break;
-    case 4:
+    case TipoRegistro::Vendedores:
         m_existe1 = std::make_unique<Sentencia>(
             db, QStringLiteral("SELECT 1 FROM DatosVendedores WHERE %1 AND Ven_Cuit = ?").arg(clave),
             Sentencia::Preparada{});
         break;
-    case 5:
+    case TipoRegistro::Compradores:
         m_existe1 = std::make_unique<Sentencia>(
             db, QStringLiteral("SELECT 1 FROM DatosCompradores WHERE %1 AND Com_Cuit = ?").arg(clave),
             Sentencia::Preparada{});
         break;
-    case 6:
+    case TipoRegistro::Mercaderias:
         m_existe1 = std::make_unique<Sentencia>(
             db,
             QStringLiteral(
@@ -65,13 +65,13 @@ QVariantList ChequeosRegistro::claveDeclaracion() const {
 
 QString ChequeosRegistro::chequear(const QStringList& valores) {
     switch (m_tipo) {
-    case 1:
+    case TipoRegistro::Operadores:
         return operador(valores);
-    case 4:
+    case TipoRegistro::Vendedores:
         return vendedorOComprador(valores, true);
-    case 5:
+    case TipoRegistro::Compradores:
         return vendedorOComprador(valores, false);
-    case 6:
+    case TipoRegistro::Mercaderias:
         return mercaderia(valores);
     default:
         return {};

@@ -1,5 +1,7 @@
 #include "Diseno.h"
 
+#include "TipoRegistro.h"
+
 #include "db/ConexionBD.h"
 #include "db/Recordset.h"
 
@@ -33,13 +35,13 @@ std::vector<FilaDiseno> leer(ConexionBD& db, int tipoRegistro) {
 
 QString tablaTemporal(int tipoRegistro) {
     switch (tipoRegistro) {
-    case 1:
+    case TipoRegistro::Operadores:
         return QStringLiteral("Tmp_PadronOperadores");
-    case 4:
+    case TipoRegistro::Vendedores:
         return QStringLiteral("Tmp_DatosVendedores");
-    case 5:
+    case TipoRegistro::Compradores:
         return QStringLiteral("Tmp_DatosCompradores");
-    case 6:
+    case TipoRegistro::Mercaderias:
         return QStringLiteral("Tmp_DatosMercaderias");
     default:
         return {};

@@ -1,5 +1,7 @@
 #include "Importador.h"
 
+#include "TipoRegistro.h"
+
 #include "ArchivoTexto.h"
 #include "ChequeosCampo.h"
 #include "ChequeosRegistro.h"
@@ -135,18 +137,18 @@ bool Importador::cargar(QString* error, AvanceImportacion* avance) {
     QStringList columnas;
     QVariantList fijos;
     switch (m_tipo) {
-    case 1:
+    case TipoRegistro::Operadores:
         destino = QStringLiteral("PadronOperadores");
         columnas = {"Cuit"};
         fijos = {m_contexto.cuitAgente};
         break;
-    case 4:
-    case 5:
-    case 6: {
+    case TipoRegistro::Vendedores:
+    case TipoRegistro::Compradores:
+    case TipoRegistro::Mercaderias: {
         const QStringList clave{"Cuit", "Dj_TipoDJ", "Dj_NroRectif", "Dj_Anio", "Dj_Periodo", "Ope_Cuit"};
         fijos = {m_contexto.cuitAgente, dj.tipo, dj.rectificativa, dj.anio, dj.periodo, m_contexto.cuitOperador};
-        destino = m_tipo == 4 ? QStringLiteral("DatosVendedores")
-                              : m_tipo == 5 ? QStringLiteral("DatosCompradores") : QStringLiteral("DatosMercaderias");
+        destino = m_tipo == TipoRegistro::Vendedores ? QStringLiteral("DatosVendedores")
+                              : m_tipo == TipoRegistro::Compradores ? QStringLiteral("DatosCompradores") : QStringLiteral("DatosMercaderias");
         columnas = clave;
         for (const Esquema::Campo& c : tablaEsquema(tablaTemporal())->campos)
             columnas << c.nombre;
@@ -157,7 +159,7 @@ bool Importador::cargar(QString* error, AvanceImportacion* avance) {
             *error = QStringLiteral("El tipo de registro %1 no se puede importar.").arg(m_tipo);
         return false;
     }
-    if (m_tipo == 1)
+    if (m_tipo == TipoRegistro::Operadores)
         for (const Esquema::Campo& c : tablaEsquema(tablaTemporal())->campos)
             columnas << c.nombre;
     // Names, descriptions and units of measure are kept in upper case.

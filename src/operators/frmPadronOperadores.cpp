@@ -1,6 +1,6 @@
 #include "frmPadronOperadores.h"
 
-#include "agent/ChequeosDocumento.h"
+#include "common/ChequeosDocumento.h"
 #include "agent/frmActividades.h"
 #include "common/Carpetas.h"
 #include "db/ErrorBD.h"
@@ -16,6 +16,7 @@
 #include "forms/Tag.h"
 #include "forms/TextoValidado.h"
 #include "forms/UtilForm.h"
+#include "import/TipoRegistro.h"
 #include "import/frmImportacionS.h"
 #include "operators/Padron.h"
 #include "operators/frmPadronOperadoresUbicacionPuesto.h"
@@ -35,10 +36,11 @@ const QString kBloqueado = QStringLiteral(
 } // namespace
 
 frmPadronOperadores::frmPadronOperadores(Sesion& sesion, QWidget* padre)
-    : QWidget(padre), m_sesion(sesion), m_lista(new ListaMantenimiento(sesion.declaraciones, *this, this)) {
+    : PaginaMantenimiento(padre), m_sesion(sesion), m_lista(new ListaMantenimiento(sesion.declaraciones, *this, this)) {
     setObjectName(QStringLiteral("tabOperadores"));
     // The agent screen numbers the states and applies them to all its tabs.
     m_lista->setAplicaEstado(false);
+    m_lista->setNombrarEtiquetas(false);
     FijarTag(m_lista->grdDatos(), QStringLiteral(";ENABLED=%0%4%;"));
     m_lista->fraDatos()->setObjectName(QStringLiteral("fraPadronOperadores"));
     m_lista->fraDatos()->setTitle(QStringLiteral("Datos generales "));
@@ -103,7 +105,7 @@ frmPadronOperadores::frmPadronOperadores(Sesion& sesion, QWidget* padre)
     connect(m_lista, &ListaMantenimiento::estadoCambiado, this, &frmPadronOperadores::estadoCambiado);
     connect(m_lista, &ListaMantenimiento::filaMostrada, this, [this] {
         cargoArbol();
-        Q_EMIT operadorMostrado();
+        Q_EMIT filaMostrada();
     });
 }
 
@@ -119,15 +121,6 @@ void frmPadronOperadores::preparar(QWidget* formulario) {
     m_vista = Padron::vistaConDescripciones(m_sesion.declaraciones);
     m_lista->cargar();
 }
-
-int frmPadronOperadores::estado() const { return m_lista->estado(); }
-
-int frmPadronOperadores::estadoNavegacion() const {
-    const Recordset* rs = m_lista->recordset();
-    return rs && rs->RecordCount() > 0 ? ListaMantenimiento::Navegando : ListaMantenimiento::SinFilas;
-}
-
-bool frmPadronOperadores::editando() const { return m_lista->editando(); }
 
 Recordset* frmPadronOperadores::recordset() const { return m_lista->recordset(); }
 
@@ -284,7 +277,7 @@ bool frmPadronOperadores::eliminar(ConexionBD& db, Recordset& rs) {
 }
 
 bool frmPadronOperadores::importar() {
-    frmImportacionS::Ejecutar(this, m_sesion, 1);
+    frmImportacionS::Ejecutar(this, m_sesion, TipoRegistro::Operadores);
     return true;
 }
 

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "forms/Accion.h"
+#include "forms/PaginaMantenimiento.h"
 #include "forms/ReglasLista.h"
-
-#include <QWidget>
 
 class ArbolHojas;
 class ControlCuit;
@@ -18,32 +16,22 @@ class TextoValidado;
 // operators, their fields and the tree that opens their activities and stalls. The agent screen
 // holds the strip and passes the tab's actions on; the tab tells its state and every operator it
 // shows through its signals.
-class frmPadronOperadores : public QWidget, private ReglasLista {
+class frmPadronOperadores : public PaginaMantenimiento, private ReglasLista {
     Q_OBJECT
 public:
     frmPadronOperadores(Sesion& sesion, QWidget* padre = nullptr);
     ~frmPadronOperadores() override;
 
-    // Lists, grid and first operator; formulario is the screen whose Tags the state applies to.
-    void preparar(QWidget* formulario);
-    // The browse state the tab returns to: 0 with operators, 4 without.
-    int estadoNavegacion() const;
-    int estado() const;
-    bool editando() const;
+    // Lists, grid and first operator.
+    void preparar(QWidget* formulario) override;
+    // Modificar and Eliminar are refused while the operator is in a declaration not yet generated.
+    void ejecutar(Accion accion) override;
+    ListaMantenimiento* lista() const override { return m_lista; }
     // Whether the current operator belongs to a declaration not yet generated.
     bool marcaBloqueo();
-    // A button of the strip while this tab is chosen (Modificar included).
-    void ejecutar(Accion accion);
     void abrirNodo(const QString& clave);
-
-    ListaMantenimiento* lista() const { return m_lista; }
     Recordset* recordset() const;
     GrillaDatos* grdDatos() const;
-
-Q_SIGNALS:
-    void estadoCambiado(int estado);
-    // An operator (or the empty list) was shown: the agent's completeness may have changed.
-    void operadorMostrado();
 
 private:
     QString tabla() const override { return m_vista; }

@@ -200,8 +200,6 @@ class Filas {
     std::vector<TipoCampo> m_tipos;
 };
 
-const char* const kCondicionDeclaracion =
-    "%1Cuit = ? AND %1Dj_TipoDJ = ? AND %1Dj_NroRectif = ? AND %1Dj_Anio = ? AND %1Dj_Periodo = ?";
 
 } // namespace
 
@@ -223,14 +221,9 @@ QString ContenidoDDJJ::cadenaSAD(const QVariant& valor, const QString& tipo, int
     return nulo(valor) ? QString() : valor.toString();
 }
 
-QString ContenidoDDJJ::condicion(const QString& prefijo) const {
-    return QString::fromLatin1(kCondicionDeclaracion)
-        .arg(prefijo.isEmpty() ? QString() : prefijo + QLatin1Char('.'));
-}
+QString ContenidoDDJJ::condicion(const QString& prefijo) const { return condicionClaveDDJJ(prefijo); }
 
-QVariantList ContenidoDDJJ::clave() const {
-    return {m_dj.cuit, m_dj.tipo, m_dj.rectificativa, m_dj.anio, m_dj.periodo};
-}
+QVariantList ContenidoDDJJ::clave() const { return valoresClaveDDJJ(m_dj); }
 
 void ContenidoDDJJ::verificoDatos() {
     if (!m_db.ExisteRegistro(QStringLiteral("ddjj"), condicion(), clave()))

@@ -17,12 +17,7 @@
 namespace Generacion {
 
 namespace {
-const char* const kCondicion =
-    "cuit = ? AND Dj_TipoDJ = ? AND Dj_NroRectif = ? AND Dj_Anio = ? AND Dj_Periodo = ?";
-
-QVariantList clave(const DeclaracionActual& dj) {
-    return {dj.cuit, dj.tipo, dj.rectificativa, dj.anio, dj.periodo};
-}
+QVariantList clave(const DeclaracionActual& dj) { return valoresClaveDDJJ(dj); }
 
 } // namespace
 
@@ -51,7 +46,7 @@ bool razonSocialValida(const QString& razonSocial) { return Caracteres::textoPer
 QString verificoApertura(ConexionBD& declaraciones, const QString& razonSocial, const DeclaracionActual& dj) {
     if (!razonSocialValida(razonSocial))
         return mensajeRazonSocial();
-    if (!declaraciones.ExisteRegistro(QStringLiteral("DatosOperadores"), QString::fromLatin1(kCondicion),
+    if (!declaraciones.ExisteRegistro(QStringLiteral("DatosOperadores"), condicionClaveDDJJ(),
                                       clave(dj)))
         return mensajeSinOperadores();
     return {};
@@ -107,7 +102,7 @@ void IndicarGeneracionDDJJ(ConexionBD& declaraciones, const DeclaracionActual& d
     declaraciones.EjecutarSQL(
         QStringLiteral("UPDATE ddjj SET Dj_Generada = 'Si', Dj_FechaGenerada = ?, Dj_Hora = ?, "
                        "Dj_FechaVencimiento = ? WHERE ") +
-            QString::fromLatin1(kCondicion),
+            condicionClaveDDJJ(),
         parametros);
 }
 
@@ -119,7 +114,7 @@ Resultado generar(ConexionBD& declaraciones, ConexionBD& anfitrion, const Pedido
         return r;
     }
     try {
-        if (!declaraciones.ExisteRegistro(QStringLiteral("ddjj"), QString::fromLatin1(kCondicion),
+        if (!declaraciones.ExisteRegistro(QStringLiteral("ddjj"), condicionClaveDDJJ(),
                                           clave(dj))) {
             r.mensaje = QStringLiteral("La declaración jurada no existe.");
             return r;

@@ -123,7 +123,7 @@ BaseDePrueba::BaseDePrueba() : m_dir(std::make_unique<QTemporaryDir>()), m_db(st
     QFile f(ruta);
     f.open(QIODevice::WriteOnly);
     f.close();
-    m_db->Abrir(ruta, QStringLiteral("korb"), false, false, false);
+    m_db->Abrir(ruta, QStringLiteral("korb"), {});
 }
 
 BaseDePrueba::~BaseDePrueba() { m_db->Cerrar(); }

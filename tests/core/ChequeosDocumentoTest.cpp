@@ -1,4 +1,4 @@
-#include "agent/ChequeosDocumento.h"
+#include "common/ChequeosDocumento.h"
 
 #include <gtest/gtest.h>
 

@@ -42,8 +42,7 @@ TEST(CliInicio, CreaLaBaseDelAnfitrion) {
                                                   "20-11111111-2", "--nombre", "PRUEBA S.R.L."});
     ASSERT_EQ(r.codigo, 0) << r.errores.toStdString();
     ConexionBD db;
-    ASSERT_EQ(db.Abrir(QDir(carpeta).filePath(QStringLiteral("vexo.mdb")), QStringLiteral("korb"), false,
-                       true, false),
+    ASSERT_EQ(db.Abrir(QDir(carpeta).filePath(QStringLiteral("vexo.mdb")), QStringLiteral("korb"), {.soloLectura = true}),
               0);
     EXPECT_EQ(db.BuscarValor(QStringLiteral("contribs"), QStringLiteral("descrip"),
                              QStringLiteral("cuit = ?"), QString(), {QStringLiteral("20-11111111-2")})

@@ -20,7 +20,7 @@ QString crearBase(const Entorno& e, const QString& nombre, bool proteger) {
 }
 
 int abrir(ConexionBD& db, const QString& ruta, bool exclusivo, bool soloLectura = false) {
-    return db.Abrir(ruta, QStringLiteral("korb"), exclusivo, soloLectura, false);
+    return db.Abrir(ruta, QStringLiteral("korb"), {.exclusivo = exclusivo, .soloLectura = soloLectura});
 }
 
 } // namespace
@@ -73,7 +73,7 @@ TEST(ConexionBD, CadaFallaDeAperturaTieneSuNumero) {
     for (const Caso& c : casos) {
         ConexionBD db;
         QString descripcion;
-        EXPECT_EQ(db.Abrir(c.ruta, QStringLiteral("korb"), true, false, true, &descripcion), c.numero) << c.que;
+        EXPECT_EQ(db.Abrir(c.ruta, QStringLiteral("korb"), {.exclusivo = true, .marca = true}, &descripcion), c.numero) << c.que;
         EXPECT_EQ(db.Abierta(), c.numero == 0) << c.que;
         EXPECT_EQ(descripcion.isEmpty(), c.numero == 0) << c.que;
     }

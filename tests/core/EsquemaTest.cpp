@@ -10,7 +10,7 @@ class EsquemaFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         GeneraBase(entorno.ruta(QStringLiteral("Tolvanes.mdb")));
-        ASSERT_EQ(db.Abrir(entorno.ruta(QStringLiteral("Tolvanes.mdb")), QStringLiteral("korb"), false, false, false), 0);
+        ASSERT_EQ(db.Abrir(entorno.ruta(QStringLiteral("Tolvanes.mdb")), QStringLiteral("korb"), {}), 0);
     }
     // Answers the error number of an insert, 0 when it was accepted.
     int insertar(const QString& sql, const QVariantList& valores) {

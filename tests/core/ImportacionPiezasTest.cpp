@@ -255,8 +255,7 @@ void PrintTo(const CasoCampos& c, std::ostream* os) {
 class Campos : public ::testing::TestWithParam<CasoCampos> {
   protected:
     void SetUp() override {
-        ASSERT_EQ(sistema.Abrir(entorno.ruta(QStringLiteral("Sistema.mdb")), QStringLiteral("korb"), false,
-                                true, false),
+        ASSERT_EQ(sistema.Abrir(entorno.ruta(QStringLiteral("Sistema.mdb")), QStringLiteral("korb"), {.soloLectura = true}),
                   0);
     }
     Entorno entorno{false};

@@ -100,7 +100,7 @@ TEST(Inicio, FallasQueTerminanElPrograma) {
         {"Sistema.mdb sin una tabla de referencia",
          [](Entorno& e) {
              ConexionBD db;
-             db.Abrir(e.ruta(QStringLiteral("Sistema.mdb")), QStringLiteral("korb"), true, false, false);
+             db.Abrir(e.ruta(QStringLiteral("Sistema.mdb")), QStringLiteral("korb"), {.exclusivo = true});
              db.EjecutarSQL(QStringLiteral("DROP TABLE TipoDeEstadoCivil"));
          },
          Entorno::kCuit, QStringLiteral("No se encontró la tabla 'TipoDeEstadoCivil'")},
@@ -186,7 +186,7 @@ TEST(Cierre, CompactaYMarcaElCierre) {
     }
     for (const QString& nombre : {QStringLiteral("Tolvanes.mdb"), QStringLiteral("Sistema.mdb")}) {
         ConexionBD db;
-        ASSERT_EQ(db.Abrir(entorno.ruta(nombre), QStringLiteral("korb"), true, true, false), 0);
+        ASSERT_EQ(db.Abrir(entorno.ruta(nombre), QStringLiteral("korb"), {.exclusivo = true, .soloLectura = true}), 0);
         EXPECT_TRUE(db.Protegida());
         EXPECT_TRUE(db.CierreMarcado()) << nombre.toStdString();
     }

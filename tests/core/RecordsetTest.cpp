@@ -11,7 +11,7 @@ class RecordsetFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         GeneraBase(entorno.ruta(QStringLiteral("Tolvanes.mdb")));
-        ASSERT_EQ(db.Abrir(entorno.ruta(QStringLiteral("Tolvanes.mdb")), QStringLiteral("korb"), true, false, false), 0);
+        ASSERT_EQ(db.Abrir(entorno.ruta(QStringLiteral("Tolvanes.mdb")), QStringLiteral("korb"), {.exclusivo = true}), 0);
         for (int i = 1; i <= 5; ++i)
             db.EjecutarSQL(QStringLiteral("INSERT INTO PadronOperadores (Cuit, Ope_Cuit, Ope_RazonSocial, Est_Codigo) "
                                           "VALUES ('30712345671', ?, ?, 1)"),

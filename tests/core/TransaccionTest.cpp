@@ -13,7 +13,7 @@ class GuardaTransaccion : public ::testing::Test {
     void SetUp() override {
         const QString ruta = entorno.ruta(QStringLiteral("Tolvanes.mdb"));
         GeneraBase(ruta);
-        ASSERT_EQ(db.Abrir(ruta, QStringLiteral("korb"), true, false, false), 0);
+        ASSERT_EQ(db.Abrir(ruta, QStringLiteral("korb"), {.exclusivo = true}), 0);
     }
     void alta(int mes) {
         db.EjecutarSQL(

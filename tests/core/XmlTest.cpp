@@ -29,7 +29,7 @@ class Xml : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(archivo.open());
         archivo.close();
-        ASSERT_EQ(db.Abrir(archivo.fileName(), {}, false, false, false), 0);
+        ASSERT_EQ(db.Abrir(archivo.fileName(), {}, {}), 0);
     }
     QTemporaryFile archivo;
     ConexionBD db;

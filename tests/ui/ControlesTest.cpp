@@ -177,6 +177,25 @@ TEST(ControlCuit, KindFlagsAndDisplay) {
     EXPECT_TRUE(caja.esValido());
 }
 
+TEST(ControlFecha, DigitsTypedStraightOnTakeTheirSeparators) {
+    const struct {
+        const char* tecleado;
+        const char* queda;
+    } casos[] = {{"01031998", "01/03/1998"},
+                 {"0103", "01/03"},
+                 {"1/3/1998", "1/3/1998"},
+                 {"01/031998", "01/03/1998"},
+                 {"010319981", "01/03/1998"}};
+    QWidget pantalla;
+    auto* fecha = new ControlFecha(&pantalla);
+    pantalla.show();
+    for (const auto& c : casos) {
+        escribir(fecha, QString::fromUtf8(c.tecleado));
+        EXPECT_EQ(fecha->text(), QString::fromUtf8(c.queda)) << c.tecleado;
+    }
+    EXPECT_EQ(fecha->Fecha(), QDate(1998, 3, 1));
+}
+
 TEST(ControlFecha, DayMinimumAndSeparator) {
     QWidget pantalla;
     auto* fecha = new ControlFecha(&pantalla);

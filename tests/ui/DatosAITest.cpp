@@ -1,4 +1,4 @@
-#include "agent/ChequeosDocumento.h"
+#include "common/ChequeosDocumento.h"
 #include "agent/frmDatosAI.h"
 #include "apoyo/Entorno.h"
 #include "apoyo/Pantallas.h"
@@ -8,6 +8,7 @@
 #include "forms/GrillaDatos.h"
 #include "forms/TextoValidado.h"
 #include "operators/Padron.h"
+#include "forms/ListaMantenimiento.h"
 #include "operators/frmPadronOperadores.h"
 
 #include <QAbstractButton>
@@ -83,7 +84,7 @@ protected:
 };
 
 TEST_F(DatosAI, AnEmptyAgentAsksForItsDataAndOffersNoPrinting) {
-    frmDatosAI f(sesion);
+    frmDatosAI f(sesion, new frmPadronOperadores(sesion));
     f.resize(900, 620);
     f.show();
     procesarEventos();
@@ -110,7 +111,7 @@ TEST_F(DatosAI, AnEmptyAgentAsksForItsDataAndOffersNoPrinting) {
 TEST_F(DatosAI, FormalDataAndSignerAreSavedTogetherAndTheDeclarationsButtonAppears) {
     todoMenosDatosFormales();
     sql(QStringLiteral("DELETE FROM DatosFirmante"));
-    frmDatosAI f(sesion);
+    frmDatosAI f(sesion, new frmPadronOperadores(sesion));
     f.resize(900, 620);
     f.show();
     EXPECT_TRUE(notaVisible(f));
@@ -174,7 +175,7 @@ TEST_F(DatosAI, FormalDataAndSignerAreSavedTogetherAndTheDeclarationsButtonAppea
 TEST_F(DatosAI, APublicBodyHidesTheTaxFieldsAndStoresThemEmpty) {
     sql(QStringLiteral("INSERT INTO DatosFormales VALUES (?, 2, 2, ?, '2010-03-01', 1)"), {cuit(), convenio(true)});
     sql(QStringLiteral("INSERT INTO DatosFirmante VALUES (?, 'FIRMANTE', 'APODERADO', 1, '20123456786', '')"), {cuit()});
-    frmDatosAI f(sesion);
+    frmDatosAI f(sesion, new frmPadronOperadores(sesion));
     f.show();
     EXPECT_EQ(c<QComboBox>(&f, "cboTipoDeRegimen")->currentData().toInt(), 2) << "the stored row is shown";
     EXPECT_EQ(c<TextoValidado>(&f, "txtInscripcionIIBB")->text(), convenio(true));
@@ -194,7 +195,7 @@ TEST_F(DatosAI, APublicBodyHidesTheTaxFieldsAndStoresThemEmpty) {
 TEST_F(DatosAI, ANatureWithoutMembersRemovesThemAndTheirAddresses) {
     todoMenosDatosFormales();
     sql(QStringLiteral("INSERT INTO DatosFormales VALUES (?, 2, 1, NULL, '2010-03-01', 1)"), {cuit()});
-    frmDatosAI f(sesion);
+    frmDatosAI f(sesion, new frmPadronOperadores(sesion));
     f.show();
     EXPECT_TRUE(declaracionesVisible(f));
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("M")));
@@ -223,7 +224,7 @@ TEST_F(DatosAI, ANatureWithoutMembersRemovesThemAndTheirAddresses) {
 
 TEST_F(DatosAI, CancelShowsTheStoredDataAgain) {
     sql(QStringLiteral("INSERT INTO DatosFormales VALUES (?, 2, 1, NULL, '2010-03-01', 1)"), {cuit()});
-    frmDatosAI f(sesion);
+    frmDatosAI f(sesion, new frmPadronOperadores(sesion));
     f.show();
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("M")));
     elegir(c<QComboBox>(&f, "cboNaturalezaJuridica"), QStringLiteral("Mutual"));
@@ -242,7 +243,7 @@ protected:
 };
 
 TEST_F(Operadores, AddModifyAndCheckTheRegister) {
-    frmDatosAI f(sesion);
+    frmDatosAI f(sesion, new frmPadronOperadores(sesion));
     f.resize(900, 640);
     f.show();
     irAOperadores(f);
@@ -267,7 +268,7 @@ TEST_F(Operadores, AddModifyAndCheckTheRegister) {
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("O")));
     EXPECT_EQ(f.estado(), 0) << mensajes.grabador().ultimo().toStdString();
     EXPECT_TRUE(f.SSDatos()->isTabEnabled(0));
-    auto* rs = f.operadores()->recordset();
+    auto* rs = f.operadores()->lista()->recordset();
     ASSERT_EQ(rs->RecordCount(), 1);
     EXPECT_EQ(rs->Valor(QStringLiteral("Ope_RazonSocial")).toString(), QStringLiteral("FRUTAS ÑANDÚ"));
     EXPECT_EQ(rs->Valor(QStringLiteral("Est_Descripcion")).toString(), QStringLiteral("Activo")) << "grid shows the state";
@@ -307,7 +308,7 @@ TEST_F(Operadores, LockedOperatorsCannotChangeAndDeclaredOnesAreRetired) {
     sql(QStringLiteral("INSERT INTO DatosOperadores (Cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Ope_Cuit, "
                        "Ope_RazonSocial, Est_Codigo, Fic_Codigo) VALUES (?, 1, 0, 2024, 1, ?, 'OPERADOR', 1, 1)"),
         {cuit(), kOperador});
-    frmDatosAI f(sesion);
+    frmDatosAI f(sesion, new frmPadronOperadores(sesion));
     f.show();
     irAOperadores(f);
     EXPECT_EQ(c<TextoValidado>(&f, "txtRazonSocial")->text(), QStringLiteral("OPERADOR ÑANDÚ \"EL ÚNICO\""))
@@ -335,12 +336,12 @@ TEST_F(Operadores, LockedOperatorsCannotChangeAndDeclaredOnesAreRetired) {
     EXPECT_EQ(mensajes.grabador().registros.back().texto, QStringLiteral("Está seguro de eliminar el Operador?"));
     EXPECT_EQ(db().BuscarValor(QStringLiteral("PadronOperadores"), QStringLiteral("Est_Codigo"), QStringLiteral("1=1"), 0).toInt(),
               Padron::kRetirado);
-    EXPECT_EQ(f.operadores()->recordset()->Valor(QStringLiteral("Est_Descripcion")).toString(), QStringLiteral("Baja"));
+    EXPECT_EQ(f.operadores()->lista()->recordset()->Valor(QStringLiteral("Est_Descripcion")).toString(), QStringLiteral("Baja"));
 }
 
 TEST_F(Operadores, RemovingTheLastOperatorLeavesAnEmptyTabAndImportRequeries) {
     operador(kOperador, Padron::kActivo, true);
-    frmDatosAI f(sesion);
+    frmDatosAI f(sesion, new frmPadronOperadores(sesion));
     f.show();
     irAOperadores(f);
     EXPECT_EQ(f.estado(), 0);
@@ -370,11 +371,11 @@ TEST_F(Operadores, FiveThousandOperatorsOpenAndMove) {
                            "VALUES (?, ?, ?, 1, 1)"),
             {cuit(), QStringLiteral("20%1").arg(i, 9, 10, QLatin1Char('0')), QStringLiteral("OPERADOR %1").arg(i)});
     sql(QStringLiteral("COMMIT"));
-    frmDatosAI f(sesion);
+    frmDatosAI f(sesion, new frmPadronOperadores(sesion));
     f.show();
     irAOperadores(f);
-    EXPECT_EQ(f.operadores()->recordset()->RecordCount(), 5000);
-    f.operadores()->grdDatos()->selectRow(4321);
+    EXPECT_EQ(f.operadores()->lista()->recordset()->RecordCount(), 5000);
+    f.operadores()->lista()->grdDatos()->selectRow(4321);
     procesarEventos();
     EXPECT_EQ(c<TextoValidado>(&f, "txtRazonSocial")->text(), QStringLiteral("OPERADOR 4321"));
 }

@@ -46,7 +46,7 @@ private:
 
 void apagarBienvenida(const Entorno& entorno) {
     ConexionBD db;
-    db.Abrir(entorno.ruta(QStringLiteral("Sistema.mdb")), QStringLiteral("korb"), true, false, false);
+    db.Abrir(entorno.ruta(QStringLiteral("Sistema.mdb")), QStringLiteral("korb"), {.exclusivo = true});
     db.EjecutarSQL(QStringLiteral("UPDATE MsgConfig SET Activo = 0"));
 }
 
@@ -82,7 +82,7 @@ TEST(VentanaPrincipal, InicioCompletoConBienvenidaYCierreConCompactacion) {
     }
     EXPECT_FALSE(sesion.declaraciones.Abierta());
     ConexionBD db;
-    ASSERT_EQ(db.Abrir(entorno.ruta(QStringLiteral("Tolvanes.mdb")), QStringLiteral("korb"), true, true, false), 0);
+    ASSERT_EQ(db.Abrir(entorno.ruta(QStringLiteral("Tolvanes.mdb")), QStringLiteral("korb"), {.exclusivo = true, .soloLectura = true}), 0);
     EXPECT_TRUE(db.CierreMarcado());
     db.Cerrar();
     EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(QLatin1Char('\n')).toStdString();

@@ -1,8 +1,6 @@
 #include "ChequeosDocumento.h"
 
-#include "db/ConexionBD.h"
-#include "db/Recordset.h"
-#include "db/UtilesBD.h"
+#include "Caracteres.h"
 
 namespace {
 
@@ -15,15 +13,6 @@ int valorNumerico(const QString& texto) {
         valor = valor * 10 + c.digitValue();
     }
     return valor;
-}
-
-bool verdadero(const QVariant& v) {
-    if (v.typeId() == QMetaType::QString) {
-        const QString t = v.toString().trimmed();
-        return t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 ||
-               t.compare(QStringLiteral("si"), Qt::CaseInsensitive) == 0 || t.toInt() != 0;
-    }
-    return v.toBool();
 }
 
 } // namespace
@@ -71,7 +60,7 @@ bool validoConvenioMultilateral(const QString& numero, QString* mensaje) {
 }
 
 bool cuitValido(const QString& texto, const TiposCuit& tipos) {
-    const QString cuit = NormalizarCuit(texto);
+    const QString cuit = soloDigitos(texto);
     if (cuit.size() != 11)
         return false;
     const int prefijo = cuit.left(2).toInt();
@@ -99,23 +88,4 @@ bool cuitValido(const QString& texto, const TiposCuit& tipos) {
     for (int i = 0; i < 11; ++i)
         suma += cuit.at(i).digitValue() * pesos[i];
     return suma % 11 == 0;
-}
-
-std::optional<TipoDocumento> leerTipoDocumento(ConexionBD& db, int idTipoDoc) {
-    auto rs = db.AbrirRecordset(QStringLiteral("SELECT * FROM TipoDocume WHERE idTipoDoc = ?"), {idTipoDoc},
-                                ConexionBD::TipoRecordset::Instantanea);
-    if (rs->RecordCount() == 0)
-        return std::nullopt;
-    TipoDocumento t;
-    t.id = rs->Valor(QStringLiteral("idTipoDoc")).toInt();
-    t.descripcion = rs->Valor(QStringLiteral("descrip")).toString();
-    t.controlCUIT = verdadero(rs->Valor(QStringLiteral("controlCUIT")));
-    t.soloNumeros = verdadero(rs->Valor(QStringLiteral("soloNumeros")));
-    t.largoMaximo = rs->Valor(QStringLiteral("largoMaximo")).toInt();
-    t.mascara = rs->Valor(QStringLiteral("mascara")).toString();
-    t.tipos.nacPF = verdadero(rs->Valor(QStringLiteral("nacPF")));
-    t.tipos.nacPJ = verdadero(rs->Valor(QStringLiteral("nacPJ")));
-    t.tipos.extPF = verdadero(rs->Valor(QStringLiteral("extPF")));
-    t.tipos.extPJ = verdadero(rs->Valor(QStringLiteral("extPJ")));
-    return t;
 }

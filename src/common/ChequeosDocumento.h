@@ -1,9 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <optional>
-
-class ConexionBD;
 
 // Number checks shared by the agent, operators and import: no windows here; the screens show
 // the messages these answer.
@@ -24,16 +21,3 @@ struct TiposCuit {
 // A CUIT in any written form ("20-12345678-6", "20 12345678 6", 11 digits): 11 digits, a
 // prefix of an accepted kind, and the weighted sum 5,4,3,2,7,6,5,4,3,2,1 divisible by 11.
 bool cuitValido(const QString& texto, const TiposCuit& tipos = {});
-
-// A row of the document types table.
-struct TipoDocumento {
-    int id = 0;
-    QString descripcion;
-    bool controlCUIT = false;
-    bool soloNumeros = false;
-    int largoMaximo = 0;
-    QString mascara;
-    TiposCuit tipos;
-};
-// The type with that code, read from the attached reference table; nothing when it is missing.
-std::optional<TipoDocumento> leerTipoDocumento(ConexionBD& db, int idTipoDoc);
