@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLockFile>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
@@ -41,6 +42,51 @@ public:
 
 private:
     QString m_ventana, m_boton;
+    QTimer m_timer;
+};
+
+// What the user saw of a real message box: who it stood over, its text and how far apart the
+// lightest and the darkest grey of its text area are (text the colour of its background reads 0).
+struct CajaVista {
+    QString sobre;
+    QString texto;
+    int contraste = 0;
+};
+
+// Answers the program's real message boxes, keeping a picture's worth of each one.
+class LectorDeCajas : public QObject {
+public:
+    LectorDeCajas() {
+        Mensajes::instalar(nullptr);
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caja)
+                return;
+            const auto* etiqueta = caja->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            CajaVista vista;
+            vista.sobre = caja->parentWidget() ? caja->parentWidget()->objectName() : QString();
+            vista.texto = etiqueta ? etiqueta->text() : QString();
+            if (etiqueta) {
+                const QImage imagen = caja->grab(etiqueta->geometry()).toImage();
+                int claro = 0, oscuro = 255;
+                for (int y = 0; y < imagen.height(); ++y)
+                    for (int x = 0; x < imagen.width(); ++x) {
+                        const int gris = qGray(imagen.pixel(x, y));
+                        claro = qMax(claro, gris);
+                        oscuro = qMin(oscuro, gris);
+                    }
+                vista.contraste = claro - oscuro;
+            }
+            vistas.push_back(vista);
+            caja->buttons().first()->click();
+        });
+        m_timer.start();
+    }
+    ~LectorDeCajas() override { Mensajes::instalar(nullptr); }
+    std::vector<CajaVista> vistas;
+
+private:
     QTimer m_timer;
 };
 
@@ -119,6 +165,31 @@ TEST(VentanaPrincipal, UnaFallaDeInicioTerminaSinCierre) {
     EXPECT_FALSE(QFile::exists(entorno.ruta(QStringLiteral("Tolvanes.mdb"))));
 }
 
+// The boxes of a failed start-up stand over the splash: they must keep the normal colours.
+TEST(VentanaPrincipal, LasCajasDeUnInicioFallidoSeLeenSobreLaPresentacion) {
+    struct Caso {
+        const char* nombre;
+        QString lineaComando;
+        QString mensaje;
+    } casos[] = {
+        {"contribuyente desconocido", QStringLiteral("20-12345678-6"),
+         QStringLiteral("Imposible localizar los datos del contribuyente 20-12345678-6")},
+        {"sin línea de comando", QString(), QStringLiteral("El ingreso al sistema se debe realizar por medio del módulo K.O.Rb.")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Entorno entorno;
+        LectorDeCajas cajas;
+        Sesion sesion;
+        MDI mdi(sesion);
+        EXPECT_FALSE(mdi.cargar(c.lineaComando));
+        ASSERT_EQ(cajas.vistas.size(), 1u);
+        EXPECT_EQ(cajas.vistas[0].texto, c.mensaje);
+        EXPECT_EQ(cajas.vistas[0].sobre, QStringLiteral("frmAcercaDe"));
+        EXPECT_GT(cajas.vistas[0].contraste, 128) << "the text must stand out from its background";
+    }
+}
+
 TEST(VentanaPrincipal, CalculadoraAusente) {
     Entorno entorno;
     apagarBienvenida(entorno);
@@ -153,6 +224,8 @@ TEST(AcercaDe, ModosDeLaVentana) {
     EXPECT_TRUE(control<QLabel>(&acerca, QStringLiteral("lblDerechos"))->isVisible());
     EXPECT_FALSE(control<QLabel>(&acerca, QStringLiteral("lblInicializando"))->isVisible());
     EXPECT_EQ(control<QLabel>(&acerca, QStringLiteral("lblRelease"))->text().left(8), QStringLiteral("Release "));
+    EXPECT_EQ(control<QLabel>(&acerca, QStringLiteral("lblTitulo"))->palette().color(QPalette::WindowText),
+              QColor(Qt::white));
     capturar(&acerca, QStringLiteral("acerca_de"));
     QTest::keyClick(&acerca, Qt::Key_A);
     EXPECT_FALSE(acerca.isVisible());
