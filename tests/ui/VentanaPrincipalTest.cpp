@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -253,6 +254,42 @@ TEST(Bienvenida, NoMostrarMasYCapturas) {
     frmCerrando cerrando(sesion);
     cerrando.adjustSize();
     capturar(&cerrando, QStringLiteral("cerrando"));
+    sesion.cerrarTodo();
+}
+
+// However the welcome screen is left, a ticked box is stored and an unticked one changes nothing.
+TEST(Bienvenida, CadaSalidaGuardaLaEleccionDelUsuario) {
+    struct Caso {
+        const char* nombre;
+        bool marcada;
+        std::function<void(frmInicioMensaje&)> salir;
+    } casos[] = {
+        {"botón de salida con la casilla marcada", true,
+         [](frmInicioMensaje& f) { control<QPushButton>(&f, QStringLiteral("cmdSalir"))->click(); }},
+        {"Escape con la casilla marcada", true, [](frmInicioMensaje& f) { QTest::keyClick(&f, Qt::Key_Escape); }},
+        {"cierre de la ventana con la casilla marcada", true, [](frmInicioMensaje& f) { f.close(); }},
+        {"Escape sin marcar la casilla", false, [](frmInicioMensaje& f) { QTest::keyClick(&f, Qt::Key_Escape); }},
+        {"cierre de la ventana sin marcar la casilla", false, [](frmInicioMensaje& f) { f.close(); }},
+    };
+    Entorno entorno;
+    MensajesDePrueba mensajes;
+    Sesion sesion;
+    entorno.iniciar(sesion);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sesion.referencia.EjecutarSQL(QStringLiteral("UPDATE MsgConfig SET Activo = 1"));
+        {
+            frmInicioMensaje bienvenida(sesion.referencia);
+            bienvenida.show();
+            control<QCheckBox>(&bienvenida, QStringLiteral("chkNoMostrar"))->setChecked(c.marcada);
+            c.salir(bienvenida);
+            EXPECT_FALSE(bienvenida.isVisible());
+        }
+        EXPECT_EQ(sesion.referencia.BuscarValor(QStringLiteral("MsgConfig"), QStringLiteral("Activo"), QStringLiteral("1"), true)
+                      .toBool(),
+                  !c.marcada);
+    }
+    EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(QLatin1Char('\n')).toStdString();
     sesion.cerrarTodo();
 }
 
