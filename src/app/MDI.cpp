@@ -115,6 +115,12 @@ bool MDI::cargar(const QString& lineaComando) {
     }
 
     m_datosAI = new frmDatosAI(m_sesion);
+    if (m_datosAI->cargaFallida()) {
+        // Its message is already shown; without the agent screen there is no work to do.
+        delete m_datosAI;
+        m_datosAI = nullptr;
+        return false;
+    }
     QMdiSubWindow* sub = m_area->addSubWindow(m_datosAI, Qt::SubWindow | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     sub->setObjectName(QStringLiteral("subDatosAI"));
     sub->resize(sub->sizeHint().expandedTo(QSize(920, 660)));

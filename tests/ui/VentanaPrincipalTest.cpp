@@ -1,5 +1,6 @@
 #include "apoyo/Entorno.h"
 #include "apoyo/Pantallas.h"
+#include "agent/frmDatosAI.h"
 #include "app/MDI.h"
 #include "app/frmAcercaDe.h"
 #include "app/frmAyuda.h"
@@ -189,6 +190,39 @@ TEST(VentanaPrincipal, LasCajasDeUnInicioFallidoSeLeenSobreLaPresentacion) {
         EXPECT_EQ(cajas.vistas[0].sobre, QStringLiteral("frmAcercaDe"));
         EXPECT_GT(cajas.vistas[0].contraste, 128) << "the text must stand out from its background";
     }
+}
+
+// The agent screen is where every run begins: when its data cannot be read the program ends as a
+// failed start-up does, after the message, without a half-loaded screen and without the shutdown.
+TEST(VentanaPrincipal, UnaPantallaDelAgenteQueNoCargaTerminaSinCierre) {
+    Entorno entorno;
+    apagarBienvenida(entorno);
+    {
+        Sesion anterior;
+        entorno.iniciar(anterior);
+        anterior.declaraciones.EjecutarSQL(QStringLiteral("DROP TABLE DatosFirmante"));
+        anterior.declaraciones.MarcarCierre(true);
+        anterior.cerrarTodo();
+    }
+    MensajesDePrueba mensajes;
+    Sesion sesion;
+    {
+        MDI mdi(sesion);
+        EXPECT_FALSE(mdi.cargar(Entorno::kCuit));
+        ASSERT_EQ(mensajes.textos().size(), 1) << mensajes.textos().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(mensajes.textos().first().startsWith(
+            QStringLiteral("El motor de base de datos no puede encontrar la tabla o consulta de entrada 'DatosFirmante'")))
+            << mensajes.textos().first().toStdString();
+        EXPECT_TRUE(mdi.area()->subWindowList().isEmpty());
+        EXPECT_EQ(mdi.findChild<frmDatosAI*>(), nullptr);
+        mdi.close();
+    }
+    sesion.cerrarTodo();
+    ConexionBD db;
+    ASSERT_EQ(db.Abrir(entorno.ruta(QStringLiteral("Tolvanes.mdb")), QStringLiteral("korb"), true, true, false), 0);
+    EXPECT_FALSE(db.CierreMarcado()) << "the shutdown must not run";
+    db.Cerrar();
+    EXPECT_EQ(mensajes.textos().size(), 1);
 }
 
 TEST(VentanaPrincipal, CalculadoraAusente) {
