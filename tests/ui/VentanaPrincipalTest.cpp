@@ -1,24 +1,29 @@
+#include "agent/frmDatosAI.h"
 #include "apoyo/Entorno.h"
 #include "apoyo/Pantallas.h"
-#include "agent/frmDatosAI.h"
 #include "app/MDI.h"
 #include "app/frmAcercaDe.h"
 #include "app/frmAyuda.h"
 #include "app/frmCerrando.h"
 #include "app/frmInicioMensaje.h"
 #include "common/Carpetas.h"
+#include "forms/Accion.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLockFile>
 #include <QMdiArea>
-#include <QMessageBox>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -96,6 +101,24 @@ void apagarBienvenida(const Entorno& entorno) {
     ConexionBD db;
     db.Abrir(entorno.ruta(QStringLiteral("Sistema.mdb")), QStringLiteral("korb"), true, false, false);
     db.EjecutarSQL(QStringLiteral("UPDATE MsgConfig SET Activo = 0"));
+}
+
+// Whether a database carries the mark the shutdown leaves after compacting it.
+bool cierreMarcado(const Entorno& entorno, const char* base) {
+    ConexionBD db;
+    if (db.Abrir(entorno.ruta(QString::fromUtf8(base)), QStringLiteral("korb"), true, true, false) != 0)
+        return false;
+    const bool marcado = db.CierreMarcado();
+    db.Cerrar();
+    return marcado;
+}
+
+// Puts the agent screen in the middle of a change, so that closing has something to ask about.
+void modificarAgente(MDI& mdi) {
+    auto* agente = mdi.findChild<frmDatosAI*>();
+    ASSERT_NE(agente, nullptr);
+    agente->ejecutar(Accion::Modificar);
+    ASSERT_TRUE(agente->editando());
 }
 
 } // namespace
@@ -356,4 +379,123 @@ TEST(VentanaPrincipal, F1AbreLaAyudaDelControlConElFoco) {
     EXPECT_EQ(ayuda->tema(), 51);
     ayuda->close();
     sesion.cerrarTodo();
+}
+
+// A request to end from the system (a signal, the session ending) closes the program as its
+// user would, shutdown included.
+TEST(CierrePedido, UnSigtermTerminaElProgramaConElCierreCompleto) {
+    Entorno entorno;
+    QProcess programa;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TOLVANES_CARPETA"), entorno.programa());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    programa.setProcessEnvironment(env);
+    programa.start(Entorno::programaConstruido(QStringLiteral("tolvanes")), {Entorno::kCuit});
+    ASSERT_TRUE(programa.waitForStarted());
+    // Its instance lock is taken once it listens for the signal: from then on a SIGTERM is its own.
+    const QString candado = entorno.ruta(QStringLiteral("Tolvanes.lck"));
+    for (int i = 0; i < 2400 && !QFile::exists(candado) && programa.state() == QProcess::Running; ++i)
+        programa.waitForFinished(50);
+    ASSERT_TRUE(QFile::exists(candado)) << programa.readAllStandardError().toStdString();
+    ::kill(pid_t(programa.processId()), SIGTERM);
+    ASSERT_TRUE(programa.waitForFinished(120000));
+    EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(programa.exitCode(), 0) << programa.readAllStandardError().toStdString();
+    EXPECT_TRUE(cierreMarcado(entorno, "Tolvanes.mdb")) << "the shutdown did not run";
+    EXPECT_TRUE(cierreMarcado(entorno, "Sistema.mdb"));
+    EXPECT_FALSE(QFile::exists(entorno.ruta(QStringLiteral("Tolvanescomp.mdb"))));
+    EXPECT_FALSE(QFile::exists(entorno.ruta(QStringLiteral("SistemaComp.mdb"))));
+}
+
+// A screen open over the main window is closed first and returns to whoever opened it with the
+// databases still open; the shutdown runs after, from the program's own loop.
+TEST(CierrePedido, LasPantallasAbiertasSeCierranAntesQueLasBases) {
+    Entorno entorno;
+    apagarBienvenida(entorno);
+    MensajesDePrueba mensajes;
+    Sesion sesion;
+    MDI mdi(sesion);
+    ASSERT_TRUE(mdi.cargar(Entorno::kCuit));
+    mdi.show();
+    bool volvio = false;
+    bool basesAbiertasAlVolver = false;
+    QEventLoop principal; // stands for the program's loop
+    QTimer::singleShot(0, &mdi, [&] {
+        QDialog pantalla(&mdi);
+        pantalla.setObjectName(QStringLiteral("pantallaAbierta"));
+        QTimer::singleShot(0, &mdi, &MDI::pedirCierre);
+        pantalla.exec();
+        volvio = true;
+        basesAbiertasAlVolver = sesion.declaraciones.Abierta();
+    });
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (mdi.cerrado() && !QApplication::activeModalWidget())
+            principal.quit();
+    });
+    vigia.start(20);
+    principal.exec();
+    EXPECT_TRUE(volvio);
+    EXPECT_TRUE(basesAbiertasAlVolver);
+    EXPECT_TRUE(mdi.cerrado());
+    EXPECT_FALSE(mdi.isVisible());
+    EXPECT_FALSE(sesion.declaraciones.Abierta());
+    EXPECT_TRUE(cierreMarcado(entorno, "Tolvanes.mdb"));
+    EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(QLatin1Char('\n')).toStdString();
+}
+
+// Halfway through a change the request asks like any closing; "Cancelar" keeps the program working.
+TEST(CierrePedido, ConDatosAMedioModificarPreguntaYCancelarSigueTrabajando) {
+    Entorno entorno;
+    apagarBienvenida(entorno);
+    MensajesDePrueba mensajes;
+    Sesion sesion;
+    MDI mdi(sesion);
+    ASSERT_TRUE(mdi.cargar(Entorno::kCuit));
+    mdi.show();
+    modificarAgente(mdi);
+    mensajes.grabador().respuestasConVuelta = {Mensajes::Respuesta::Cancelar};
+    mdi.pedirCierre();
+    ASSERT_EQ(mensajes.textos().size(), 1);
+    EXPECT_TRUE(mensajes.textos().first().contains(QStringLiteral("¿Desea guardarlos antes de salir?")));
+    EXPECT_FALSE(mdi.cerrado());
+    EXPECT_TRUE(mdi.isVisible());
+    EXPECT_TRUE(sesion.declaraciones.Abierta());
+
+    mensajes.grabador().respuestasConVuelta = {Mensajes::Respuesta::No};
+    mdi.pedirCierre();
+    EXPECT_TRUE(mdi.cerrado());
+    EXPECT_FALSE(mdi.isVisible());
+    EXPECT_TRUE(cierreMarcado(entorno, "Tolvanes.mdb"));
+}
+
+// However the program's loop is left, the shutdown has run by the time it returns.
+TEST(CierrePedido, SalirDelProgramaSinCerrarLaVentanaCierraIgual) {
+    struct Caso {
+        const char* nombre;
+        std::function<void()> salir;
+        bool modificando;
+    } casos[] = {
+        {"quit con la ventana quieta", [] { QCoreApplication::quit(); }, false},
+        {"exit con la ventana quieta", [] { QCoreApplication::exit(0); }, false},
+        // Nothing can be refused any more: the change is dropped without a question.
+        {"exit con datos a medio modificar", [] { QCoreApplication::exit(0); }, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Entorno entorno;
+        apagarBienvenida(entorno);
+        MensajesDePrueba mensajes;
+        Sesion sesion;
+        MDI mdi(sesion);
+        ASSERT_TRUE(mdi.cargar(Entorno::kCuit));
+        mdi.show();
+        if (c.modificando)
+            modificarAgente(mdi);
+        QTimer::singleShot(0, c.salir);
+        QApplication::exec();
+        EXPECT_TRUE(mdi.cerrado());
+        EXPECT_TRUE(cierreMarcado(entorno, "Tolvanes.mdb"));
+        EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(QLatin1Char('\n')).toStdString();
+    }
 }
