@@ -429,8 +429,10 @@ TEST(CierrePedido, LasPantallasAbiertasSeCierranAntesQueLasBases) {
         basesAbiertasAlVolver = sesion.declaraciones.Abierta();
     });
     QTimer vigia;
+    int vueltas = 0;
+    // Bounded, so that a request that never closes fails the test instead of hanging it.
     QObject::connect(&vigia, &QTimer::timeout, [&] {
-        if (mdi.cerrado() && !QApplication::activeModalWidget())
+        if ((mdi.cerrado() && !QApplication::activeModalWidget()) || ++vueltas > 6000)
             principal.quit();
     });
     vigia.start(20);
