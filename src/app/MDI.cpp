@@ -20,9 +20,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProcess>
+#include <QSessionManager>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QThread>
+#include <QTimer>
 
 MDI::MDI(Sesion& sesion, QWidget* padre) : QMainWindow(padre), m_sesion(sesion) {
     setObjectName(QStringLiteral("MDI"));
@@ -39,6 +43,8 @@ MDI::MDI(Sesion& sesion, QWidget* padre) : QMainWindow(padre), m_sesion(sesion) 
     statusBar()->setObjectName(QStringLiteral("sbEstado"));
     crearMenus();
     resize(1024, 720);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &MDI::alTerminarSesion, Qt::DirectConnection);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &MDI::alSalirDelPrograma);
 }
 
 MDI::~MDI() = default;
@@ -102,7 +108,8 @@ bool MDI::cargar(const QString& lineaComando) {
 
     try {
         CMsgIni msg(m_sesion.referencia);
-        if (msg.Activo()) {
+        // Nobody is waited for when the system has already asked the program to end.
+        if (msg.Activo() && !m_cierrePedido) {
             frmInicioMensaje bienvenida(m_sesion.referencia, this);
             connect(&bienvenida, &frmInicioMensaje::ayudaPedida, this, [this] { mostrarAyuda(0); });
             bienvenida.exec();
@@ -116,11 +123,19 @@ bool MDI::cargar(const QString& lineaComando) {
     }
 
     m_datosAI = new frmDatosAI(m_sesion, new frmPadronOperadores(m_sesion));
+    if (m_datosAI->cargaFallida()) {
+        // Its message is already shown; without the agent screen there is no work to do.
+        delete m_datosAI;
+        m_datosAI = nullptr;
+        return false;
+    }
     QMdiSubWindow* sub = m_area->addSubWindow(m_datosAI, Qt::SubWindow | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     sub->setObjectName(QStringLiteral("subDatosAI"));
     sub->resize(sub->sizeHint().expandedTo(QSize(920, 660)));
     sub->show();
     m_cargado = true;
+    if (m_cierrePedido)
+        QTimer::singleShot(0, this, &MDI::cerrarCuandoLibre);
     return true;
 }
 
@@ -182,9 +197,70 @@ bool MDI::eventFilter(QObject* objeto, QEvent* evento) {
     return QMainWindow::eventFilter(objeto, evento);
 }
 
+void MDI::pedirCierre() {
+    if (m_cerrado)
+        return;
+    m_cierrePedido = true;
+    const bool cerradas = cerrarVentanasModales();
+    // During the start-up the splash stays: the window closes once it has loaded.
+    if (!m_cargado)
+        return;
+    if (!cerradas) {
+        m_cierrePedido = false;
+        return;
+    }
+    cerrarCuandoLibre();
+}
+
+bool MDI::cerrarVentanasModales() {
+    QPointer<QWidget> anterior;
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (modal == anterior)
+            return false;
+        anterior = modal;
+        modal->close();
+    }
+    return true;
+}
+
+void MDI::cerrarCuandoLibre() {
+    if (!m_cierrePedido || m_cerrado || !m_cargado)
+        return;
+    // The closed screens return to their callers first, which may still use the databases;
+    // the shutdown runs from the program's own loop once they all have.
+    if (QApplication::activeModalWidget() || QThread::currentThread()->loopLevel() > 1) {
+        QTimer::singleShot(20, this, &MDI::cerrarCuandoLibre);
+        return;
+    }
+    close();
+    if (!m_cerrado)
+        m_cierrePedido = false;
+}
+
+void MDI::alTerminarSesion(QSessionManager& gestor) {
+    if (!m_cargado || m_cerrado)
+        return;
+    // The question about unsaved typing may be asked while the session waits.
+    const bool preguntar = gestor.allowsInteraction();
+    pedirCierre();
+    if (preguntar)
+        gestor.release();
+    if (!m_cierrePedido && !m_cerrado)
+        gestor.cancel();
+}
+
+void MDI::alSalirDelPrograma() {
+    // An ending that did not come through this window still closes and compacts the databases;
+    // it cannot be refused any more, so nothing is asked.
+    if (!m_cargado || m_cerrado)
+        return;
+    m_sinPreguntar = true;
+    close();
+}
+
 void MDI::closeEvent(QCloseEvent* e) {
     // Nothing typed is dropped by closing the program: the agent screen asks first.
-    if (m_cargado && !m_cerrado && m_datosAI && !m_datosAI->puedeCerrar()) {
+    if (m_cargado && !m_cerrado && !m_sinPreguntar && m_datosAI && !m_datosAI->puedeCerrar()) {
         e->ignore();
         return;
     }

@@ -6,6 +6,7 @@
 class QAction;
 class QLockFile;
 class QMdiArea;
+class QSessionManager;
 class Sesion;
 class frmDatosAI;
 
@@ -34,6 +35,13 @@ public:
     // Programs tried, in order, for the calculator item.
     static QStringList calculadoras();
 
+    // The system asks the program to end (a signal, the desktop session ending): the windows over
+    // the main one are closed as their user would close them, then the main window, which runs
+    // the shutdown. A window that stays (its user chose to keep working) drops the request.
+    void pedirCierre();
+    // Whether the shutdown has run.
+    bool cerrado() const { return m_cerrado; }
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -41,6 +49,10 @@ protected:
 private:
     void crearMenus();
     void graboIcono();
+    bool cerrarVentanasModales();
+    void cerrarCuandoLibre();
+    void alTerminarSesion(QSessionManager& gestor);
+    void alSalirDelPrograma();
 
     Sesion& m_sesion;
     QMdiArea* m_area;
@@ -49,5 +61,7 @@ private:
     frmDatosAI* m_datosAI = nullptr;
     bool m_cargado = false;
     bool m_cerrado = false;
+    bool m_cierrePedido = false;
+    bool m_sinPreguntar = false;
     int m_temaAyuda = 0;
 };

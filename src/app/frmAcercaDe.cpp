@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -34,8 +35,9 @@ frmAcercaDe::frmAcercaDe(QWidget* padre) : QDialog(padre, Qt::Dialog | Qt::Frame
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Imagenes::colorPrincipal());
     pal.setColor(QPalette::WindowText, Qt::white);
+    // Colours by palette, not by style sheet: a style sheet reaches the message boxes shown over
+    // the splash and paints their text white on grey. The labels take the white from here.
     setPalette(pal);
-    setStyleSheet(QStringLiteral("#frmAcercaDe { border: 2px solid #3a4666; } #frmAcercaDe QLabel { color: white; }"));
 
     auto* lateral = new QLabel(this);
     lateral->setObjectName(QStringLiteral("imgLateral"));
@@ -123,6 +125,13 @@ void frmAcercaDe::ejecutarInicio() {
     m_lblInicializando->setText(QStringLiteral("Cargando aplicación..."));
     QApplication::restoreOverrideCursor();
     m_timer->start();
+}
+
+void frmAcercaDe::paintEvent(QPaintEvent* e) {
+    QDialog::paintEvent(e);
+    QPainter pintor(this);
+    pintor.setPen(QPen(QColor(0x3a, 0x46, 0x66), 2));
+    pintor.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
 }
 
 void frmAcercaDe::keyPressEvent(QKeyEvent* e) {

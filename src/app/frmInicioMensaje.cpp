@@ -73,13 +73,17 @@ frmInicioMensaje::frmInicioMensaje(ConexionBD& referencia, QWidget* padre) : QDi
 
 frmInicioMensaje::~frmInicioMensaje() = default;
 
+void frmInicioMensaje::reject() { salir(); }
+
 void frmInicioMensaje::salir() {
-    try {
-        if (m_chkNoMostrar->isChecked())
-            m_msg->NoMostrarMas();
-    } catch (const ErrorBD& e) {
-        Mensajes::MostrarError(e.descripcion());
+    if (m_msg) {
+        try {
+            if (m_chkNoMostrar->isChecked())
+                m_msg->NoMostrarMas();
+        } catch (const ErrorBD& e) {
+            Mensajes::MostrarError(e.descripcion());
+        }
+        m_msg.reset();
     }
-    m_msg.reset();
     accept();
 }

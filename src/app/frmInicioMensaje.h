@@ -17,6 +17,10 @@ public:
 Q_SIGNALS:
     void ayudaPedida();
 
+protected:
+    // Escape and the window's close box leave the screen as its button does.
+    void reject() override;
+
 private:
     void salir();
 

@@ -1,4 +1,5 @@
 #include "MDI.h"
+#include "PedidoDeCierre.h"
 #include "db/Sesion.h"
 
 #include <QApplication>
@@ -18,6 +19,9 @@ int main(int argc, char** argv) {
     const QString lineaComando = app.arguments().mid(1).join(QLatin1Char(' '));
     Sesion sesion;
     MDI mdi(sesion);
+    // A request to end is answered by the main window's own closing, shutdown included.
+    PedidoDeCierre pedido;
+    QObject::connect(&pedido, &PedidoDeCierre::pedido, &mdi, &MDI::pedirCierre);
     if (!mdi.cargar(lineaComando))
         return 1;
     mdi.showMaximized();

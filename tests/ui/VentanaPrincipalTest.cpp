@@ -1,3 +1,4 @@
+#include "agent/frmDatosAI.h"
 #include "apoyo/Entorno.h"
 #include "apoyo/Pantallas.h"
 #include "app/MDI.h"
@@ -6,17 +7,24 @@
 #include "app/frmCerrando.h"
 #include "app/frmInicioMensaje.h"
 #include "common/Carpetas.h"
+#include "forms/Accion.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,10 +52,73 @@ private:
     QTimer m_timer;
 };
 
+// What the user saw of a real message box: who it stood over, its text and how far apart the
+// lightest and the darkest grey of its text area are (text the colour of its background reads 0).
+struct CajaVista {
+    QString sobre;
+    QString texto;
+    int contraste = 0;
+};
+
+// Answers the program's real message boxes, keeping a picture's worth of each one.
+class LectorDeCajas : public QObject {
+public:
+    LectorDeCajas() {
+        Mensajes::instalar(nullptr);
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caja)
+                return;
+            const auto* etiqueta = caja->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            CajaVista vista;
+            vista.sobre = caja->parentWidget() ? caja->parentWidget()->objectName() : QString();
+            vista.texto = etiqueta ? etiqueta->text() : QString();
+            if (etiqueta) {
+                const QImage imagen = caja->grab(etiqueta->geometry()).toImage();
+                int claro = 0, oscuro = 255;
+                for (int y = 0; y < imagen.height(); ++y)
+                    for (int x = 0; x < imagen.width(); ++x) {
+                        const int gris = qGray(imagen.pixel(x, y));
+                        claro = qMax(claro, gris);
+                        oscuro = qMin(oscuro, gris);
+                    }
+                vista.contraste = claro - oscuro;
+            }
+            vistas.push_back(vista);
+            caja->buttons().first()->click();
+        });
+        m_timer.start();
+    }
+    ~LectorDeCajas() override { Mensajes::instalar(nullptr); }
+    std::vector<CajaVista> vistas;
+
+private:
+    QTimer m_timer;
+};
+
 void apagarBienvenida(const Entorno& entorno) {
     ConexionBD db;
     db.Abrir(entorno.ruta(QStringLiteral("Sistema.mdb")), QStringLiteral("korb"), {.exclusivo = true});
     db.EjecutarSQL(QStringLiteral("UPDATE MsgConfig SET Activo = 0"));
+}
+
+// Whether a database carries the mark the shutdown leaves after compacting it.
+bool cierreMarcado(const Entorno& entorno, const char* base) {
+    ConexionBD db;
+    if (db.Abrir(entorno.ruta(QString::fromUtf8(base)), QStringLiteral("korb"), true, true, false) != 0)
+        return false;
+    const bool marcado = db.CierreMarcado();
+    db.Cerrar();
+    return marcado;
+}
+
+// Puts the agent screen in the middle of a change, so that closing has something to ask about.
+void modificarAgente(MDI& mdi) {
+    auto* agente = mdi.findChild<frmDatosAI*>();
+    ASSERT_NE(agente, nullptr);
+    agente->ejecutar(Accion::Modificar);
+    ASSERT_TRUE(agente->editando());
 }
 
 } // namespace
@@ -119,6 +190,64 @@ TEST(VentanaPrincipal, UnaFallaDeInicioTerminaSinCierre) {
     EXPECT_FALSE(QFile::exists(entorno.ruta(QStringLiteral("Tolvanes.mdb"))));
 }
 
+// The boxes of a failed start-up stand over the splash: they must keep the normal colours.
+TEST(VentanaPrincipal, LasCajasDeUnInicioFallidoSeLeenSobreLaPresentacion) {
+    struct Caso {
+        const char* nombre;
+        QString lineaComando;
+        QString mensaje;
+    } casos[] = {
+        {"contribuyente desconocido", QStringLiteral("20-12345678-6"),
+         QStringLiteral("Imposible localizar los datos del contribuyente 20-12345678-6")},
+        {"sin línea de comando", QString(), QStringLiteral("El ingreso al sistema se debe realizar por medio del módulo K.O.Rb.")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Entorno entorno;
+        LectorDeCajas cajas;
+        Sesion sesion;
+        MDI mdi(sesion);
+        EXPECT_FALSE(mdi.cargar(c.lineaComando));
+        ASSERT_EQ(cajas.vistas.size(), 1u);
+        EXPECT_EQ(cajas.vistas[0].texto, c.mensaje);
+        EXPECT_EQ(cajas.vistas[0].sobre, QStringLiteral("frmAcercaDe"));
+        EXPECT_GT(cajas.vistas[0].contraste, 128) << "the text must stand out from its background";
+    }
+}
+
+// The agent screen is where every run begins: when its data cannot be read the program ends as a
+// failed start-up does, after the message, without a half-loaded screen and without the shutdown.
+TEST(VentanaPrincipal, UnaPantallaDelAgenteQueNoCargaTerminaSinCierre) {
+    Entorno entorno;
+    apagarBienvenida(entorno);
+    {
+        Sesion anterior;
+        entorno.iniciar(anterior);
+        anterior.declaraciones.EjecutarSQL(QStringLiteral("DROP TABLE DatosFirmante"));
+        anterior.declaraciones.MarcarCierre(true);
+        anterior.cerrarTodo();
+    }
+    MensajesDePrueba mensajes;
+    Sesion sesion;
+    {
+        MDI mdi(sesion);
+        EXPECT_FALSE(mdi.cargar(Entorno::kCuit));
+        ASSERT_EQ(mensajes.textos().size(), 1) << mensajes.textos().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(mensajes.textos().first().startsWith(
+            QStringLiteral("El motor de base de datos no puede encontrar la tabla o consulta de entrada 'DatosFirmante'")))
+            << mensajes.textos().first().toStdString();
+        EXPECT_TRUE(mdi.area()->subWindowList().isEmpty());
+        EXPECT_EQ(mdi.findChild<frmDatosAI*>(), nullptr);
+        mdi.close();
+    }
+    sesion.cerrarTodo();
+    ConexionBD db;
+    ASSERT_EQ(db.Abrir(entorno.ruta(QStringLiteral("Tolvanes.mdb")), QStringLiteral("korb"), true, true, false), 0);
+    EXPECT_FALSE(db.CierreMarcado()) << "the shutdown must not run";
+    db.Cerrar();
+    EXPECT_EQ(mensajes.textos().size(), 1);
+}
+
 TEST(VentanaPrincipal, CalculadoraAusente) {
     Entorno entorno;
     apagarBienvenida(entorno);
@@ -153,6 +282,8 @@ TEST(AcercaDe, ModosDeLaVentana) {
     EXPECT_TRUE(control<QLabel>(&acerca, QStringLiteral("lblDerechos"))->isVisible());
     EXPECT_FALSE(control<QLabel>(&acerca, QStringLiteral("lblInicializando"))->isVisible());
     EXPECT_EQ(control<QLabel>(&acerca, QStringLiteral("lblRelease"))->text().left(8), QStringLiteral("Release "));
+    EXPECT_EQ(control<QLabel>(&acerca, QStringLiteral("lblTitulo"))->palette().color(QPalette::WindowText),
+              QColor(Qt::white));
     capturar(&acerca, QStringLiteral("acerca_de"));
     QTest::keyClick(&acerca, Qt::Key_A);
     EXPECT_FALSE(acerca.isVisible());
@@ -180,6 +311,42 @@ TEST(Bienvenida, NoMostrarMasYCapturas) {
     frmCerrando cerrando(sesion);
     cerrando.adjustSize();
     capturar(&cerrando, QStringLiteral("cerrando"));
+    sesion.cerrarTodo();
+}
+
+// However the welcome screen is left, a ticked box is stored and an unticked one changes nothing.
+TEST(Bienvenida, CadaSalidaGuardaLaEleccionDelUsuario) {
+    struct Caso {
+        const char* nombre;
+        bool marcada;
+        std::function<void(frmInicioMensaje&)> salir;
+    } casos[] = {
+        {"botón de salida con la casilla marcada", true,
+         [](frmInicioMensaje& f) { control<QPushButton>(&f, QStringLiteral("cmdSalir"))->click(); }},
+        {"Escape con la casilla marcada", true, [](frmInicioMensaje& f) { QTest::keyClick(&f, Qt::Key_Escape); }},
+        {"cierre de la ventana con la casilla marcada", true, [](frmInicioMensaje& f) { f.close(); }},
+        {"Escape sin marcar la casilla", false, [](frmInicioMensaje& f) { QTest::keyClick(&f, Qt::Key_Escape); }},
+        {"cierre de la ventana sin marcar la casilla", false, [](frmInicioMensaje& f) { f.close(); }},
+    };
+    Entorno entorno;
+    MensajesDePrueba mensajes;
+    Sesion sesion;
+    entorno.iniciar(sesion);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sesion.referencia.EjecutarSQL(QStringLiteral("UPDATE MsgConfig SET Activo = 1"));
+        {
+            frmInicioMensaje bienvenida(sesion.referencia);
+            bienvenida.show();
+            control<QCheckBox>(&bienvenida, QStringLiteral("chkNoMostrar"))->setChecked(c.marcada);
+            c.salir(bienvenida);
+            EXPECT_FALSE(bienvenida.isVisible());
+        }
+        EXPECT_EQ(sesion.referencia.BuscarValor(QStringLiteral("MsgConfig"), QStringLiteral("Activo"), QStringLiteral("1"), true)
+                      .toBool(),
+                  !c.marcada);
+    }
+    EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(QLatin1Char('\n')).toStdString();
     sesion.cerrarTodo();
 }
 
@@ -212,4 +379,125 @@ TEST(VentanaPrincipal, F1AbreLaAyudaDelControlConElFoco) {
     EXPECT_EQ(ayuda->tema(), 51);
     ayuda->close();
     sesion.cerrarTodo();
+}
+
+// A request to end from the system (a signal, the session ending) closes the program as its
+// user would, shutdown included.
+TEST(CierrePedido, UnSigtermTerminaElProgramaConElCierreCompleto) {
+    Entorno entorno;
+    QProcess programa;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TOLVANES_CARPETA"), entorno.programa());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    programa.setProcessEnvironment(env);
+    programa.start(Entorno::programaConstruido(QStringLiteral("tolvanes")), {Entorno::kCuit});
+    ASSERT_TRUE(programa.waitForStarted());
+    // Its instance lock is taken once it listens for the signal: from then on a SIGTERM is its own.
+    const QString candado = entorno.ruta(QStringLiteral("Tolvanes.lck"));
+    for (int i = 0; i < 2400 && !QFile::exists(candado) && programa.state() == QProcess::Running; ++i)
+        programa.waitForFinished(50);
+    ASSERT_TRUE(QFile::exists(candado)) << programa.readAllStandardError().toStdString();
+    ::kill(pid_t(programa.processId()), SIGTERM);
+    ASSERT_TRUE(programa.waitForFinished(120000));
+    EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(programa.exitCode(), 0) << programa.readAllStandardError().toStdString();
+    EXPECT_TRUE(cierreMarcado(entorno, "Tolvanes.mdb")) << "the shutdown did not run";
+    EXPECT_TRUE(cierreMarcado(entorno, "Sistema.mdb"));
+    EXPECT_FALSE(QFile::exists(entorno.ruta(QStringLiteral("Tolvanescomp.mdb"))));
+    EXPECT_FALSE(QFile::exists(entorno.ruta(QStringLiteral("SistemaComp.mdb"))));
+}
+
+// A screen open over the main window is closed first and returns to whoever opened it with the
+// databases still open; the shutdown runs after, from the program's own loop.
+TEST(CierrePedido, LasPantallasAbiertasSeCierranAntesQueLasBases) {
+    Entorno entorno;
+    apagarBienvenida(entorno);
+    MensajesDePrueba mensajes;
+    Sesion sesion;
+    MDI mdi(sesion);
+    ASSERT_TRUE(mdi.cargar(Entorno::kCuit));
+    mdi.show();
+    bool volvio = false;
+    bool basesAbiertasAlVolver = false;
+    QEventLoop principal; // stands for the program's loop
+    QTimer::singleShot(0, &mdi, [&] {
+        QDialog pantalla(&mdi);
+        pantalla.setObjectName(QStringLiteral("pantallaAbierta"));
+        QTimer::singleShot(0, &mdi, &MDI::pedirCierre);
+        pantalla.exec();
+        volvio = true;
+        basesAbiertasAlVolver = sesion.declaraciones.Abierta();
+    });
+    QTimer vigia;
+    int vueltas = 0;
+    // Bounded, so that a request that never closes fails the test instead of hanging it.
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if ((mdi.cerrado() && !QApplication::activeModalWidget()) || ++vueltas > 6000)
+            principal.quit();
+    });
+    vigia.start(20);
+    principal.exec();
+    EXPECT_TRUE(volvio);
+    EXPECT_TRUE(basesAbiertasAlVolver);
+    EXPECT_TRUE(mdi.cerrado());
+    EXPECT_FALSE(mdi.isVisible());
+    EXPECT_FALSE(sesion.declaraciones.Abierta());
+    EXPECT_TRUE(cierreMarcado(entorno, "Tolvanes.mdb"));
+    EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(QLatin1Char('\n')).toStdString();
+}
+
+// Halfway through a change the request asks like any closing; "Cancelar" keeps the program working.
+TEST(CierrePedido, ConDatosAMedioModificarPreguntaYCancelarSigueTrabajando) {
+    Entorno entorno;
+    apagarBienvenida(entorno);
+    MensajesDePrueba mensajes;
+    Sesion sesion;
+    MDI mdi(sesion);
+    ASSERT_TRUE(mdi.cargar(Entorno::kCuit));
+    mdi.show();
+    modificarAgente(mdi);
+    mensajes.grabador().respuestasConVuelta = {Mensajes::Respuesta::Cancelar};
+    mdi.pedirCierre();
+    ASSERT_EQ(mensajes.textos().size(), 1);
+    EXPECT_TRUE(mensajes.textos().first().contains(QStringLiteral("¿Desea guardarlos antes de salir?")));
+    EXPECT_FALSE(mdi.cerrado());
+    EXPECT_TRUE(mdi.isVisible());
+    EXPECT_TRUE(sesion.declaraciones.Abierta());
+
+    mensajes.grabador().respuestasConVuelta = {Mensajes::Respuesta::No};
+    mdi.pedirCierre();
+    EXPECT_TRUE(mdi.cerrado());
+    EXPECT_FALSE(mdi.isVisible());
+    EXPECT_TRUE(cierreMarcado(entorno, "Tolvanes.mdb"));
+}
+
+// However the program's loop is left, the shutdown has run by the time it returns.
+TEST(CierrePedido, SalirDelProgramaSinCerrarLaVentanaCierraIgual) {
+    struct Caso {
+        const char* nombre;
+        std::function<void()> salir;
+        bool modificando;
+    } casos[] = {
+        {"quit con la ventana quieta", [] { QCoreApplication::quit(); }, false},
+        {"exit con la ventana quieta", [] { QCoreApplication::exit(0); }, false},
+        // Nothing can be refused any more: the change is dropped without a question.
+        {"exit con datos a medio modificar", [] { QCoreApplication::exit(0); }, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Entorno entorno;
+        apagarBienvenida(entorno);
+        MensajesDePrueba mensajes;
+        Sesion sesion;
+        MDI mdi(sesion);
+        ASSERT_TRUE(mdi.cargar(Entorno::kCuit));
+        mdi.show();
+        if (c.modificando)
+            modificarAgente(mdi);
+        QTimer::singleShot(0, c.salir);
+        QApplication::exec();
+        EXPECT_TRUE(mdi.cerrado());
+        EXPECT_TRUE(cierreMarcado(entorno, "Tolvanes.mdb"));
+        EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(QLatin1Char('\n')).toStdString();
+    }
 }
