@@ -3,6 +3,7 @@
 #include "agent/Act_Domicilio.h"
 #include "agent/frmActividades.h"
 #include "agent/frmDatosAI.h"
+#include "operators/frmPadronOperadores.h"
 #include "agent/frmIntegrantes.h"
 #include "apoyo/Entorno.h"
 #include "apoyo/NombreCaso.h"
@@ -60,7 +61,7 @@ void PrintTo(const CasoAyuda& caso, std::ostream* os) { *os << caso.prueba; }
 const CasoAyuda kPantallas[] = {
     {"pantalla del agente en cada solapa",
      [](Sesion& s) {
-         frmDatosAI f(s);
+         frmDatosAI f(s, new frmPadronOperadores(s));
          f.show();
          // The screen's topic follows the tab on view.
          std::set<int> temas;

@@ -106,7 +106,7 @@ void apagarBienvenida(const Entorno& entorno) {
 // Whether a database carries the mark the shutdown leaves after compacting it.
 bool cierreMarcado(const Entorno& entorno, const char* base) {
     ConexionBD db;
-    if (db.Abrir(entorno.ruta(QString::fromUtf8(base)), QStringLiteral("korb"), true, true, false) != 0)
+    if (db.Abrir(entorno.ruta(QString::fromUtf8(base)), QStringLiteral("korb"), {.exclusivo = true, .soloLectura = true}) != 0)
         return false;
     const bool marcado = db.CierreMarcado();
     db.Cerrar();
@@ -242,7 +242,7 @@ TEST(VentanaPrincipal, UnaPantallaDelAgenteQueNoCargaTerminaSinCierre) {
     }
     sesion.cerrarTodo();
     ConexionBD db;
-    ASSERT_EQ(db.Abrir(entorno.ruta(QStringLiteral("Tolvanes.mdb")), QStringLiteral("korb"), true, true, false), 0);
+    ASSERT_EQ(db.Abrir(entorno.ruta(QStringLiteral("Tolvanes.mdb")), QStringLiteral("korb"), {.exclusivo = true, .soloLectura = true}), 0);
     EXPECT_FALSE(db.CierreMarcado()) << "the shutdown must not run";
     db.Cerrar();
     EXPECT_EQ(mensajes.textos().size(), 1);
