@@ -16,7 +16,6 @@
 namespace {
 const QString kTagLista = QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=-1;REQ=SI;");
 const QString kOculto = QStringLiteral(";ACC=IMPORTAR;ENABLED=%0%4%;VISIBLE=99;");
-const QString kAgregar = QStringLiteral(";ACC=A;VISIBLE=%0%4%;ENABLED=%0%4%;");
 } // namespace
 
 frmActividades::frmActividades(Sesion& sesion, const QString& cuit, const QString& encabezado, const QString& tabla,
@@ -37,14 +36,7 @@ frmActividades::frmActividades(Sesion& sesion, const QString& cuit, const QStrin
     setLista(m_lista);
     FijarTag(m_lista->grdDatos(), QStringLiteral(";ENABLED=%0%1%;"));
 
-    BotoneraMant* b = botonera();
-    b->agregar(0, QStringLiteral("Agregar"), kAgregar);
-    b->agregar(1, QStringLiteral("Modificar"), QStringLiteral(";ACC=M;VISIBLE=0;ENABLED=0;"));
-    b->agregar(2, QStringLiteral("Eliminar"), QStringLiteral(";ACC=E;VISIBLE=0;ENABLED=0;"));
-    b->agregar(4, QStringLiteral("Salir"), QStringLiteral(";ACC=S;VISIBLE=%2%0%4%;ENABLED=%2%0%4%;"));
-    b->agregar(5, QStringLiteral("Aceptar"), QStringLiteral(";ACC=O;VISIBLE=%1%3%;ENABLED=%1%3%;"));
-    b->agregar(6, QStringLiteral("Cancelar"), QStringLiteral(";ACC=C;VISIBLE=%1%3%;ENABLED=%1%3%;"));
-    b->agregar(7, QStringLiteral("Imp"), kOculto);
+    botonera()->agregarMantenimiento({{7, QStringLiteral("Imp"), kOculto}});
     if (Actividades::soloLectura(m_duenio))
         for (int i : {0, 1, 2})
             FijarTag(cmdMant(i), kOculto);
@@ -113,11 +105,11 @@ void frmActividades::cargoCbo_Naiib() {
     m_descripcion->setCurrentIndex(-1);
 }
 
-QString frmActividades::tagAgregar(int) const {
+QString frmActividades::tagAgregar(int filas) const {
     if (Actividades::soloLectura(m_duenio))
         return kOculto;
     const int n = Actividades::secundarias(m_lista->db(), m_duenio);
-    return Actividades::admiteOtraSecundaria(n) ? kAgregar : QStringLiteral(";ACC=A;VISIBLE=%0%4%;ENABLED=99;");
+    return Actividades::admiteOtraSecundaria(n) ? ReglasLista::tagAgregar(filas) : tagAgregarAlLimite();
 }
 
 void frmActividades::mostrar(const Recordset& rs) {

@@ -399,20 +399,7 @@ void frmDatosAI::alCambiarEstadoOperadores(int estado) {
 }
 
 bool frmDatosAI::puedeCerrar() {
-    if (!editando())
-        return true;
-    switch (Mensajes::PreguntarConVuelta(
-        QStringLiteral("Los datos ingresados todavía no fueron guardados.\n¿Desea guardarlos antes de salir?"), this)) {
-    case Mensajes::Respuesta::Si:
-        m_botonera->pedir(Accion::Aceptar);
-        break;
-    case Mensajes::Respuesta::No:
-        m_botonera->pedir(Accion::Cancelar);
-        break;
-    case Mensajes::Respuesta::Cancelar:
-        break;
-    }
-    return !editando();
+    return m_botonera->terminarEdicion([this] { return editando(); });
 }
 
 void frmDatosAI::keyPressEvent(QKeyEvent* evento) {

@@ -21,7 +21,6 @@
 namespace {
 const QString kTagCampo = QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;");
 const QString kTagLista = QStringLiteral(";ENABLED=%1%3%;DTA=no;DEF=-1;");
-const QString kAgregar = QStringLiteral(";ACC=A;VISIBLE=%0%4%;ENABLED=%0%4%;");
 } // namespace
 
 frmIntegrantes::frmIntegrantes(Sesion& sesion, QWidget* padre)
@@ -33,14 +32,7 @@ frmIntegrantes::frmIntegrantes(Sesion& sesion, QWidget* padre)
     m_lista = new ListaMantenimiento(sesion.declaraciones, *this, this);
     setLista(m_lista);
     FijarTag(m_lista->grdDatos(), QStringLiteral(";ENABLED=%0%1%;"));
-    BotoneraMant* b = botonera();
-    b->agregar(0, QStringLiteral("Agregar"), kAgregar);
-    b->agregar(1, QStringLiteral("Modificar"), QStringLiteral(";ACC=M;VISIBLE=0;ENABLED=0;"));
-    b->agregar(2, QStringLiteral("Eliminar"), QStringLiteral(";ACC=E;VISIBLE=0;ENABLED=0;"));
-    b->agregar(3, QStringLiteral("Domicilio"), QStringLiteral(";ACC=D;VISIBLE=0;ENABLED=0;"));
-    b->agregar(4, QStringLiteral("Salir"), QStringLiteral(";ACC=S;VISIBLE=%2%0%4%;ENABLED=%2%0%4%;"));
-    b->agregar(5, QStringLiteral("Aceptar"), QStringLiteral(";ACC=O;VISIBLE=%1%3%;ENABLED=%1%3%;"));
-    b->agregar(6, QStringLiteral("Cancelar"), QStringLiteral(";ACC=C;VISIBLE=%1%3%;ENABLED=%1%3%;"));
+    botonera()->agregarMantenimiento({{3, QStringLiteral("Domicilio"), QStringLiteral(";ACC=D;VISIBLE=0;ENABLED=0;")}});
 
     m_nombre = new TextoValidado;
     m_nombre->setMaxlength(50);
@@ -100,7 +92,7 @@ void frmIntegrantes::despachar(Accion accion, int) {
 }
 
 QString frmIntegrantes::tagAgregar(int filas) const {
-    return ReglasIntegrantes::admiteOtro(filas) ? kAgregar : QStringLiteral(";ACC=A;VISIBLE=%0%4%;ENABLED=99;");
+    return ReglasIntegrantes::admiteOtro(filas) ? ReglasLista::tagAgregar(filas) : tagAgregarAlLimite();
 }
 
 QVariantList frmIntegrantes::parametros() const { return {soloDigitos(m_sesion.cuitAgente)}; }

@@ -1,6 +1,7 @@
 #include "BotoneraMant.h"
 
 #include "Iconos.h"
+#include "Mensajes.h"
 #include "Tag.h"
 #include "UtilForm.h"
 
@@ -59,6 +60,39 @@ QAbstractButton* BotoneraMant::agregarConNombre(const QString& nombre, const QSt
     QAbstractButton* b = crear(nombre, titulo, tag, tooltip);
     connect(b, &QAbstractButton::clicked, this, [this, b] { Q_EMIT accionPedida(accionDe(b), -1); });
     return b;
+}
+
+void BotoneraMant::agregarMantenimiento(const std::vector<Boton>& propios) {
+    std::vector<Boton> botones = {
+        {0, QStringLiteral("Agregar"), QStringLiteral(";ACC=A;VISIBLE=%0%4%;ENABLED=%0%4%;")},
+        {1, QStringLiteral("Modificar"), QStringLiteral(";ACC=M;VISIBLE=0;ENABLED=0;")},
+        {2, QStringLiteral("Eliminar"), QStringLiteral(";ACC=E;VISIBLE=0;ENABLED=0;")},
+        {4, QStringLiteral("Salir"), QStringLiteral(";ACC=S;VISIBLE=%2%0%4%;ENABLED=%2%0%4%;")},
+        {5, QStringLiteral("Aceptar"), QStringLiteral(";ACC=O;VISIBLE=%1%3%;ENABLED=%1%3%;")},
+        {6, QStringLiteral("Cancelar"), QStringLiteral(";ACC=C;VISIBLE=%1%3%;ENABLED=%1%3%;")}};
+    botones.insert(botones.end(), propios.begin(), propios.end());
+    std::stable_sort(botones.begin(), botones.end(), [](const Boton& a, const Boton& b) { return a.indice < b.indice; });
+    for (const Boton& b : botones)
+        agregar(b.indice, b.titulo, b.tag);
+}
+
+bool BotoneraMant::terminarEdicion(const std::function<bool()>& editando) {
+    if (!editando())
+        return true;
+    switch (Mensajes::PreguntarConVuelta(
+        QStringLiteral("Los datos ingresados todavía no fueron guardados.\n¿Desea guardarlos antes de salir?"),
+        window())) {
+    case Mensajes::Respuesta::Si:
+        pedir(Accion::Aceptar);
+        break;
+    case Mensajes::Respuesta::No:
+        pedir(Accion::Cancelar);
+        break;
+    case Mensajes::Respuesta::Cancelar:
+        break;
+    }
+    // A save refused by a check keeps the screen open on the field to mend.
+    return !editando();
 }
 
 void BotoneraMant::agregarEspacio() { m_caja->insertStretch(m_caja->count() - m_final); }

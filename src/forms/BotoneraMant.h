@@ -3,6 +3,8 @@
 #include "Accion.h"
 
 #include <QWidget>
+#include <functional>
+#include <vector>
 
 class QAbstractButton;
 class QBoxLayout;
@@ -16,6 +18,17 @@ public:
     explicit BotoneraMant(QWidget* padre = nullptr, Qt::Orientation orientacion = Qt::Vertical);
 
     QAbstractButton* agregar(int indice, const QString& titulo, const QString& tag, const QString& tooltip = {});
+    struct Boton {
+        int indice;
+        QString titulo;
+        QString tag;
+    };
+    // The buttons every maintenance screen has (Agregar 0, Modificar 1, Eliminar 2, Salir 4, Aceptar 5,
+    // Cancelar 6, with their usual Tags) and the screen's own ones, in index order.
+    void agregarMantenimiento(const std::vector<Boton>& propios = {});
+    // Closing while editing: asks whether to save; "Sí" presses Aceptar, "No" Cancelar. True when
+    // nothing is left being edited, so the screen may close.
+    bool terminarEdicion(const std::function<bool()>& editando);
     // A button with a name of its own (screens whose buttons are not a cmdMant array); its clicks
     // ask for its action with index -1.
     QAbstractButton* agregarConNombre(const QString& nombre, const QString& titulo, const QString& tag,

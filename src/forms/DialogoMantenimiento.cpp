@@ -3,17 +3,12 @@
 #include "BotoneraMant.h"
 #include "CursorEspera.h"
 #include "ListaMantenimiento.h"
-#include "Mensajes.h"
 #include "UtilForm.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-
-namespace {
-const QString kGuardarAntes = QStringLiteral("Los datos ingresados todavía no fueron guardados.\n¿Desea guardarlos antes de salir?");
-} // namespace
 
 DialogoMantenimiento::DialogoMantenimiento(QWidget* padre)
     : QDialog(padre), m_botonera(new BotoneraMant(this)), m_todo(new QHBoxLayout(this)) {
@@ -82,22 +77,9 @@ void DialogoMantenimiento::reject() {
 }
 
 void DialogoMantenimiento::closeEvent(QCloseEvent* evento) {
-    if (editando()) {
-        switch (Mensajes::PreguntarConVuelta(kGuardarAntes, this)) {
-        case Mensajes::Respuesta::Si:
-            m_botonera->pedir(Accion::Aceptar);
-            break;
-        case Mensajes::Respuesta::No:
-            m_botonera->pedir(Accion::Cancelar);
-            break;
-        case Mensajes::Respuesta::Cancelar:
-            break;
-        }
-        // A save refused by a check keeps the screen open on the field to mend.
-        if (editando()) {
-            evento->ignore();
-            return;
-        }
+    if (!m_botonera->terminarEdicion([this] { return editando(); })) {
+        evento->ignore();
+        return;
     }
     evento->accept();
     QDialog::closeEvent(evento);

@@ -42,6 +42,8 @@ public:
     virtual bool releerAlGuardar() const { return false; }
     // The Tag of the Add button for a list of that many rows (screens with a limit, read-only twins).
     virtual QString tagAgregar(int filas) const;
+    // Agregar shown but not pressable: the list reached its limit.
+    static QString tagAgregarAlLimite() { return QStringLiteral(";ACC=A;VISIBLE=%0%4%;ENABLED=99;"); }
     // IMPORTAR: true when rows may have come in.
     virtual bool importar() { return false; }
 };

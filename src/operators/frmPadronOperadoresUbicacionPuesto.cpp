@@ -16,7 +16,6 @@
 
 namespace {
 const QString kSoloLectura = QStringLiteral(";ACC=A;VISIBLE=99;ENABLED=%0%4%;");
-const QString kAgregar = QStringLiteral(";ACC=A;VISIBLE=%0%4%;ENABLED=%0%4%;");
 } // namespace
 
 frmPadronOperadoresUbicacionPuesto::frmPadronOperadoresUbicacionPuesto(Sesion& sesion, const QString& opeCuit,
@@ -39,14 +38,7 @@ frmPadronOperadoresUbicacionPuesto::frmPadronOperadoresUbicacionPuesto(Sesion& s
     setTemaAyuda(11);
     setLista(m_lista);
     FijarTag(m_lista->grdDatos(), m_conf.soloLectura ? QStringLiteral(";ENABLED=%0%;") : QStringLiteral(";ENABLED=%0%1%;"));
-    BotoneraMant* b = botonera();
-    b->agregar(0, QStringLiteral("Agregar"), kAgregar);
-    b->agregar(1, QStringLiteral("Modificar"), QStringLiteral(";ACC=M;VISIBLE=0;ENABLED=0;"));
-    b->agregar(2, QStringLiteral("Eliminar"), QStringLiteral(";ACC=E;VISIBLE=0;ENABLED=0;"));
-    b->agregar(3, QStringLiteral("Importar"), QStringLiteral(";ACC=IMPORTAR;ENABLED=%0%4%;VISIBLE=99;"));
-    b->agregar(4, QStringLiteral("Salir"), QStringLiteral(";ACC=S;VISIBLE=%2%0%4%;ENABLED=%2%0%4%;"));
-    b->agregar(5, QStringLiteral("Aceptar"), QStringLiteral(";ACC=O;VISIBLE=%1%3%;ENABLED=%1%3%;"));
-    b->agregar(6, QStringLiteral("Cancelar"), QStringLiteral(";ACC=C;VISIBLE=%1%3%;ENABLED=%1%3%;"));
+    botonera()->agregarMantenimiento({{3, QStringLiteral("Importar"), QStringLiteral(";ACC=IMPORTAR;ENABLED=%0%4%;VISIBLE=99;")}});
     if (m_conf.soloLectura)
         for (int i : {0, 1, 2, 3})
             FijarTag(cmdMant(i), kSoloLectura);
@@ -81,7 +73,7 @@ std::vector<ColumnaGrilla> frmPadronOperadoresUbicacionPuesto::columnas() const 
             {QStringLiteral("Puesto"), QStringLiteral("Pue_Puesto"), 3500, Qt::AlignLeft, {}}};
 }
 
-QString frmPadronOperadoresUbicacionPuesto::tagAgregar(int) const { return m_conf.soloLectura ? kSoloLectura : kAgregar; }
+QString frmPadronOperadoresUbicacionPuesto::tagAgregar(int) const { return m_conf.soloLectura ? kSoloLectura : ReglasLista::tagAgregar(0); }
 
 Rechazo frmPadronOperadoresUbicacionPuesto::validar(const Recordset*) {
     return Puestos::validoPuesto(m_nave->text(), m_puesto->text());
