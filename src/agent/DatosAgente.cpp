@@ -72,11 +72,11 @@ Completitud verificoDatosCompletos(ConexionBD& db, const QString& cuit, const QS
     if (!db.ExisteRegistro(QStringLiteral("DatosFormales"), QStringLiteral("Cuit = ?"), {cuit}))
         falta(Lugar::DatosGenerales, QStringLiteral("Faltan los datos generales del agente"));
     if (!nodoLleno(db, cuit, Nodo::Actividades))
-        falta(Lugar::Actividades,
-              QStringLiteral("Falta la actividad principal del agente") + kArbolAgente.arg(QStringLiteral("Actividades")));
+        falta(Lugar::Actividades, QStringLiteral("Falta la actividad principal del agente") +
+                                      kArbolAgente.arg(QStringLiteral("Actividades")));
     if (!nodoLleno(db, cuit, Nodo::DomicilioFiscal))
-        falta(Lugar::DomicilioFiscal,
-              QStringLiteral("Falta el domicilio fiscal") + kArbolAgente.arg(QStringLiteral("Domicilio Fiscal")));
+        falta(Lugar::DomicilioFiscal, QStringLiteral("Falta el domicilio fiscal") +
+                                          kArbolAgente.arg(QStringLiteral("Domicilio Fiscal")));
     if (!nodoLleno(db, cuit, Nodo::DomicilioMercado))
         falta(Lugar::DomicilioMercado, QStringLiteral("Falta el domicilio del mercado") +
                                            kArbolAgente.arg(QStringLiteral("Domicilio del Mercado")));
@@ -89,33 +89,39 @@ Completitud verificoDatosCompletos(ConexionBD& db, const QString& cuit, const QS
         // Every member with its address and no address without its member: the counts then agree.
         for (const QString& c :
              cuits(db,
-                   QStringLiteral("SELECT i.Int_Cuit FROM Integrantes i WHERE i.Cuit = ? AND NOT EXISTS (SELECT 1 "
-                                  "FROM Domicilio d WHERE d.Cuit = i.Cuit AND d.Int_Cuit = i.Int_Cuit AND "
-                                  "d.n_TipoDom = 3) ORDER BY i.Int_Cuit"),
+                   QStringLiteral(
+                       "SELECT i.Int_Cuit FROM Integrantes i WHERE i.Cuit = ? AND NOT EXISTS (SELECT 1 "
+                       "FROM Domicilio d WHERE d.Cuit = i.Cuit AND d.Int_Cuit = i.Int_Cuit AND "
+                       "d.n_TipoDom = 3) ORDER BY i.Int_Cuit"),
                    cuit))
             falta(Lugar::Integrantes,
-                  QStringLiteral("Falta el domicilio del integrante %1").arg(formatoCuit(c)) + integrantes, c);
+                  QStringLiteral("Falta el domicilio del integrante %1").arg(formatoCuit(c)) + integrantes,
+                  c);
         for (const QString& c :
              cuits(db,
-                   QStringLiteral("SELECT d.Int_Cuit FROM Domicilio d WHERE d.Cuit = ? AND d.n_TipoDom = 3 AND NOT "
-                                  "EXISTS (SELECT 1 FROM Integrantes i WHERE i.Cuit = d.Cuit AND i.Int_Cuit = "
-                                  "d.Int_Cuit) ORDER BY d.Int_Cuit"),
+                   QStringLiteral(
+                       "SELECT d.Int_Cuit FROM Domicilio d WHERE d.Cuit = ? AND d.n_TipoDom = 3 AND NOT "
+                       "EXISTS (SELECT 1 FROM Integrantes i WHERE i.Cuit = d.Cuit AND i.Int_Cuit = "
+                       "d.Int_Cuit) ORDER BY d.Int_Cuit"),
                    cuit))
             falta(Lugar::Integrantes,
-                  QStringLiteral("El domicilio de integrante %1 no corresponde a ningún integrante").arg(formatoCuit(c)) +
+                  QStringLiteral("El domicilio de integrante %1 no corresponde a ningún integrante")
+                          .arg(formatoCuit(c)) +
                       integrantes,
                   c);
     }
     if (!db.ExisteRegistro(QStringLiteral("DatosFirmante"), QStringLiteral("cuit = ?"), {cuit}))
         falta(Lugar::Firmante, QStringLiteral("Faltan los datos del firmante"));
 
-    if (!db.ExisteRegistro(QStringLiteral("PadronOperadores"), QStringLiteral("Cuit = ? AND Est_Codigo = 1"), {cuit}))
+    if (!db.ExisteRegistro(QStringLiteral("PadronOperadores"), QStringLiteral("Cuit = ? AND Est_Codigo = 1"),
+                           {cuit}))
         falta(Lugar::Operadores, QStringLiteral("No hay ningún operador activo en el padrón"));
     for (const QString& c :
          cuits(db,
-               QStringLiteral("SELECT p.Ope_Cuit FROM PadronOperadores p WHERE p.Cuit = ? AND p.Est_Codigo = 1 AND "
-                              "NOT EXISTS (SELECT 1 FROM PadronOperadores_Naiib n WHERE n.Cuit = p.Cuit AND "
-                              "n.Ope_Cuit = p.Ope_Cuit AND n.Act_Codigo = 1) ORDER BY p.Ope_Cuit"),
+               QStringLiteral(
+                   "SELECT p.Ope_Cuit FROM PadronOperadores p WHERE p.Cuit = ? AND p.Est_Codigo = 1 AND "
+                   "NOT EXISTS (SELECT 1 FROM PadronOperadores_Naiib n WHERE n.Cuit = p.Cuit AND "
+                   "n.Ope_Cuit = p.Ope_Cuit AND n.Act_Codigo = 1) ORDER BY p.Ope_Cuit"),
                cuit))
         falta(Lugar::Operadores,
               QStringLiteral("El operador %1 no tiene actividad principal").arg(formatoCuit(c)) +
@@ -123,9 +129,10 @@ Completitud verificoDatosCompletos(ConexionBD& db, const QString& cuit, const QS
               c);
     for (const QString& c :
          cuits(db,
-               QStringLiteral("SELECT p.Ope_Cuit FROM PadronOperadores p WHERE p.Cuit = ? AND p.Est_Codigo = 1 AND "
-                              "NOT EXISTS (SELECT 1 FROM PadronOperadores_UbicacionDelPuesto u WHERE u.Cuit = p.Cuit "
-                              "AND u.Ope_Cuit = p.Ope_Cuit) ORDER BY p.Ope_Cuit"),
+               QStringLiteral(
+                   "SELECT p.Ope_Cuit FROM PadronOperadores p WHERE p.Cuit = ? AND p.Est_Codigo = 1 AND "
+                   "NOT EXISTS (SELECT 1 FROM PadronOperadores_UbicacionDelPuesto u WHERE u.Cuit = p.Cuit "
+                   "AND u.Ope_Cuit = p.Ope_Cuit) ORDER BY p.Ope_Cuit"),
                cuit))
         falta(Lugar::Operadores,
               QStringLiteral("El operador %1 no tiene ubicación del puesto").arg(formatoCuit(c)) +

@@ -132,7 +132,9 @@ struct CasoFaltantes {
 };
 
 // A failing case shows its description, not its bytes.
-void PrintTo(const CasoFaltantes& c, std::ostream* os) { *os << c.prueba; }
+void PrintTo(const CasoFaltantes& c, std::ostream* os) {
+    *os << c.prueba;
+}
 
 const char* const kTodo = "formales principal fiscal mercado socio firmante operador";
 const char* const kFaltaIntegrantes = "Faltan los integrantes del agente (Datos del Agente › Integrantes)";
@@ -168,7 +170,11 @@ const CasoFaltantes kFaltantes[] = {
      "formales principal fiscal socio firmante operador",
      false,
      {"Falta el domicilio del mercado (Datos del Agente › Domicilio del Mercado)"}},
-    {"sin integrantes", "0", "formales principal fiscal mercado firmante operador", true, {kFaltaIntegrantes}},
+    {"sin integrantes",
+     "0",
+     "formales principal fiscal mercado firmante operador",
+     true,
+     {kFaltaIntegrantes}},
     {"un integrante sin domicilio",
      "0",
      "formales principal fiscal mercado socio socioSinDomicilio firmante operador",
@@ -212,8 +218,11 @@ const CasoFaltantes kFaltantes[] = {
      "formales principal fiscal mercado socio firmante retirado",
      true,
      {"No hay ningún operador activo en el padrón"}},
-    {"un retirado incompleto no pide nada", "0", "formales principal fiscal mercado socio firmante operador retirado",
-     true, {}},
+    {"un retirado incompleto no pide nada",
+     "0",
+     "formales principal fiscal mercado socio firmante operador retirado",
+     true,
+     {}},
     {"un operador activo sin actividad principal",
      "0",
      "formales principal fiscal mercado socio firmante operador sinActividad",
@@ -250,9 +259,12 @@ protected:
     static ConexionBD& db() { return s_sesion->declaraciones; }
     void poner(const QString& pieza) {
         const QString& a = Entorno::kCuitDigitos;
-        auto sql = [](const char* texto, const QVariantList& p) { db().EjecutarSQL(QString::fromUtf8(texto), p); };
+        auto sql = [](const char* texto, const QVariantList& p) {
+            db().EjecutarSQL(QString::fromUtf8(texto), p);
+        };
         auto domicilio = [&](const QString& persona, int tipo) {
-            sql("INSERT INTO Domicilio (Cuit, Int_Cuit, n_TipoDom, T_TModif) VALUES (?, ?, ?, '')", {a, persona, tipo});
+            sql("INSERT INTO Domicilio (Cuit, Int_Cuit, n_TipoDom, T_TModif) VALUES (?, ?, ?, '')",
+                {a, persona, tipo});
         };
         auto integrante = [&](const QString& c) {
             sql("INSERT INTO Integrantes VALUES (?, ?, 'SOCIO', ?, 1, 'M', 1)", {a, c, c.mid(2, 8)});
@@ -306,11 +318,13 @@ TEST_P(Faltantes, verificoDatosCompletos) {
     Transaccion caso(db());
     for (const QString& pieza : QString::fromUtf8(c.datos).split(QLatin1Char(' '), Qt::SkipEmptyParts))
         poner(pieza);
-    const auto r = DatosAgente::verificoDatosCompletos(db(), Entorno::kCuitDigitos, QString::fromUtf8(c.tipo));
+    const auto r =
+        DatosAgente::verificoDatosCompletos(db(), Entorno::kCuitDigitos, QString::fromUtf8(c.tipo));
     QStringList esperados;
     for (const char* f : c.faltantes)
         esperados << QString::fromUtf8(f);
-    EXPECT_EQ(r.textos().join(QLatin1Char('\n')).toStdString(), esperados.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(r.textos().join(QLatin1Char('\n')).toStdString(),
+              esperados.join(QLatin1Char('\n')).toStdString());
     EXPECT_EQ(r.completo, esperados.isEmpty()) << "nothing listed is exactly complete";
     EXPECT_EQ(r.datosBasicos, c.basicos);
 }
@@ -337,7 +351,8 @@ TEST_F(Agente, CadaFaltaDiceDondeSeCompletaYDeQuien) {
     QList<L> lugares;
     for (const auto& f : completitud().faltantes)
         lugares << f.lugar;
-    EXPECT_EQ(lugares.mid(0, 4), (QList<L>{L::DatosGenerales, L::Actividades, L::DomicilioFiscal, L::DomicilioMercado}));
+    EXPECT_EQ(lugares.mid(0, 4),
+              (QList<L>{L::DatosGenerales, L::Actividades, L::DomicilioFiscal, L::DomicilioMercado}));
 }
 
 TEST_F(Agente, EliminarIntegrantesLlevaTodosSusDomicilios) {
