@@ -42,6 +42,7 @@ struct Faltante {
     Lugar lugar;
     QString texto;
     QString cuit; // the member or operator it is about (digits); empty when it is about the agent
+    bool operator==(const Faltante&) const = default;
 };
 
 struct Completitud {

@@ -232,6 +232,8 @@ void frmDatosAI::construir() {
     m_lstFaltantes->setFrameShape(QFrame::NoFrame);
     m_lstFaltantes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_lstFaltantes->setTextElideMode(Qt::ElideRight);
+    m_lstFaltantes->setUniformItemSizes(true);
+    m_lstFaltantes->hide();
     m_lstFaltantes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // Lines of the note, not a box of their own.
     m_lstFaltantes->viewport()->setAutoFillBackground(false);
@@ -620,6 +622,9 @@ bool frmDatosAI::verificoDatosCompletos() {
 }
 
 void frmDatosAI::mostrarFaltantes(const QList<DatosAgente::Faltante>& faltantes) {
+    // Moving along the operators checks again; a long list is rebuilt only when it changed.
+    if (faltantes == m_faltantes && m_lstFaltantes->count() == faltantes.size())
+        return;
     m_faltantes = faltantes;
     m_lstFaltantes->clear();
     const QIcon falta = ArbolHojas::imagen(QStringLiteral("vacio"));

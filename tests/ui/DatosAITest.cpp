@@ -395,6 +395,7 @@ TEST_F(DatosAI, TheScreenGivesItsRoomToTheTabsTheGridAndTheFields) {
         f.SSDatos()->setCurrentIndex(0);
         f.resize(ancho, alto);
         mostrarYCapturar(&f, QStringLiteral("datosai_%1x%2_agente").arg(ancho).arg(alto));
+        EXPECT_EQ(f.size(), QSize(ancho, alto)) << "nothing keeps the screen from fitting or growing";
         Medidas m;
         m.pestanias = f.SSDatos()->size();
         m.naturaleza = c<QComboBox>(&f, "cboNaturalezaJuridica")->width();
@@ -413,7 +414,6 @@ TEST_F(DatosAI, TheScreenGivesItsRoomToTheTabsTheGridAndTheFields) {
     };
     const Medidas chica = medir(900, 620);
     const Medidas grande = medir(1360, 760);
-    EXPECT_EQ(f.size(), QSize(1360, 760)) << "nothing keeps the screen from growing";
     EXPECT_GE(grande.pestanias.width() - chica.pestanias.width(), 460);
     EXPECT_GE(grande.pestanias.height() - chica.pestanias.height(), 140);
     EXPECT_GT(grande.naturaleza, chica.naturaleza);
