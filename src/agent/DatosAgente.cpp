@@ -4,6 +4,7 @@
 #include "db/ConexionBD.h"
 #include "db/Recordset.h"
 #include "db/Transaccion.h"
+#include "db/UtilesBD.h"
 
 namespace DatosAgente {
 
@@ -39,41 +40,105 @@ bool nodoLleno(ConexionBD& db, const QString& cuit, Nodo nodo) {
     return false;
 }
 
+namespace {
+
+// The CUITs the query answers in its first column.
+QStringList cuits(ConexionBD& db, const QString& sql, const QString& cuit) {
+    QStringList lista;
+    auto rs = db.AbrirRecordset(sql, {cuit}, ConexionBD::TipoRecordset::SoloAvance);
+    for (int i = 0; i < rs->RecordCount(); ++i)
+        lista << rs->ValorEn(i, 0).toString();
+    return lista;
+}
+
+// Each item names the branch of the tree where it is completed, as the tree shows it.
+const QString kArbolAgente = QStringLiteral(" (Datos del Agente › %1)");
+const QString kArbolOperador = QStringLiteral(" (Datos del Operador › %1)");
+
+} // namespace
+
+QStringList Completitud::textos() const {
+    QStringList t;
+    for (const Faltante& f : faltantes)
+        t << f.texto;
+    return t;
+}
+
 Completitud verificoDatosCompletos(ConexionBD& db, const QString& cuit, const QString& tipoNaturaleza) {
     Completitud r;
-    if (!db.ExisteRegistro(QStringLiteral("DatosFormales"), QStringLiteral("Cuit = ?"), {cuit}) ||
-        !nodoLleno(db, cuit, Nodo::Actividades) || !nodoLleno(db, cuit, Nodo::DomicilioFiscal) ||
-        !nodoLleno(db, cuit, Nodo::DomicilioMercado))
-        return r;
-    r.datosBasicos = true;
-    if (tipoNaturaleza != QLatin1String("2")) {
-        const qint64 integrantes = db.ContarRegistros(QStringLiteral("Integrantes"), QStringLiteral("Cuit = ?"), {cuit});
-        const qint64 domicilios =
-            db.ContarRegistros(QStringLiteral("Domicilio"), QStringLiteral("Cuit = ? AND n_TipoDom = 3"), {cuit});
-        if (integrantes < 1 || domicilios != integrantes)
-            return r;
+    auto falta = [&r](Lugar lugar, const QString& texto, const QString& quien = QString()) {
+        r.faltantes.append({lugar, texto, quien});
+    };
+    if (!db.ExisteRegistro(QStringLiteral("DatosFormales"), QStringLiteral("Cuit = ?"), {cuit}))
+        falta(Lugar::DatosGenerales, QStringLiteral("Faltan los datos generales del agente"));
+    if (!nodoLleno(db, cuit, Nodo::Actividades))
+        falta(Lugar::Actividades, QStringLiteral("Falta la actividad principal del agente") +
+                                      kArbolAgente.arg(QStringLiteral("Actividades")));
+    if (!nodoLleno(db, cuit, Nodo::DomicilioFiscal))
+        falta(Lugar::DomicilioFiscal, QStringLiteral("Falta el domicilio fiscal") +
+                                          kArbolAgente.arg(QStringLiteral("Domicilio Fiscal")));
+    if (!nodoLleno(db, cuit, Nodo::DomicilioMercado))
+        falta(Lugar::DomicilioMercado, QStringLiteral("Falta el domicilio del mercado") +
+                                           kArbolAgente.arg(QStringLiteral("Domicilio del Mercado")));
+    r.datosBasicos = r.faltantes.isEmpty();
+
+    if (admiteIntegrantes(tipoNaturaleza)) {
+        const QString integrantes = kArbolAgente.arg(QStringLiteral("Integrantes"));
+        if (!db.ExisteRegistro(QStringLiteral("Integrantes"), QStringLiteral("Cuit = ?"), {cuit}))
+            falta(Lugar::Integrantes, QStringLiteral("Faltan los integrantes del agente") + integrantes);
+        // Every member with its address and no address without its member: the counts then agree.
+        for (const QString& c :
+             cuits(db,
+                   QStringLiteral(
+                       "SELECT i.Int_Cuit FROM Integrantes i WHERE i.Cuit = ? AND NOT EXISTS (SELECT 1 "
+                       "FROM Domicilio d WHERE d.Cuit = i.Cuit AND d.Int_Cuit = i.Int_Cuit AND "
+                       "d.n_TipoDom = 3) ORDER BY i.Int_Cuit"),
+                   cuit))
+            falta(Lugar::Integrantes,
+                  QStringLiteral("Falta el domicilio del integrante %1").arg(formatoCuit(c)) + integrantes,
+                  c);
+        for (const QString& c :
+             cuits(db,
+                   QStringLiteral(
+                       "SELECT d.Int_Cuit FROM Domicilio d WHERE d.Cuit = ? AND d.n_TipoDom = 3 AND NOT "
+                       "EXISTS (SELECT 1 FROM Integrantes i WHERE i.Cuit = d.Cuit AND i.Int_Cuit = "
+                       "d.Int_Cuit) ORDER BY d.Int_Cuit"),
+                   cuit))
+            falta(Lugar::Integrantes,
+                  QStringLiteral("El domicilio de integrante %1 no corresponde a ningún integrante")
+                          .arg(formatoCuit(c)) +
+                      integrantes,
+                  c);
     }
     if (!db.ExisteRegistro(QStringLiteral("DatosFirmante"), QStringLiteral("cuit = ?"), {cuit}))
-        return r;
-    const qint64 activos =
-        db.ContarRegistros(QStringLiteral("PadronOperadores"), QStringLiteral("Cuit = ? AND Est_Codigo = 1"), {cuit});
-    if (activos < 1)
-        return r;
-    const qint64 conPrincipal = db.ContarRegistros(
-        QStringLiteral("PadronOperadores"),
-        QStringLiteral("Cuit = ? AND Est_Codigo = 1 AND EXISTS (SELECT 1 FROM PadronOperadores_Naiib n "
-                       "WHERE n.Cuit = PadronOperadores.Cuit AND n.Ope_Cuit = PadronOperadores.Ope_Cuit "
-                       "AND n.Act_Codigo = 1)"),
-        {cuit});
-    if (conPrincipal != activos)
-        return r;
-    if (db.ExisteRegistro(QStringLiteral("PadronOperadores"),
-                          QStringLiteral("Cuit = ? AND Est_Codigo = 1 AND NOT EXISTS (SELECT 1 FROM "
-                                         "PadronOperadores_UbicacionDelPuesto u WHERE u.Cuit = PadronOperadores.Cuit "
-                                         "AND u.Ope_Cuit = PadronOperadores.Ope_Cuit)"),
-                          {cuit}))
-        return r;
-    r.completo = true;
+        falta(Lugar::Firmante, QStringLiteral("Faltan los datos del firmante"));
+
+    if (!db.ExisteRegistro(QStringLiteral("PadronOperadores"), QStringLiteral("Cuit = ? AND Est_Codigo = 1"),
+                           {cuit}))
+        falta(Lugar::Operadores, QStringLiteral("No hay ningún operador activo en el padrón"));
+    for (const QString& c :
+         cuits(db,
+               QStringLiteral(
+                   "SELECT p.Ope_Cuit FROM PadronOperadores p WHERE p.Cuit = ? AND p.Est_Codigo = 1 AND "
+                   "NOT EXISTS (SELECT 1 FROM PadronOperadores_Naiib n WHERE n.Cuit = p.Cuit AND "
+                   "n.Ope_Cuit = p.Ope_Cuit AND n.Act_Codigo = 1) ORDER BY p.Ope_Cuit"),
+               cuit))
+        falta(Lugar::Operadores,
+              QStringLiteral("El operador %1 no tiene actividad principal").arg(formatoCuit(c)) +
+                  kArbolOperador.arg(QStringLiteral("Actividades")),
+              c);
+    for (const QString& c :
+         cuits(db,
+               QStringLiteral(
+                   "SELECT p.Ope_Cuit FROM PadronOperadores p WHERE p.Cuit = ? AND p.Est_Codigo = 1 AND "
+                   "NOT EXISTS (SELECT 1 FROM PadronOperadores_UbicacionDelPuesto u WHERE u.Cuit = p.Cuit "
+                   "AND u.Ope_Cuit = p.Ope_Cuit) ORDER BY p.Ope_Cuit"),
+               cuit))
+        falta(Lugar::Operadores,
+              QStringLiteral("El operador %1 no tiene ubicación del puesto").arg(formatoCuit(c)) +
+                  kArbolOperador.arg(QStringLiteral("Ubicación del Puesto")),
+              c);
+    r.completo = r.faltantes.isEmpty();
     return r;
 }
 

@@ -2,7 +2,9 @@
 
 #include "common/Rechazo.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class ConexionBD;
@@ -23,9 +25,32 @@ bool regimenConConvenio(ConexionBD& db, int regCodigo);
 enum class Nodo { Actividades, DomicilioFiscal, DomicilioMercado, Integrantes };
 bool nodoLleno(ConexionBD& db, const QString& cuit, Nodo nodo);
 
+// Where the user completes what is missing: the agent's general data, a leaf of the agent's
+// tree, the signer, or the operators register (an operator's own tree when the item names one).
+enum class Lugar {
+    DatosGenerales,
+    Actividades,
+    DomicilioFiscal,
+    DomicilioMercado,
+    Integrantes,
+    Firmante,
+    Operadores
+};
+
+// One thing that still keeps declarations closed, worded for the user.
+struct Faltante {
+    Lugar lugar;
+    QString texto;
+    QString cuit; // the member or operator it is about (digits); empty when it is about the agent
+    bool operator==(const Faltante&) const = default;
+};
+
 struct Completitud {
     bool datosBasicos = false; // formal data, principal activity and both addresses
-    bool completo = false;
+    bool completo = false;     // nothing missing
+    // In the check's order, members and operators by CUIT.
+    QList<Faltante> faltantes;
+    QStringList textos() const;
 };
 // tipoNaturaleza as chosen on the screen (empty until one is chosen).
 Completitud verificoDatosCompletos(ConexionBD& db, const QString& cuit, const QString& tipoNaturaleza);

@@ -1,27 +1,29 @@
 #include "frmDatosAI.h"
 
+#include "agent/Act_Domicilio.h"
 #include "common/ChequeosDocumento.h"
 #include "agent/DatosAgente.h"
-#include "agent/Act_Domicilio.h"
 #include "agent/frmActividades.h"
 #include "agent/frmIntegrantes.h"
-#include "db/Sesion.h"
 #include "common/Carpetas.h"
 #include "common/Reloj.h"
 #include "db/ErrorBD.h"
 #include "db/Recordset.h"
+#include "db/Sesion.h"
 #include "db/UtilesBD.h"
 #include "forms/ArbolHojas.h"
 #include "forms/BotoneraMant.h"
 #include "forms/ControlCuit.h"
 #include "forms/ControlEmail.h"
 #include "forms/ControlFecha.h"
-#include "forms/Documentos.h"
 #include "forms/CursorEspera.h"
+#include "forms/Documentos.h"
+#include "forms/GrillaDatos.h"
 #include "forms/Mensajes.h"
 #include "forms/Tag.h"
 #include "forms/TextoValidado.h"
 #include "forms/UtilForm.h"
+#include "forms/ListaMantenimiento.h"
 #include "forms/PaginaMantenimiento.h"
 
 #include <QApplication>
@@ -33,9 +35,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -223,7 +227,27 @@ void frmDatosAI::construir() {
     m_lblNotas = etiqueta(QString(), QStringLiteral("lblNotas"), m_fmeNotas);
     m_lblNotas->setAlignment(Qt::AlignCenter);
     m_lblNotas->setWordWrap(true);
-    (new QVBoxLayout(m_fmeNotas))->addWidget(m_lblNotas);
+    // What is missing, a line each; a double click (or Enter) goes where it is completed.
+    m_lstFaltantes = new QListWidget(m_fmeNotas);
+    m_lstFaltantes->setObjectName(QStringLiteral("lstFaltantes"));
+    m_lstFaltantes->setFrameShape(QFrame::NoFrame);
+    m_lstFaltantes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_lstFaltantes->setTextElideMode(Qt::ElideRight);
+    m_lstFaltantes->setUniformItemSizes(true);
+    m_lstFaltantes->hide();
+    m_lstFaltantes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Lines of the note, not a box of their own.
+    m_lstFaltantes->viewport()->setAutoFillBackground(false);
+    connect(m_lstFaltantes, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        const int fila = m_lstFaltantes->row(item);
+        if (fila < 0 || fila >= m_faltantes.size())
+            return;
+        // Once the activation is over: going there checks the data again and refills the list.
+        QTimer::singleShot(0, this, [this, f = m_faltantes.at(fila)] { irAFaltante(f); });
+    });
+    auto* notas = new QVBoxLayout(m_fmeNotas);
+    notas->addWidget(m_lblNotas);
+    notas->addWidget(m_lstFaltantes);
     m_fmeLiquidacion->hide();
 
     m_botonera = new BotoneraMant(this);
@@ -265,6 +289,7 @@ void frmDatosAI::construir() {
 
 void frmDatosAI::cargar() {
     CursorEspera espera;
+    m_cargando = true;
     try {
         setProperty("HelpContextID", 12);
         m_tabs->setCurrentIndex(Agente);
@@ -295,6 +320,7 @@ void frmDatosAI::cargar() {
         PausaCursor pausa;
         Mensajes::MostrarError(e.descripcion());
     }
+    m_cargando = false;
 }
 
 void frmDatosAI::pasoEstado(int estado) {
@@ -571,6 +597,9 @@ bool frmDatosAI::verificoDatosCompletos() {
     try {
         r = DatosAgente::verificoDatosCompletos(m_sesion.declaraciones, m_sesion.cuitAgente, m_tipoNaturaleza);
     } catch (const ErrorBD& e) {
+        // While loading, the load reports it once and the screen is not shown.
+        if (m_cargando)
+            throw;
         Mensajes::MostrarError(e.descripcion());
     }
     FijarTag(cmdMant(3), r.datosBasicos ? QStringLiteral(";ACC=I;ENABLED=0;VISIBLE=0;")
@@ -580,8 +609,70 @@ bool frmDatosAI::verificoDatosCompletos() {
     aplicarEstado();
     m_fmeNotas->setVisible(!r.completo);
     m_lblNotas->setText(r.completo ? QString() : kNota);
+    mostrarFaltantes(r.faltantes);
     m_fmeLiquidacion->setVisible(r.completo);
     return r.completo;
+}
+
+void frmDatosAI::mostrarFaltantes(const QList<DatosAgente::Faltante>& faltantes) {
+    // Moving along the operators checks again; a long list is rebuilt only when it changed.
+    if (faltantes == m_faltantes && m_lstFaltantes->count() == faltantes.size())
+        return;
+    m_faltantes = faltantes;
+    m_lstFaltantes->clear();
+    const QIcon falta = ArbolHojas::imagen(QStringLiteral("vacio"));
+    for (const DatosAgente::Faltante& f : faltantes) {
+        auto* item = new QListWidgetItem(falta, f.texto, m_lstFaltantes);
+        item->setToolTip(f.texto + QStringLiteral("\nDoble clic para ir a completarlo."));
+    }
+    // A few lines at a time, the rest by scrolling: the room stays with the tabs.
+    const int filas = qMin(int(faltantes.size()), 5);
+    m_lstFaltantes->setVisible(filas > 0);
+    if (filas > 0)
+        m_lstFaltantes->setFixedHeight(filas * m_lstFaltantes->sizeHintForRow(0) +
+                                       2 * m_lstFaltantes->frameWidth());
+}
+
+void frmDatosAI::irAFaltante(const DatosAgente::Faltante& faltante) {
+    using Lugar = DatosAgente::Lugar;
+    if (editando())
+        return;
+    QString hoja;
+    switch (faltante.lugar) {
+    case Lugar::DatosGenerales:
+        m_tabs->setCurrentIndex(Agente);
+        UtilForm::PonerFoco(cmdMant(1));
+        return;
+    case Lugar::Firmante:
+        m_tabs->setCurrentIndex(Firmante);
+        UtilForm::PonerFoco(cmdMant(1));
+        return;
+    case Lugar::Operadores: {
+        m_tabs->setCurrentIndex(Operadores);
+        Recordset* rs = m_operadores->lista()->recordset();
+        if (!faltante.cuit.isEmpty() && rs &&
+            rs->FindFirst(Recordset::Igual(QStringLiteral("Ope_Cuit"), faltante.cuit)))
+            m_operadores->lista()->grdDatos()->seguirRecordset();
+        UtilForm::PonerFoco(m_operadores->lista()->grdDatos());
+        return;
+    }
+    case Lugar::Actividades:
+        hoja = QStringLiteral("frmActividades");
+        break;
+    case Lugar::DomicilioFiscal:
+        hoja = QStringLiteral("Act_Domicilio_F");
+        break;
+    case Lugar::DomicilioMercado:
+        hoja = QStringLiteral("Act_Domicilio_M");
+        break;
+    case Lugar::Integrantes:
+        hoja = QStringLiteral("frmIntegrantes");
+        break;
+    }
+    // The leaf chosen and focused: Enter (or a double click) opens it.
+    m_tabs->setCurrentIndex(Agente);
+    m_tvwDatos->elegir(hoja);
+    UtilForm::PonerFoco(m_tvwDatos);
 }
 
 bool frmDatosAI::validoDatosAgente() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "agent/DatosAgente.h"
 #include "forms/Accion.h"
 
 #include <QWidget>
@@ -13,6 +14,7 @@ class QAbstractButton;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QListWidget;
 class QTabWidget;
 class Sesion;
 class TextoValidado;
@@ -47,8 +49,11 @@ public:
     bool editando() const { return m_estado == Modificando || m_estado == OperadoresAgregando; }
     // Closing while something is being edited asks whether to save it first; false keeps the screen.
     bool puedeCerrar();
-    // True when the agent's data allow working on declarations; shows the note or the button.
+    // True when the agent's data allow working on declarations; shows the note, with what is
+    // missing, or the button.
     bool verificoDatosCompletos();
+    // Takes the user to where a missing item is completed: its tab, and its leaf or operator.
+    void irAFaltante(const DatosAgente::Faltante& faltante);
     // What a double click (or Enter) on a leaf of the agent tree opens.
     void abrirNodo(const QString& clave);
 
@@ -79,6 +84,7 @@ private:
     void imprimo();
     void cmdDeposito_Click();
     void alCambiarEstadoOperadores(int estado);
+    void mostrarFaltantes(const QList<DatosAgente::Faltante>& faltantes);
 
     Sesion& m_sesion;
     int m_estado = Navegando;
@@ -87,6 +93,7 @@ private:
     bool m_integrantesPermitidos = false;
     QString m_tipoNaturaleza;
     bool m_cargaFallida = false;
+    bool m_cargando = false;
 
     QTabWidget* m_tabs = nullptr;
     BotoneraMant* m_botonera = nullptr;
@@ -111,5 +118,7 @@ private:
     QAbstractButton* m_cmdDeposito = nullptr;
     QGroupBox* m_fmeNotas = nullptr;
     QLabel* m_lblNotas = nullptr;
+    QListWidget* m_lstFaltantes = nullptr;
+    QList<DatosAgente::Faltante> m_faltantes;
     PaginaMantenimiento* m_operadores = nullptr;
 };

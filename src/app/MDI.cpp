@@ -131,8 +131,8 @@ bool MDI::cargar(const QString& lineaComando) {
     }
     QMdiSubWindow* sub = m_area->addSubWindow(m_datosAI, Qt::SubWindow | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     sub->setObjectName(QStringLiteral("subDatosAI"));
-    sub->resize(sub->sizeHint().expandedTo(QSize(920, 660)));
-    sub->show();
+    // The agent screen stays open behind every other one: it takes the whole area and grows with it.
+    sub->showMaximized();
     m_cargado = true;
     if (m_cierrePedido)
         QTimer::singleShot(0, this, &MDI::cerrarCuandoLibre);

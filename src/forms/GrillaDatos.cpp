@@ -26,6 +26,11 @@ GrillaDatos::GrillaDatos(QWidget* padre) : QTableView(padre), m_modelo(new Model
     horizontalHeader()->setSortIndicatorShown(false);
     horizontalHeader()->setStretchLastSection(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &GrillaDatos::HeadClick);
+    // A column the user narrows or widens gives its room to, or takes it from, the last one.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int columna) {
+        if (columna + 1 < int(m_anchos.size()))
+            estirarUltima();
+    });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &GrillaDatos::alCambiarFila);
 }
 
@@ -39,6 +44,7 @@ void GrillaDatos::aplicarAnchos() {
     // The widths were set for a smaller font than ours: a formatted column never gets narrower
     // than its widest value, so a CUIT is never cut.
     const auto& cs = m_modelo->columnas();
+    m_anchos.assign(cs.size(), 0);
     int total = 0;
     for (int i = 0; i < int(cs.size()); ++i) {
         int ancho = twipsAPixeles(cs[i].anchoTwips);
@@ -47,10 +53,32 @@ void GrillaDatos::aplicarAnchos() {
             muestra.replace(QLatin1Char('#'), QLatin1Char('0'));
             ancho = qMax(ancho, fontMetrics().horizontalAdvance(muestra) + 12);
         }
+        m_anchos[i] = ancho;
         setColumnWidth(i, ancho);
         total += ancho;
     }
     setMinimumWidth(total + verticalHeader()->width() + 2 * frameWidth() + verticalScrollBar()->sizeHint().width() + 2);
+    estirarUltima();
+}
+
+void GrillaDatos::estirarUltima() {
+    int ultima = int(m_anchos.size()) - 1;
+    while (ultima >= 0 && isColumnHidden(ultima))
+        --ultima;
+    if (ultima < 0)
+        return;
+    int otras = 0;
+    for (int i = 0; i < ultima; ++i)
+        if (!isColumnHidden(i))
+            otras += columnWidth(i);
+    const int ancho = qMax(m_anchos[ultima], viewport()->width() - otras);
+    if (columnWidth(ultima) != ancho)
+        setColumnWidth(ultima, ancho);
+}
+
+void GrillaDatos::resizeEvent(QResizeEvent* evento) {
+    QTableView::resizeEvent(evento);
+    estirarUltima();
 }
 
 void GrillaDatos::setRecordset(Recordset* rs) {

@@ -5,7 +5,8 @@
 #include <QTableView>
 
 // The grid of a maintenance screen over its recordset: selecting a row moves the recordset
-// there and raises Reposition; a heading click raises HeadClick with the 0-based column.
+// there and raises Reposition; a heading click raises HeadClick with the 0-based column. The
+// columns keep their given widths at least, and the last one fills whatever room is left.
 class GrillaDatos : public QTableView {
     Q_OBJECT
 public:
@@ -34,6 +35,7 @@ protected:
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseDoubleClickEvent(QMouseEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
 
 Q_SIGNALS:
     void Reposition();
@@ -42,8 +44,10 @@ Q_SIGNALS:
 private:
     void alCambiarFila(const QModelIndex& actual, const QModelIndex& anterior);
     void aplicarAnchos();
+    void estirarUltima();
 
     ModeloRecordset* m_modelo;
+    std::vector<int> m_anchos; // the given widths, each column's least
     bool m_moviendo = false;
     bool m_fija = false;
 };

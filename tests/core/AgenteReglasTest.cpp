@@ -119,6 +119,242 @@ TEST_F(Agente, RetiradosNoCuentanYActivosPidenActividadYPuesto) {
     EXPECT_FALSE(completitud().completo) << "an active one without stall";
 }
 
+// What is still missing, by the pieces of data an agent holds. Pieces: "formales", "principal",
+// "secundaria", "fiscal", "mercado", "socio" (member with address), "socioSinDomicilio",
+// "domicilioSuelto" (a member address without its member), "firmante", "operador" (active and
+// complete), "retirado", "sinActividad", "sinPuesto", "sinNada" (active operators lacking that).
+struct CasoFaltantes {
+    const char* prueba;
+    const char* tipo; // the legal-nature kind chosen on the screen
+    const char* datos;
+    bool basicos;
+    std::vector<const char*> faltantes;
+};
+
+// A failing case shows its description, not its bytes.
+void PrintTo(const CasoFaltantes& c, std::ostream* os) {
+    *os << c.prueba;
+}
+
+const char* const kTodo = "formales principal fiscal mercado socio firmante operador";
+const char* const kFaltaIntegrantes = "Faltan los integrantes del agente (Datos del Agente › Integrantes)";
+
+const CasoFaltantes kFaltantes[] = {
+    {"con todo cargado no falta nada", "0", kTodo, true, {}},
+    {"un agente vacio pide todo en orden",
+     "",
+     "",
+     false,
+     {"Faltan los datos generales del agente",
+      "Falta la actividad principal del agente (Datos del Agente › Actividades)",
+      "Falta el domicilio fiscal (Datos del Agente › Domicilio Fiscal)",
+      "Falta el domicilio del mercado (Datos del Agente › Domicilio del Mercado)", kFaltaIntegrantes,
+      "Faltan los datos del firmante", "No hay ningún operador activo en el padrón"}},
+    {"sin datos generales",
+     "0",
+     "principal fiscal mercado socio firmante operador",
+     false,
+     {"Faltan los datos generales del agente"}},
+    {"solo una actividad secundaria",
+     "0",
+     "formales secundaria fiscal mercado socio firmante operador",
+     false,
+     {"Falta la actividad principal del agente (Datos del Agente › Actividades)"}},
+    {"sin domicilio fiscal",
+     "0",
+     "formales principal mercado socio firmante operador",
+     false,
+     {"Falta el domicilio fiscal (Datos del Agente › Domicilio Fiscal)"}},
+    {"sin domicilio del mercado",
+     "0",
+     "formales principal fiscal socio firmante operador",
+     false,
+     {"Falta el domicilio del mercado (Datos del Agente › Domicilio del Mercado)"}},
+    {"sin integrantes",
+     "0",
+     "formales principal fiscal mercado firmante operador",
+     true,
+     {kFaltaIntegrantes}},
+    {"un integrante sin domicilio",
+     "0",
+     "formales principal fiscal mercado socio socioSinDomicilio firmante operador",
+     true,
+     {"Falta el domicilio del integrante 20-11111111-2 (Datos del Agente › Integrantes)"}},
+    {"un domicilio de integrante de mas",
+     "0",
+     "formales principal fiscal mercado socio domicilioSuelto firmante operador",
+     true,
+     {"El domicilio de integrante 27-99999999-5 no corresponde a ningún integrante (Datos del Agente › "
+      "Integrantes)"}},
+    {"tantos domicilios como integrantes pero de otro",
+     "0",
+     "formales principal fiscal mercado socioSinDomicilio domicilioSuelto firmante operador",
+     true,
+     {"Falta el domicilio del integrante 20-11111111-2 (Datos del Agente › Integrantes)",
+      "El domicilio de integrante 27-99999999-5 no corresponde a ningún integrante (Datos del Agente › "
+      "Integrantes)"}},
+    {"una naturaleza sin integrantes no los revisa",
+     "2",
+     "formales principal fiscal mercado socioSinDomicilio domicilioSuelto firmante operador",
+     true,
+     {}},
+    {"un organismo publico pide integrantes",
+     "1",
+     "formales principal fiscal mercado firmante operador",
+     true,
+     {kFaltaIntegrantes}},
+    {"sin naturaleza elegida pide integrantes",
+     "",
+     "formales principal fiscal mercado firmante operador",
+     true,
+     {kFaltaIntegrantes}},
+    {"sin firmante",
+     "0",
+     "formales principal fiscal mercado socio operador",
+     true,
+     {"Faltan los datos del firmante"}},
+    {"solo operadores retirados",
+     "0",
+     "formales principal fiscal mercado socio firmante retirado",
+     true,
+     {"No hay ningún operador activo en el padrón"}},
+    {"un retirado incompleto no pide nada",
+     "0",
+     "formales principal fiscal mercado socio firmante operador retirado",
+     true,
+     {}},
+    {"un operador activo sin actividad principal",
+     "0",
+     "formales principal fiscal mercado socio firmante operador sinActividad",
+     true,
+     {"El operador 20-22222222-3 no tiene actividad principal (Datos del Operador › Actividades)"}},
+    {"un operador activo sin puesto",
+     "0",
+     "formales principal fiscal mercado socio firmante operador sinPuesto",
+     true,
+     {"El operador 20-44444444-5 no tiene ubicación del puesto (Datos del Operador › Ubicación del Puesto)"}},
+    {"varios operadores incompletos por C.U.I.T. y sin operador completo",
+     "0",
+     "formales principal fiscal mercado socio firmante sinPuesto sinNada sinActividad",
+     true,
+     {"El operador 20-22222222-3 no tiene actividad principal (Datos del Operador › Actividades)",
+      "El operador 20-33333333-4 no tiene actividad principal (Datos del Operador › Actividades)",
+      "El operador 20-33333333-4 no tiene ubicación del puesto (Datos del Operador › Ubicación del Puesto)",
+      "El operador 20-44444444-5 no tiene ubicación del puesto (Datos del Operador › Ubicación del Puesto)"}},
+};
+
+// One start-up for the whole table: each case writes its pieces in a transaction undone afterwards.
+class Faltantes : public ::testing::TestWithParam<CasoFaltantes> {
+protected:
+    static void SetUpTestSuite() {
+        s_entorno = new Entorno;
+        s_sesion = new Sesion;
+        s_entorno->iniciar(*s_sesion);
+    }
+    static void TearDownTestSuite() {
+        s_sesion->cerrarTodo();
+        delete s_sesion;
+        delete s_entorno;
+    }
+    static ConexionBD& db() { return s_sesion->declaraciones; }
+    void poner(const QString& pieza) {
+        const QString& a = Entorno::kCuitDigitos;
+        auto sql = [](const char* texto, const QVariantList& p) {
+            db().EjecutarSQL(QString::fromUtf8(texto), p);
+        };
+        auto domicilio = [&](const QString& persona, int tipo) {
+            sql("INSERT INTO Domicilio (Cuit, Int_Cuit, n_TipoDom, T_TModif) VALUES (?, ?, ?, '')",
+                {a, persona, tipo});
+        };
+        auto integrante = [&](const QString& c) {
+            sql("INSERT INTO Integrantes VALUES (?, ?, 'SOCIO', ?, 1, 'M', 1)", {a, c, c.mid(2, 8)});
+        };
+        auto operador = [&](const QString& c, int estado, bool actividad, bool puesto) {
+            sql("INSERT INTO PadronOperadores (Cuit, Ope_Cuit, Ope_RazonSocial, Est_Codigo, Fic_Codigo) "
+                "VALUES (?, ?, 'OPERADOR', ?, 1)",
+                {a, c, estado});
+            if (actividad)
+                sql("INSERT INTO PadronOperadores_Naiib VALUES (?, ?, '461011', 1)", {a, c});
+            if (puesto)
+                sql("INSERT INTO PadronOperadores_UbicacionDelPuesto VALUES (?, ?, 1, 'A', '1')", {a, c});
+        };
+        if (pieza == QLatin1String("formales"))
+            sql("INSERT INTO DatosFormales (Cuit, Naj_Codigo) VALUES (?, 2)", {a});
+        else if (pieza == QLatin1String("principal") || pieza == QLatin1String("secundaria"))
+            sql("INSERT INTO DatosFormales_Naiib_Sec VALUES (?, '461011', ?)",
+                {a, pieza == QLatin1String("principal") ? 1 : 2});
+        else if (pieza == QLatin1String("fiscal") || pieza == QLatin1String("mercado"))
+            domicilio(a, pieza == QLatin1String("fiscal") ? 1 : 2);
+        else if (pieza == QLatin1String("socio")) {
+            integrante(kMiembro);
+            domicilio(kMiembro, 3);
+        } else if (pieza == QLatin1String("socioSinDomicilio"))
+            integrante(QStringLiteral("20111111112"));
+        else if (pieza == QLatin1String("domicilioSuelto"))
+            domicilio(QStringLiteral("27999999995"), 3);
+        else if (pieza == QLatin1String("firmante"))
+            sql("INSERT INTO DatosFirmante (cuit, Fir_ApelliyNombre) VALUES (?, 'FIRMA')", {a});
+        else if (pieza == QLatin1String("operador"))
+            operador(kOperador, Padron::kActivo, true, true);
+        else if (pieza == QLatin1String("retirado"))
+            operador(QStringLiteral("20111111112"), Padron::kRetirado, false, false);
+        else if (pieza == QLatin1String("sinActividad"))
+            operador(QStringLiteral("20222222223"), Padron::kActivo, false, true);
+        else if (pieza == QLatin1String("sinNada"))
+            operador(QStringLiteral("20333333334"), Padron::kActivo, false, false);
+        else if (pieza == QLatin1String("sinPuesto"))
+            operador(QStringLiteral("20444444445"), Padron::kActivo, true, false);
+        else
+            FAIL() << "unknown piece " << pieza.toStdString();
+    }
+    static Entorno* s_entorno;
+    static Sesion* s_sesion;
+};
+Entorno* Faltantes::s_entorno = nullptr;
+Sesion* Faltantes::s_sesion = nullptr;
+
+TEST_P(Faltantes, verificoDatosCompletos) {
+    const CasoFaltantes& c = GetParam();
+    Transaccion caso(db());
+    for (const QString& pieza : QString::fromUtf8(c.datos).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        poner(pieza);
+    const auto r =
+        DatosAgente::verificoDatosCompletos(db(), Entorno::kCuitDigitos, QString::fromUtf8(c.tipo));
+    QStringList esperados;
+    for (const char* f : c.faltantes)
+        esperados << QString::fromUtf8(f);
+    EXPECT_EQ(r.textos().join(QLatin1Char('\n')).toStdString(),
+              esperados.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(r.completo, esperados.isEmpty()) << "nothing listed is exactly complete";
+    EXPECT_EQ(r.datosBasicos, c.basicos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Faltantes, ::testing::ValuesIn(kFaltantes), NombrePorDescripcion());
+
+TEST_F(Agente, CadaFaltaDiceDondeSeCompletaYDeQuien) {
+    agenteCompleto();
+    sql(QStringLiteral("DELETE FROM Domicilio WHERE n_TipoDom = 3"));
+    sql(QStringLiteral("DELETE FROM DatosFirmante"));
+    sql(QStringLiteral("DELETE FROM PadronOperadores_UbicacionDelPuesto"));
+    using L = DatosAgente::Lugar;
+    const auto r = completitud();
+    ASSERT_EQ(r.faltantes.size(), 3);
+    EXPECT_EQ(r.faltantes[0].lugar, L::Integrantes);
+    EXPECT_EQ(r.faltantes[0].cuit, kMiembro);
+    EXPECT_EQ(r.faltantes[1].lugar, L::Firmante);
+    EXPECT_TRUE(r.faltantes[1].cuit.isEmpty()) << "about the agent itself";
+    EXPECT_EQ(r.faltantes[2].lugar, L::Operadores);
+    EXPECT_EQ(r.faltantes[2].cuit, kOperador);
+    sql(QStringLiteral("DELETE FROM DatosFormales"));
+    sql(QStringLiteral("DELETE FROM DatosFormales_Naiib_Sec"));
+    sql(QStringLiteral("DELETE FROM Domicilio"));
+    QList<L> lugares;
+    for (const auto& f : completitud().faltantes)
+        lugares << f.lugar;
+    EXPECT_EQ(lugares.mid(0, 4),
+              (QList<L>{L::DatosGenerales, L::Actividades, L::DomicilioFiscal, L::DomicilioMercado}));
+}
+
 TEST_F(Agente, EliminarIntegrantesLlevaTodosSusDomicilios) {
     agenteCompleto();
     domicilio(QStringLiteral("27999999995"), 3); // left behind by a member already gone

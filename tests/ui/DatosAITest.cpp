@@ -3,6 +3,7 @@
 #include "apoyo/Entorno.h"
 #include "apoyo/Pantallas.h"
 #include "db/Recordset.h"
+#include "forms/ArbolHojas.h"
 #include "forms/ControlCuit.h"
 #include "forms/ControlFecha.h"
 #include "forms/GrillaDatos.h"
@@ -12,13 +13,18 @@
 #include "operators/frmPadronOperadores.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTabWidget>
-#include <QTreeWidget>
-#include <QApplication>
+#include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,6 +82,30 @@ protected:
         operador(kOperador, Padron::kActivo, true);
     }
     bool notaVisible(frmDatosAI& f) { return !c<QGroupBox>(&f, "fmeNotas")->isHidden(); }
+    // The lines of the note's list of what is missing, as the user sees them.
+    QStringList faltantes(frmDatosAI& f) {
+        auto* lista = c<QListWidget>(&f, "lstFaltantes");
+        QStringList t;
+        if (lista->isHidden() || !notaVisible(f))
+            return t;
+        for (int i = 0; i < lista->count(); ++i)
+            t << lista->item(i)->text();
+        return t;
+    }
+    // Double-clicks the line that starts with the text, as a user would.
+    void irA(frmDatosAI& f, const QString& inicio) {
+        auto* lista = c<QListWidget>(&f, "lstFaltantes");
+        for (int i = 0; i < lista->count(); ++i)
+            if (lista->item(i)->text().startsWith(inicio)) {
+                lista->scrollToItem(lista->item(i));
+                const QPoint centro = lista->visualItemRect(lista->item(i)).center();
+                QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, centro);
+                QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, centro);
+                procesarEventos();
+                return;
+            }
+        ADD_FAILURE() << "no line starts with " << inicio.toStdString();
+    }
     bool declaracionesVisible(frmDatosAI& f) { return !c<QGroupBox>(&f, "fmeLiquidacion")->isHidden(); }
 
     Entorno entorno;
@@ -95,7 +125,20 @@ TEST_F(DatosAI, AnEmptyAgentAsksForItsDataAndOffersNoPrinting) {
     EXPECT_EQ(c<QComboBox>(&f, "cboNaturalezaJuridica")->currentIndex(), -1);
     EXPECT_TRUE(notaVisible(f));
     EXPECT_FALSE(declaracionesVisible(f));
-    EXPECT_TRUE(c<QLabel>(&f, "lblNotas")->text().startsWith(QStringLiteral("Debe completar los datos del agente")));
+    EXPECT_EQ(
+        c<QLabel>(&f, "lblNotas")->text(),
+        QStringLiteral("Debe completar los datos del agente, la actividad principal, domicilio fiscal y del "
+                       "mercado, los datos de los integrantes, los datos del firmante y los datos de los "
+                       "operadores activos, para poder realizar la liquidación"));
+    EXPECT_EQ(faltantes(f),
+              (QStringList{
+                  QStringLiteral("Faltan los datos generales del agente"),
+                  QStringLiteral("Falta la actividad principal del agente (Datos del Agente › Actividades)"),
+                  QStringLiteral("Falta el domicilio fiscal (Datos del Agente › Domicilio Fiscal)"),
+                  QStringLiteral("Falta el domicilio del mercado (Datos del Agente › Domicilio del Mercado)"),
+                  QStringLiteral("Faltan los integrantes del agente (Datos del Agente › Integrantes)"),
+                  QStringLiteral("Faltan los datos del firmante"),
+                  QStringLiteral("No hay ningún operador activo en el padrón")}));
     EXPECT_EQ(botonesVisibles(&f), QStringList{QStringLiteral("cmdMant_1")}) << "only Modificar, no Imp";
     auto* arbol = c<QTreeWidget>(&f, "tvwDatos");
     ASSERT_EQ(arbol->topLevelItemCount(), 1);
@@ -115,6 +158,8 @@ TEST_F(DatosAI, FormalDataAndSignerAreSavedTogetherAndTheDeclarationsButtonAppea
     f.resize(900, 620);
     f.show();
     EXPECT_TRUE(notaVisible(f));
+    EXPECT_EQ(faltantes(f), (QStringList{QStringLiteral("Faltan los datos generales del agente"),
+                                         QStringLiteral("Faltan los datos del firmante")}));
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("M")));
     EXPECT_EQ(f.estado(), 1);
     EXPECT_FALSE(f.SSDatos()->isTabEnabled(2)) << "only the agent's tabs while modifying";
@@ -165,6 +210,7 @@ TEST_F(DatosAI, FormalDataAndSignerAreSavedTogetherAndTheDeclarationsButtonAppea
     EXPECT_EQ(fir->Valor(QStringLiteral("Fir_ApelliyNombre")).toString(), QStringLiteral("JOSÉ PEÑA"));
     EXPECT_EQ(fir->Valor(QStringLiteral("Fir_NroDocume")).toString(), kMiembro);
     EXPECT_FALSE(notaVisible(f));
+    EXPECT_TRUE(faltantes(f).isEmpty());
     EXPECT_TRUE(declaracionesVisible(f)) << "everything is there";
     EXPECT_TRUE(c<QAbstractButton>(&f, "cmdDeposito")->isEnabled());
     c<QAbstractButton>(&f, "cmdDeposito")->click();
@@ -232,6 +278,160 @@ TEST_F(DatosAI, CancelShowsTheStoredDataAgain) {
     EXPECT_EQ(f.estado(), 10);
     EXPECT_EQ(c<QComboBox>(&f, "cboNaturalezaJuridica")->currentText(), QStringLiteral("Sociedad anónima"));
     EXPECT_EQ(db().BuscarValor(QStringLiteral("DatosFormales"), QStringLiteral("Naj_Codigo"), QStringLiteral("1=1"), 0).toInt(), 2);
+}
+
+TEST_F(DatosAI, TheListOfWhatIsMissingEmptiesAsTheDataAreCompleted) {
+    frmDatosAI f(sesion, new frmPadronOperadores(sesion));
+    f.resize(900, 620);
+    f.show();
+    procesarEventos();
+    const int vacio = int(faltantes(f).size());
+    ASSERT_GT(vacio, 5);
+    auto* lista = c<QListWidget>(&f, "lstFaltantes");
+    EXPECT_LE(lista->height(), 5 * lista->sizeHintForRow(0) + 2 * lista->frameWidth()) << "the rest scrolls";
+    // A line about a leaf names it as the tree shows it.
+    QStringList hojas;
+    QTreeWidgetItem* raiz = c<QTreeWidget>(&f, "tvwDatos")->topLevelItem(0);
+    for (int i = 0; i < raiz->childCount(); ++i)
+        hojas << raiz->text(0) + QStringLiteral(" › ") + raiz->child(i)->text(0);
+    int conHoja = 0;
+    for (const QString& linea : faltantes(f))
+        for (const QString& h : hojas)
+            conHoja += linea.endsWith(QLatin1Char('(') + h + QLatin1Char(')'));
+    EXPECT_EQ(conHoja, 4) << faltantes(f).join(QLatin1Char('\n')).toStdString();
+
+    const struct {
+        const char* dato;
+        const char* sql;
+    } pasos[] = {
+        {"formal data", "INSERT INTO DatosFormales (Cuit, Naj_Codigo) VALUES (?, 2)"},
+        {"principal activity", "INSERT INTO DatosFormales_Naiib_Sec VALUES (?, '461011', 1)"},
+        {"fiscal address",
+         "INSERT INTO Domicilio (Cuit, Int_Cuit, n_TipoDom, T_TModif) VALUES (?1, ?1, 1, '')"},
+        {"market address",
+         "INSERT INTO Domicilio (Cuit, Int_Cuit, n_TipoDom, T_TModif) VALUES (?1, ?1, 2, '')"},
+        {"a member", "INSERT INTO Integrantes VALUES (?, '20123456786', 'SOCIO', '12345678', 1, 'M', 1)"},
+        {"the member's address",
+         "INSERT INTO Domicilio (Cuit, Int_Cuit, n_TipoDom, T_TModif) VALUES (?, '20123456786', 3, '')"},
+        {"the signer", "INSERT INTO DatosFirmante VALUES (?, 'FIRMANTE', 'APODERADO', 1, '20123456786', '')"},
+        {"an active operator",
+         "INSERT INTO PadronOperadores (Cuit, Ope_Cuit, Ope_RazonSocial, Est_Codigo, Fic_Codigo) "
+         "VALUES (?, '27123456780', 'OPERADOR', 1, 1)"},
+        {"its principal activity",
+         "INSERT INTO PadronOperadores_Naiib VALUES (?, '27123456780', '461011', 1)"},
+    };
+    QStringList antes = faltantes(f);
+    for (const auto& p : pasos) {
+        SCOPED_TRACE(p.dato);
+        sql(QString::fromUtf8(p.sql), {cuit()});
+        f.verificoDatosCompletos();
+        const QStringList ahora = faltantes(f);
+        EXPECT_TRUE(notaVisible(f));
+        EXPECT_FALSE(declaracionesVisible(f));
+        EXPECT_NE(ahora, antes) << "each piece changes the list";
+        antes = ahora;
+    }
+    EXPECT_EQ(antes, QStringList{QStringLiteral("El operador 27-12345678-0 no tiene ubicación del puesto "
+                                                "(Datos del Operador › Ubicación del Puesto)")});
+    mostrarYCapturar(&f, QStringLiteral("datosai_falta_un_puesto"));
+    sql(QStringLiteral(
+            "INSERT INTO PadronOperadores_UbicacionDelPuesto VALUES (?, '27123456780', 1, 'A', '1')"),
+        {cuit()});
+    EXPECT_TRUE(f.verificoDatosCompletos());
+    EXPECT_TRUE(faltantes(f).isEmpty());
+    EXPECT_FALSE(notaVisible(f));
+    EXPECT_TRUE(declaracionesVisible(f));
+    sql(QStringLiteral("DELETE FROM DatosFirmante"));
+    EXPECT_FALSE(f.verificoDatosCompletos());
+    EXPECT_EQ(faltantes(f), QStringList{QStringLiteral("Faltan los datos del firmante")}) << "and back again";
+}
+
+TEST_F(DatosAI, ALineOfTheListTakesTheUserWhereItIsCompleted) {
+    todoMenosDatosFormales();
+    sql(QStringLiteral("DELETE FROM Domicilio WHERE n_TipoDom = 2"));
+    sql(QStringLiteral("DELETE FROM DatosFirmante"));
+    // Two operators; the one lacking its stall is not the first.
+    operador(QStringLiteral("30222222229"), Padron::kActivo, false);
+    sql(QStringLiteral("INSERT INTO PadronOperadores_Naiib VALUES (?, '30222222229', '461011', 1)"),
+        {cuit()});
+    frmDatosAI f(sesion, new frmPadronOperadores(sesion));
+    f.resize(900, 620);
+    f.show();
+    procesarEventos();
+    irA(f, QStringLiteral("Falta el domicilio del mercado"));
+    EXPECT_EQ(f.SSDatos()->currentIndex(), 0);
+    EXPECT_EQ(c<ArbolHojas>(&f, "tvwDatos")->claveActual(), QStringLiteral("Act_Domicilio_M"))
+        << "the leaf is chosen: Enter opens it";
+    irA(f, QStringLiteral("Faltan los datos del firmante"));
+    EXPECT_EQ(f.SSDatos()->currentIndex(), 1);
+    irA(f, QStringLiteral("El operador 30-22222222-9"));
+    EXPECT_EQ(f.SSDatos()->currentIndex(), 2);
+    EXPECT_EQ(f.operadores()->lista()->recordset()->Valor(QStringLiteral("Ope_Cuit")).toString(),
+              QStringLiteral("30222222229"));
+    EXPECT_EQ(c<ControlCuit>(&f, "txtCUIT")->CUIT(), QStringLiteral("30222222229")) << "its data are shown";
+    irA(f, QStringLiteral("Faltan los datos generales del agente"));
+    EXPECT_EQ(f.SSDatos()->currentIndex(), 0);
+
+    // While modifying, the list takes nowhere: the edit stays where it is.
+    f.SSDatos()->setCurrentIndex(1);
+    ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("M")));
+    irA(f, QStringLiteral("Falta el domicilio del mercado"));
+    EXPECT_EQ(f.SSDatos()->currentIndex(), 1);
+    EXPECT_EQ(f.estado(), 1);
+    EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(DatosAI, TheScreenGivesItsRoomToTheTabsTheGridAndTheFields) {
+    todoMenosDatosFormales();
+    for (int i = 1; i <= 12; ++i)
+        operador(QStringLiteral("20%1").arg(i, 9, 10, QLatin1Char('0')), Padron::kActivo, i % 3 != 0);
+    frmDatosAI f(sesion, new frmPadronOperadores(sesion));
+    struct Medidas {
+        QSize pestanias;
+        int naturaleza = 0;
+        int razonSocial = 0;
+        int grilla = 0;
+    };
+    auto medir = [&](int ancho, int alto) {
+        f.SSDatos()->setCurrentIndex(0);
+        f.resize(ancho, alto);
+        mostrarYCapturar(&f, QStringLiteral("datosai_%1x%2_agente").arg(ancho).arg(alto));
+        EXPECT_EQ(f.size(), QSize(ancho, alto)) << "nothing keeps the screen from fitting or growing";
+        Medidas m;
+        m.pestanias = f.SSDatos()->size();
+        m.naturaleza = c<QComboBox>(&f, "cboNaturalezaJuridica")->width();
+        f.SSDatos()->setCurrentIndex(2);
+        mostrarYCapturar(&f, QStringLiteral("datosai_%1x%2_operadores").arg(ancho).arg(alto));
+        m.razonSocial = c<QWidget>(&f, "txtRazonSocial")->width();
+        GrillaDatos* g = f.operadores()->lista()->grdDatos();
+        m.grilla = g->height();
+        int columnas = 0;
+        for (int i = 0; i < g->model()->columnCount(); ++i)
+            columnas += g->columnWidth(i);
+        EXPECT_EQ(columnas, g->viewport()->width()) << "the last column fills the grid at " << ancho;
+        for (int i = 0; i < int(g->columnas().size()); ++i)
+            EXPECT_GE(g->columnWidth(i), twipsAPixeles(g->columnas()[i].anchoTwips)) << "column " << i;
+        return m;
+    };
+    const Medidas chica = medir(900, 620);
+    const Medidas grande = medir(1360, 760);
+    EXPECT_GE(grande.pestanias.width() - chica.pestanias.width(), 460);
+    EXPECT_GE(grande.pestanias.height() - chica.pestanias.height(), 140);
+    EXPECT_GT(grande.naturaleza, chica.naturaleza);
+    EXPECT_GE(grande.grilla - chica.grilla, 140) << "the grid takes the height";
+
+    // Maximized in the main window's area, it takes the whole area.
+    QMdiArea area;
+    area.resize(1360, 760);
+    auto* datos = new frmDatosAI(sesion, new frmPadronOperadores(sesion));
+    QMdiSubWindow* sub =
+        area.addSubWindow(datos, Qt::SubWindow | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    area.show();
+    sub->showMaximized();
+    procesarEventos();
+    EXPECT_GE(datos->width(), area.viewport()->width() - 20);
+    EXPECT_GE(datos->height(), area.viewport()->height() - 40);
+    capturar(&area, QStringLiteral("datosai_maximizada"));
 }
 
 class Operadores : public DatosAI {
