@@ -41,8 +41,6 @@ std::vector<Campo> campos(const QString& definicion) {
     return lista;
 }
 
-QStringList lista(const char* nombres) { return QString::fromUtf8(nombres).split(QLatin1Char(' ')); }
-
 const char* const kDeclaracion = "Cuit:T11 Dj_TipoDJ:I16 Dj_NroRectif:I32 Dj_Anio:I32 Dj_Periodo:I16 Ope_Cuit:T11 ";
 const char* const kClaveDeclaracion = "Cuit Dj_TipoDJ Dj_NroRectif Dj_Anio Dj_Periodo Ope_Cuit";
 const char* const kOperador = "Ope_RazonSocial:T50:R Ope_TelPref:T5:V Ope_TelNro:D Ope_Nro_ConvMult:T10:V "

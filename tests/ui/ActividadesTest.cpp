@@ -277,8 +277,9 @@ TEST_F(Pantalla, StallsAreNumberedPerOperatorAndNeedANaveOrAPuesto) {
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("O")));
     EXPECT_EQ(mensajes.grabador().ultimo(), QStringLiteral("Debe definir la nave o el puesto."));
     for (const char* puesto : {"12", "13", "14"}) {
-        if (f.estado() != 3)
+        if (f.estado() != 3) {
             ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("A")));
+        }
         escribir(&f, QStringLiteral("txtPue_Puesto"), QString::fromUtf8(puesto));
         ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("O")));
         EXPECT_EQ(f.estado(), 0) << mensajes.grabador().ultimo().toStdString();
