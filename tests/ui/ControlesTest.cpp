@@ -1,3 +1,4 @@
+#include "apoyo/NombreCaso.h"
 #include "apoyo/Pantallas.h"
 #include "forms/ControlCuit.h"
 #include "forms/ControlEmail.h"
@@ -66,11 +67,12 @@ TEST_P(Escritura, TypedKeysFollowTheBox) {
     escribir(caja, QString::fromUtf8(c.tecleado));
     EXPECT_EQ(caja->text(), QString::fromUtf8(c.queda)) << c.prueba;
     EXPECT_EQ(!mensajes.textos().isEmpty(), c.mensaje) << c.prueba;
-    if (c.mensaje)
+    if (c.mensaje) {
         EXPECT_EQ(mensajes.textos(), QStringList{QStringLiteral("Valor fuera de rango.")}) << c.prueba;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, Escritura, ::testing::ValuesIn(kEscrituras));
+INSTANTIATE_TEST_SUITE_P(Casos, Escritura, ::testing::ValuesIn(kEscrituras), NombreCaso());
 
 TEST(TextoValidado, AmountIsEditedPlainAndShownWithTheMask) {
     QWidget pantalla;
@@ -157,11 +159,12 @@ TEST_P(Cuit, ControlCuit) {
     EXPECT_EQ(caja->CUIT(), QString::fromUtf8(c.cuit)) << c.prueba;
     QString mensaje;
     EXPECT_EQ(caja->esValido(&mensaje), c.valido) << c.prueba;
-    if (!c.valido)
+    if (!c.valido) {
         EXPECT_EQ(mensaje, QStringLiteral("El número de C.U.I.T. ingresado es incorrecto.")) << c.prueba;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, Cuit, ::testing::ValuesIn(kCuits));
+INSTANTIATE_TEST_SUITE_P(Casos, Cuit, ::testing::ValuesIn(kCuits), NombreCaso());
 
 TEST(ControlCuit, KindFlagsAndDisplay) {
     ControlCuit caja;
