@@ -18,7 +18,7 @@ bool enBlanco(const QString& t) {
 } // namespace
 
 ChequeosRegistro::ChequeosRegistro(ConexionBD& db, int tipoRegistro, const ContextoImportacion& contexto)
-    : m_db(db), m_tipo(tipoRegistro), m_ctx(contexto) {
+    : m_tipo(tipoRegistro), m_ctx(contexto) {
     const QString clave =
         QStringLiteral("Cuit = ? AND Dj_TipoDJ = ? AND Dj_NroRectif = ? AND Dj_Anio = ? AND "
                        "Dj_Periodo = ? AND Ope_Cuit = ?");
