@@ -5,7 +5,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
-    build-essential cmake ninja-build pkg-config \
+    build-essential cmake ninja-build pkg-config clang-format \
     qt6-base-dev qt6-base-dev-tools libqt6test6 qt6-translations-l10n libgl-dev \
     libsqlcipher-dev sqlcipher \
     libxml2-dev libxml2-utils \

@@ -20,7 +20,7 @@ bool enBlanco(const QString& t) {
 } // namespace
 
 ChequeosRegistro::ChequeosRegistro(ConexionBD& db, int tipoRegistro, const ContextoImportacion& contexto)
-    : m_db(db), m_tipo(tipoRegistro), m_ctx(contexto) {
+    : m_tipo(tipoRegistro), m_ctx(contexto) {
     const QString clave = condicionClaveDDJJ() + QStringLiteral(" AND Ope_Cuit = ?");
     switch (m_tipo) {
     case TipoRegistro::Operadores:

@@ -21,7 +21,6 @@ private:
     QString mercaderia(const QStringList& v);
     QVariantList claveDeclaracion() const;
 
-    ConexionBD& m_db;
     int m_tipo;
     ContextoImportacion m_ctx;
     std::unique_ptr<Sentencia> m_existe1, m_existe2, m_existe3;

@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -12,6 +14,40 @@ namespace DeclaracionDatos {
 
 QString carpetaCaso(const QString& caso) {
     return QDir(QStringLiteral(TOLVANES_FUENTES)).filePath(QStringLiteral("tests/casos/") + caso);
+}
+
+namespace {
+const QRegularExpression kFilaDeclaracion(QStringLiteral("^INSERT INTO ddjj \\(([^)]*)\\) VALUES \\((.*)\\);$"),
+                                          QRegularExpression::MultilineOption);
+
+QString datosDelCaso(const QString& caso) {
+    return QString::fromUtf8(leerArchivo(QDir(carpetaCaso(caso)).filePath(QStringLiteral("datos.sql"))));
+}
+} // namespace
+
+std::vector<std::string> casosConDeclaracion() {
+    std::vector<std::string> casos;
+    for (const QString& caso : QDir(carpetaCaso(QString())).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        if (kFilaDeclaracion.match(datosDelCaso(caso)).hasMatch())
+            casos.push_back(caso.toStdString());
+    return casos;
+}
+
+DeclaracionActual declaracionDelCaso(const QString& caso, QDate* vencimiento) {
+    const QRegularExpressionMatch fila = kFilaDeclaracion.match(datosDelCaso(caso));
+    const QStringList columnas = fila.captured(1).split(QLatin1Char(','));
+    const QStringList valores = fila.captured(2).split(QLatin1Char(','));
+    QMap<QString, QString> campos;
+    for (qsizetype i = 0; i < columnas.size() && i < valores.size(); ++i) {
+        QString valor = valores[i].trimmed();
+        if (valor.startsWith(QLatin1Char('\'')))
+            valor = valor.mid(1).chopped(1);
+        campos.insert(columnas[i].trimmed().toLower(), valor);
+    }
+    *vencimiento = QDate::fromString(campos.value(QStringLiteral("dj_fechavencimiento")), Qt::ISODate);
+    return {campos.value(QStringLiteral("cuit")), campos.value(QStringLiteral("dj_tipodj")).toInt(),
+            campos.value(QStringLiteral("dj_nrorectif")).toInt(), campos.value(QStringLiteral("dj_anio")).toInt(),
+            campos.value(QStringLiteral("dj_periodo")).toInt()};
 }
 
 QByteArray leerArchivo(const QString& ruta) {

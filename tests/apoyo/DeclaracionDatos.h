@@ -3,14 +3,21 @@
 #include "db/Sesion.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QStringList>
+#include <string>
+#include <vector>
 
 // Fixtures of the declaration tests: folders under tests/casos with the input data (datos.sql)
 // and the expected documents, and small helpers to read what a generation produced.
 namespace DeclaracionDatos {
 
 QString carpetaCaso(const QString& caso);
+// The case folders holding a declaration (their datos.sql adds its ddjj row), by name, and that
+// declaration with its due date (invalid when the row has none).
+std::vector<std::string> casosConDeclaracion(); // names as test parameters
+DeclaracionActual declaracionDelCaso(const QString& caso, QDate* vencimiento);
 QByteArray leerArchivo(const QString& ruta);
 
 // Runs a case's datos.sql: one statement per line; "OPERADORES cuit,cuit;" rebuilds the

@@ -1,3 +1,4 @@
+#include "apoyo/NombreCaso.h"
 #include "common/ChequeosDocumento.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ TEST_P(Convenio, validoConvenioMultilateral) {
     EXPECT_EQ(mensaje, QString::fromUtf8(c.mensaje)) << c.prueba;
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, Convenio, ::testing::ValuesIn(kConvenio));
+INSTANTIATE_TEST_SUITE_P(Casos, Convenio, ::testing::ValuesIn(kConvenio), NombreCaso());
 
 struct CasoDigito {
     const char* prueba;
@@ -63,7 +64,7 @@ TEST_P(Digito, digitoConvenioMultilateral) {
     EXPECT_EQ(digitoConvenioMultilateral(QString::fromUtf8(c.individual)), c.digito) << c.prueba;
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, Digito, ::testing::ValuesIn(kDigitos));
+INSTANTIATE_TEST_SUITE_P(Casos, Digito, ::testing::ValuesIn(kDigitos), NombreCaso());
 
 struct CasoCuit {
     const char* prueba;
@@ -98,6 +99,6 @@ TEST_P(Cuit, cuitValido) {
     EXPECT_EQ(cuitValido(QString::fromUtf8(c.cuit), c.tipos), c.valido) << c.prueba;
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, Cuit, ::testing::ValuesIn(kCuits));
+INSTANTIATE_TEST_SUITE_P(Casos, Cuit, ::testing::ValuesIn(kCuits), NombreCaso());
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "apoyo/DeclaracionDatos.h"
 #include "apoyo/Entorno.h"
+#include "apoyo/NombreCaso.h"
 #include "common/Reloj.h"
 #include "output/ContenidoDDJJ.h"
 #include "output/Empaquetado.h"
@@ -74,26 +75,25 @@ void compararConCaso(const QString& caso, const QString& nombre, const QByteArra
 
 } // namespace
 
-TEST_F(Contenido, CadaCasoDaLosDocumentosEsperadosByteAByte) {
-    struct Caso {
-        const char* nombre;
-        DeclaracionActual dj;
-        QDate vencimiento;
-    };
-    const Caso casos[] = {{"completa", enero2024(), QDate()},
-                          {"sin_detalle", marzo2024(), QDate(2024, 4, 15)}};
-    for (const Caso& c : casos) {
-        cargar(sesion, QLatin1String(c.nombre), c.dj);
-        const Generacion::Resultado r = generar(c.dj, c.vencimiento);
-        ASSERT_TRUE(r.ok) << c.nombre << ": " << r.mensaje.toStdString();
-        const QByteArray archivo = leerArchivo(r.ruta);
-        compararConCaso(QLatin1String(c.nombre), QStringLiteral("DJTolvanes.xml"), declaracion(archivo));
-        compararConCaso(QLatin1String(c.nombre), QStringLiteral("Control.xml"), control(archivo));
-        QByteArray problema;
-        EXPECT_TRUE(xmlBienFormado(declaracion(archivo), &problema)) << problema.toStdString();
-        EXPECT_TRUE(xmlBienFormado(control(archivo), &problema)) << problema.toStdString();
-    }
+// One test per case folder with a declaration, named by the folder.
+class CarpetaCaso : public Contenido, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(CarpetaCaso, DaLosDocumentosEsperadosByteAByte) {
+    const QString caso = QString::fromStdString(GetParam());
+    QDate vencimiento;
+    const DeclaracionActual dj = declaracionDelCaso(caso, &vencimiento);
+    cargar(sesion, caso, dj);
+    const Generacion::Resultado r = generar(dj, vencimiento);
+    ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+    const QByteArray archivo = leerArchivo(r.ruta);
+    compararConCaso(caso, QStringLiteral("DJTolvanes.xml"), declaracion(archivo));
+    compararConCaso(caso, QStringLiteral("Control.xml"), control(archivo));
+    QByteArray problema;
+    EXPECT_TRUE(xmlBienFormado(declaracion(archivo), &problema)) << problema.toStdString();
+    EXPECT_TRUE(xmlBienFormado(control(archivo), &problema)) << problema.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Casos, CarpetaCaso, ::testing::ValuesIn(casosConDeclaracion()), NombreCaso());
 
 TEST_F(Contenido, CadaTipoDeRegistroTieneSuLargoYLosTotalesCuentanLoEscrito) {
     cargar(sesion, QStringLiteral("completa"), enero2024());

@@ -1,3 +1,4 @@
+#include "apoyo/NombreCaso.h"
 #include "apoyo/Pantallas.h"
 #include "forms/ControlCuit.h"
 #include "forms/ControlEmail.h"
@@ -71,7 +72,7 @@ TEST_P(Escritura, TypedKeysFollowTheBox) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, Escritura, ::testing::ValuesIn(kEscrituras));
+INSTANTIATE_TEST_SUITE_P(Casos, Escritura, ::testing::ValuesIn(kEscrituras), NombreCaso());
 
 TEST(TextoValidado, AmountIsEditedPlainAndShownWithTheMask) {
     QWidget pantalla;
@@ -163,7 +164,7 @@ TEST_P(Cuit, ControlCuit) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, Cuit, ::testing::ValuesIn(kCuits));
+INSTANTIATE_TEST_SUITE_P(Casos, Cuit, ::testing::ValuesIn(kCuits), NombreCaso());
 
 TEST(ControlCuit, KindFlagsAndDisplay) {
     ControlCuit caja;

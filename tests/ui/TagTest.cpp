@@ -1,3 +1,4 @@
+#include "apoyo/NombreCaso.h"
 #include "apoyo/Pantallas.h"
 #include "common/Regional.h"
 #include "forms/ControlCuit.h"
@@ -32,11 +33,11 @@ const CasoClave kClaves[] = {
     {"empty clauses", ";;ACC=BUSCAR;;ENABLED=0;;", "ACC", true, "BUSCAR"},
     {"empty value", ";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=SI;", "DEF", true, ""},
     {"key missing", ";ENABLED=%1%3%;DEF=;", "REQ", false, ""},
-    {"a Tag without = carries no clause", "S", "S", false, ""},
+    {"a Tag without an equals sign carries no clause", "S", "S", false, ""},
     {"single letter between clauses ignored", ";O;ACC=O;", "ACC", true, "O"},
     {"key that is the end of another is not it", ";XACC=Z;ACC=A;", "ACC", true, "A"},
     {"key that begins another is not it", ";ACCION=Z;", "ACC", false, ""},
-    {"value keeps a second =", ";DEF=a=b;", "DEF", true, "a=b"},
+    {"value keeps a second equals sign", ";DEF=a=b;", "DEF", true, "a=b"},
     {"first clause wins", ";ACC=A;ACC=M;", "ACC", true, "A"},
     {"empty Tag", "", "ACC", false, ""},
     {"presence-only key with empty value", ";ACC=S;CAN=;", "CAN", true, ""},
@@ -53,7 +54,7 @@ TEST_P(Clave, LeerClaveTag) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, Clave, ::testing::ValuesIn(kClaves));
+INSTANTIATE_TEST_SUITE_P(Casos, Clave, ::testing::ValuesIn(kClaves), NombreCaso());
 
 struct CasoLista {
     const char* prueba;
@@ -72,9 +73,9 @@ const CasoLista kListas[] = {
     {"00 names no state", "00", {}},
     {"%00%40% names only 40", "%00%40%", {40}},
     {"99 is never entered by a screen but matches itself", "99", {99}},
-    {"999", "999", {}},
-    {"-1", "%-1%", {}},
-    {"22", "22", {22}},
+    {"999 matches no state", "999", {}},
+    {"minus 1 matches no state", "%-1%", {}},
+    {"22 matches only 22", "22", {22}},
     {"negation", "!4", {0, 1, 2, 3, 5, 6, 7, 8, 10, 22, 40, 99}},
     {"negation of 7", "!7", {0, 1, 2, 3, 4, 5, 6, 8, 10, 22, 40, 99}},
     {"empty list", "", {}},
@@ -92,7 +93,7 @@ TEST_P(Lista, EstadoEnLista) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, Lista, ::testing::ValuesIn(kListas));
+INSTANTIATE_TEST_SUITE_P(Casos, Lista, ::testing::ValuesIn(kListas), NombreCaso());
 
 // One button per Tag; the result of AplicarEstado in a state.
 struct CasoAplicar {
@@ -131,7 +132,7 @@ TEST_P(Aplicar, AplicarEstado) {
     EXPECT_EQ(b->isEnabled(), c.habilitado) << c.prueba;
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, Aplicar, ::testing::ValuesIn(kAplicar));
+INSTANTIATE_TEST_SUITE_P(Casos, Aplicar, ::testing::ValuesIn(kAplicar), NombreCaso());
 
 TEST(AplicarEstado, RewrittenTagIsHonouredNextTime) {
     QWidget pantalla;
@@ -171,48 +172,48 @@ struct CasoTecla {
 };
 
 const CasoTecla kTeclas[] = {
-    {"ñ becomes Ñ", 0xF1, 209},
-    {"á becomes Á", 0xE1, 193},
-    {"é becomes É", 0xE9, 201},
-    {"í becomes Í", 0xED, 205},
-    {"ó becomes Ó", 0xF3, 211},
-    {"ú becomes Ú", 0xFA, 218},
-    {"ü becomes Ü", 0xFC, 220},
+    {"tilde ñ becomes Ñ", 0xF1, 209},
+    {"acute á becomes Á", 0xE1, 193},
+    {"acute é becomes É", 0xE9, 201},
+    {"acute í becomes Í", 0xED, 205},
+    {"acute ó becomes Ó", 0xF3, 211},
+    {"acute ú becomes Ú", 0xFA, 218},
+    {"diaeresis ü becomes Ü", 0xFC, 220},
     {"a becomes A", 'a', 'A'},
     {"z becomes Z", 'z', 'Z'},
-    {"space", ' ', 32},
-    {"#", '#', 35},
-    {"&", '&', 38},
-    {"'", '\'', 39},
-    {"(", '(', 40},
-    {")", ')', 41},
-    {",", ',', 44},
-    {"-", '-', 45},
-    {".", '.', 46},
-    {"/", '/', 47},
-    {"0", '0', 48},
-    {"9", '9', 57},
-    {":", ':', 58},
-    {";", ';', 59},
-    {"@", '@', 64},
-    {"backslash", '\\', 92},
-    {"_", '_', 95},
-    {"! dropped", '!', 0},
-    {"? dropped", '?', 0},
-    {"\" dropped", '"', 0},
-    {"$ dropped", '$', 0},
-    {"% dropped", '%', 0},
-    {"* dropped", '*', 0},
-    {"+ dropped", '+', 0},
-    {"< dropped", '<', 0},
-    {"= dropped", '=', 0},
-    {"[ dropped", '[', 0},
-    {"` dropped", '`', 0},
-    {"{ dropped", '{', 0},
-    {"~ dropped", '~', 0},
+    {"space kept", ' ', 32},
+    {"# hash kept", '#', 35},
+    {"& ampersand kept", '&', 38},
+    {"' apostrophe kept", '\'', 39},
+    {"( opening parenthesis kept", '(', 40},
+    {") closing parenthesis kept", ')', 41},
+    {", comma kept", ',', 44},
+    {"- hyphen kept", '-', 45},
+    {". full stop kept", '.', 46},
+    {"/ slash kept", '/', 47},
+    {"digit 0 kept", '0', 48},
+    {"digit 9 kept", '9', 57},
+    {": colon kept", ':', 58},
+    {"; semicolon kept", ';', 59},
+    {"@ at sign kept", '@', 64},
+    {"backslash kept", '\\', 92},
+    {"_ underscore kept", '_', 95},
+    {"! exclamation mark dropped", '!', 0},
+    {"? question mark dropped", '?', 0},
+    {"\" double quote dropped", '"', 0},
+    {"$ dollar sign dropped", '$', 0},
+    {"% percent sign dropped", '%', 0},
+    {"* asterisk dropped", '*', 0},
+    {"+ plus sign dropped", '+', 0},
+    {"< less-than sign dropped", '<', 0},
+    {"= equals sign dropped", '=', 0},
+    {"[ opening bracket dropped", '[', 0},
+    {"` backtick dropped", '`', 0},
+    {"{ opening brace dropped", '{', 0},
+    {"~ tilde dropped", '~', 0},
     {"Backspace dropped", 8, 0},
-    {"ä has no accepted capital", 0xE4, 0},
-    {"¿ dropped", 0xBF, 0},
+    {"diaeresis ä has no accepted capital", 0xE4, 0},
+    {"¿ opening question mark dropped", 0xBF, 0},
 };
 
 class Tecla : public ::testing::TestWithParam<CasoTecla> {};
@@ -226,7 +227,7 @@ TEST_P(Tecla, filtroTecla) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, Tecla, ::testing::ValuesIn(kTeclas));
+INSTANTIATE_TEST_SUITE_P(Casos, Tecla, ::testing::ValuesIn(kTeclas), NombreCaso());
 
 struct CasoNumerico {
     const char* prueba;
@@ -264,7 +265,7 @@ TEST_P(Numerico, filtroNumericoCuatroEnteros) {
     EXPECT_EQ(r.cursor, c.cursorFinal) << c.prueba;
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, Numerico, ::testing::ValuesIn(kNumericos));
+INSTANTIATE_TEST_SUITE_P(Casos, Numerico, ::testing::ValuesIn(kNumericos), NombreCaso());
 
 TEST(filtroNumerico, DecimalsWithTheRegionalSeparator) {
     EXPECT_TRUE(numeroAceptable(QStringLiteral("12,5"), 4, 2));
