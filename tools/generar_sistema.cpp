@@ -75,12 +75,14 @@ int main(int argc, char** argv) {
         }
         if (!clave.isEmpty())
             columnas << QStringLiteral("PRIMARY KEY (%1)").arg(clave.join(QLatin1Char(',')));
-        const QString crear = QStringLiteral("CREATE TABLE %1 (%2)").arg(literalSql(tabla), columnas.join(QLatin1Char(',')));
+        const QString crear =
+            QStringLiteral("CREATE TABLE %1 (%2)").arg(literalSql(tabla), columnas.join(QLatin1Char(',')));
         char* error = nullptr;
         if (sqlite3_exec(db, crear.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK)
             return fallar(QStringLiteral("%1: %2").arg(tabla, QString::fromUtf8(error)));
-        const QString insertar = QStringLiteral("INSERT INTO %1 VALUES (%2)")
-                                     .arg(literalSql(tabla), QStringList(tipos.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+        const QString insertar =
+            QStringLiteral("INSERT INTO %1 VALUES (%2)")
+                .arg(literalSql(tabla), QStringList(tipos.size(), QStringLiteral("?")).join(QLatin1Char(',')));
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, insertar.toUtf8().constData(), -1, &st, nullptr);
         int linea = 1;
@@ -89,13 +91,15 @@ int main(int argc, char** argv) {
             ++linea;
             const QStringList valores = texto.split(QLatin1Char('\t'));
             if (valores.size() != tipos.size())
-                return fallar(QStringLiteral("%1:%2: se esperaban %3 valores").arg(archivo).arg(linea).arg(tipos.size()));
+                return fallar(
+                    QStringLiteral("%1:%2: se esperaban %3 valores").arg(archivo).arg(linea).arg(tipos.size()));
             sqlite3_reset(st);
             for (int i = 0; i < valores.size(); ++i) {
                 bool ok = true;
                 const QVariant v = valorDe(valores[i], tipos[i], &ok);
                 if (!ok)
-                    return fallar(QStringLiteral("%1:%2: valor no válido '%3'").arg(archivo).arg(linea).arg(valores[i]));
+                    return fallar(
+                        QStringLiteral("%1:%2: valor no válido '%3'").arg(archivo).arg(linea).arg(valores[i]));
                 if (!v.isValid())
                     sqlite3_bind_null(st, i + 1);
                 else if (v.typeId() == QMetaType::Double)
@@ -106,7 +110,8 @@ int main(int argc, char** argv) {
                     sqlite3_bind_text(st, i + 1, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
             }
             if (sqlite3_step(st) != SQLITE_DONE)
-                return fallar(QStringLiteral("%1:%2: %3").arg(archivo).arg(linea).arg(QString::fromUtf8(sqlite3_errmsg(db))));
+                return fallar(
+                    QStringLiteral("%1:%2: %3").arg(archivo).arg(linea).arg(QString::fromUtf8(sqlite3_errmsg(db))));
         }
         sqlite3_finalize(st);
     }

@@ -1,9 +1,9 @@
 #include "Act_Domicilio.h"
 
 #include "agent/Domicilios.h"
-#include "db/Sesion.h"
 #include "db/ErrorBD.h"
 #include "db/Recordset.h"
+#include "db/Sesion.h"
 #include "db/Transaccion.h"
 #include "db/UtilesBD.h"
 #include "forms/BotoneraMant.h"
@@ -152,7 +152,8 @@ void Act_Domicilio::construir() {
         const QString t = m_observacion->toPlainText();
         QString limpio;
         for (QChar c : t) {
-            if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator || c == QLatin1Char('\t')) {
+            if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator ||
+                c == QLatin1Char('\t')) {
                 limpio += QLatin1Char(' ');
                 continue;
             }
@@ -173,8 +174,8 @@ void Act_Domicilio::construir() {
         e->setObjectName(nombre);
         e->setMaxLength(largo);
         e->setAlignment(Qt::AlignRight);
-        e->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(largo)), e));
+        e->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(largo)), e));
         e->setFixedWidth(14 + 11 * largo);
         FijarTag(e, kTag);
         return e;
@@ -193,11 +194,11 @@ void Act_Domicilio::construir() {
     g->addWidget(etiqueta(QStringLiteral("&Calle:"), m_calle), r, 0);
     g->addLayout(fila({m_calle, etiqueta(QStringLiteral("&Número:"), m_nroCasa), m_nroCasa, m_sinNumero}), r++, 1);
     g->addWidget(etiqueta(QStringLiteral("&Ruta:"), m_ruta), r, 0);
-    g->addLayout(fila({m_ruta, etiqueta(QStringLiteral("&Km:"), m_km), m_km, etiqueta(QStringLiteral("&Torre:"), m_torre),
-                       m_torre, etiqueta(QStringLiteral("P&iso:"), m_piso), m_piso,
-                       etiqueta(QStringLiteral("&Dpto.:"), m_depto), m_depto,
-                       etiqueta(QStringLiteral("&Manzana:"), m_manzana), m_manzana}),
-                 r++, 1);
+    g->addLayout(
+        fila({m_ruta, etiqueta(QStringLiteral("&Km:"), m_km), m_km, etiqueta(QStringLiteral("&Torre:"), m_torre),
+              m_torre, etiqueta(QStringLiteral("P&iso:"), m_piso), m_piso, etiqueta(QStringLiteral("&Dpto.:"), m_depto),
+              m_depto, etiqueta(QStringLiteral("&Manzana:"), m_manzana), m_manzana}),
+        r++, 1);
     g->addWidget(etiqueta(QStringLiteral("Provincia:"), m_provinciaCbo), r, 0);
     g->addLayout(fila({m_provinciaCbo, etiqueta(QStringLiteral("C.P&ostal:"), m_cpostalCbo), m_cpostalCbo}), r++, 1);
     g->addWidget(etiqueta(QStringLiteral("&Partido:"), m_partidoCbo), r, 0);
@@ -283,7 +284,8 @@ void Act_Domicilio::cargar() {
 
 void Act_Domicilio::leoDomicilio() {
     auto rs = m_sesion.declaraciones.AbrirRecordset(
-        QStringLiteral("SELECT * FROM Domicilio WHERE Cuit = ? AND Int_Cuit = ? AND n_TipoDom = ? AND t_Borrado IS NULL"),
+        QStringLiteral(
+            "SELECT * FROM Domicilio WHERE Cuit = ? AND Int_Cuit = ? AND n_TipoDom = ? AND t_Borrado IS NULL"),
         {soloDigitos(m_sesion.cuitAgente), m_intCuit, m_tipo});
     if (rs->RecordCount() == 0) {
         UtilForm::LimpiarCampos(m_fme);
@@ -353,27 +355,29 @@ void Act_Domicilio::alElegirProvincia() {
         if (m_provinciaCbo->currentIndex() < 0) {
             for (QComboBox* c : {m_cpostalCbo, m_partidoCbo, m_localidadCbo})
                 c->clear();
-            for (QWidget* w : {static_cast<QWidget*>(m_nroCRentas), static_cast<QWidget*>(m_lblPdo), static_cast<QWidget*>(m_nroPdo),
-                               static_cast<QWidget*>(m_lblPda), static_cast<QWidget*>(m_nroPda), static_cast<QWidget*>(m_lblDV),
-                               static_cast<QWidget*>(m_digito)})
+            for (QWidget* w :
+                 {static_cast<QWidget*>(m_nroCRentas), static_cast<QWidget*>(m_lblPdo), static_cast<QWidget*>(m_nroPdo),
+                  static_cast<QWidget*>(m_lblPda), static_cast<QWidget*>(m_nroPda), static_cast<QWidget*>(m_lblDV),
+                  static_cast<QWidget*>(m_digito)})
                 w->setVisible(false);
             return;
         }
         const bool propia = m_provinciaCbo->currentData().toInt() == Domicilios::kProvinciaPropia;
-        for (QWidget* w : {static_cast<QWidget*>(m_nroCRentas), static_cast<QWidget*>(m_lblPdo), static_cast<QWidget*>(m_nroPdo),
-                           static_cast<QWidget*>(m_lblPda), static_cast<QWidget*>(m_nroPda), static_cast<QWidget*>(m_lblDV),
-                           static_cast<QWidget*>(m_digito)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(m_nroCRentas), static_cast<QWidget*>(m_lblPdo), static_cast<QWidget*>(m_nroPdo),
+              static_cast<QWidget*>(m_lblPda), static_cast<QWidget*>(m_nroPda), static_cast<QWidget*>(m_lblDV),
+              static_cast<QWidget*>(m_digito)})
             w->setVisible(propia);
         if (!propia)
             for (QLineEdit* e : {m_nroPdo, m_nroPda, m_digito})
                 e->clear();
         const QSignalBlocker b(m_cpostalCbo);
-        UtilForm::CargarCombo(m_sesion.referencia,
-                              QStringLiteral("SELECT DISTINCT CPostales.n_CPostal FROM CPostales INNER JOIN "
-                                             "CPostal_lnk_Provincia ON CPostales.n_CPostal = CPostal_lnk_Provincia.Id_CPostal "
-                                             "WHERE CPostal_lnk_Provincia.Id_Provincia = ? ORDER BY CPostales.n_CPostal"),
-                              m_cpostalCbo, QStringLiteral("n_CPostal"), QStringLiteral("n_CPostal"),
-                              {m_provinciaCbo->currentData()});
+        UtilForm::CargarCombo(
+            m_sesion.referencia,
+            QStringLiteral("SELECT DISTINCT CPostales.n_CPostal FROM CPostales INNER JOIN "
+                           "CPostal_lnk_Provincia ON CPostales.n_CPostal = CPostal_lnk_Provincia.Id_CPostal "
+                           "WHERE CPostal_lnk_Provincia.Id_Provincia = ? ORDER BY CPostales.n_CPostal"),
+            m_cpostalCbo, QStringLiteral("n_CPostal"), QStringLiteral("n_CPostal"), {m_provinciaCbo->currentData()});
         m_cpostalCbo->setCurrentIndex(-1);
         m_cpostalCbo->setEditText(QString());
         m_ultimaPosicionCP = -1;
@@ -394,12 +398,13 @@ void Act_Domicilio::alElegirCPostal() {
         const QVariant cp = m_cpostalCbo->currentData();
         {
             const QSignalBlocker b(m_partidoCbo);
-            UtilForm::CargarCombo(m_sesion.referencia,
-                                  QStringLiteral("SELECT DISTINCT PPartidos.c_Partido, PPartidos.x_Partido FROM PPartidos "
-                                                 "INNER JOIN CPostal_lnk_Pdos ON PPartidos.c_Partido = CPostal_lnk_Pdos.Id_Partido "
-                                                 "WHERE %1 AND CPostal_lnk_Pdos.Id_CPostal = ? ORDER BY PPartidos.x_Partido")
-                                      .arg(Domicilios::condicionPartidos(m_provinciaCbo->currentData().toInt())),
-                                  m_partidoCbo, QStringLiteral("x_Partido"), QStringLiteral("c_Partido"), {cp});
+            UtilForm::CargarCombo(
+                m_sesion.referencia,
+                QStringLiteral("SELECT DISTINCT PPartidos.c_Partido, PPartidos.x_Partido FROM PPartidos "
+                               "INNER JOIN CPostal_lnk_Pdos ON PPartidos.c_Partido = CPostal_lnk_Pdos.Id_Partido "
+                               "WHERE %1 AND CPostal_lnk_Pdos.Id_CPostal = ? ORDER BY PPartidos.x_Partido")
+                    .arg(Domicilios::condicionPartidos(m_provinciaCbo->currentData().toInt())),
+                m_partidoCbo, QStringLiteral("x_Partido"), QStringLiteral("c_Partido"), {cp});
         }
         if (cp.toString() == m_cpostal.toString() && m_partidoCbo->count() > 0) {
             if (UtilForm::SeleccionarCombo(m_partido, m_partidoCbo) < 0)
@@ -423,15 +428,17 @@ void Act_Domicilio::alElegirPartido() {
             return;
         }
         const QVariant partido = m_partidoCbo->currentData();
-        UtilForm::CargarCombo(m_sesion.referencia,
-                              QStringLiteral("SELECT DISTINCT Localidad.Id_Localidad, Localidad.T_Localidad FROM Localidad "
-                                             "INNER JOIN CPostal_lnk_Localidad ON Localidad.Id_Localidad = CPostal_lnk_Localidad.Id_Localidad "
-                                             "INNER JOIN CPostal_lnk_Pdos ON CPostal_lnk_Localidad.Id_Localidad = CPostal_lnk_Pdos.Id_Localidad "
-                                             "AND CPostal_lnk_Localidad.Id_CPostal = CPostal_lnk_Pdos.Id_CPostal "
-                                             "WHERE CPostal_lnk_Pdos.Id_CPostal = ? AND CPostal_lnk_Pdos.Id_Partido = ? "
-                                             "ORDER BY Localidad.T_Localidad"),
-                              m_localidadCbo, QStringLiteral("T_Localidad"), QStringLiteral("Id_Localidad"),
-                              {m_cpostalCbo->currentData(), partido});
+        UtilForm::CargarCombo(
+            m_sesion.referencia,
+            QStringLiteral(
+                "SELECT DISTINCT Localidad.Id_Localidad, Localidad.T_Localidad FROM Localidad "
+                "INNER JOIN CPostal_lnk_Localidad ON Localidad.Id_Localidad = CPostal_lnk_Localidad.Id_Localidad "
+                "INNER JOIN CPostal_lnk_Pdos ON CPostal_lnk_Localidad.Id_Localidad = CPostal_lnk_Pdos.Id_Localidad "
+                "AND CPostal_lnk_Localidad.Id_CPostal = CPostal_lnk_Pdos.Id_CPostal "
+                "WHERE CPostal_lnk_Pdos.Id_CPostal = ? AND CPostal_lnk_Pdos.Id_Partido = ? "
+                "ORDER BY Localidad.T_Localidad"),
+            m_localidadCbo, QStringLiteral("T_Localidad"), QStringLiteral("Id_Localidad"),
+            {m_cpostalCbo->currentData(), partido});
         m_nroCRentas->setText(FormatearCampo(partido, QStringLiteral("NUMERO"), 3, 0));
         if (partido.toString() == m_partido.toString() &&
             m_cpostalCbo->currentData().toString() == m_cpostal.toString() && m_localidadCbo->count() > 0) {
@@ -537,8 +544,8 @@ bool Act_Domicilio::validoDomicilio() {
     d.partido = m_nroPdo->text();
     d.partida = m_nroPda->text();
     d.digito = m_digito->text();
-    const Rechazo r = Domicilios::validoDomicilio(m_sesion.declaraciones, soloDigitos(m_sesion.cuitAgente),
-                                                  m_intCuit, m_tipo, d);
+    const Rechazo r =
+        Domicilios::validoDomicilio(m_sesion.declaraciones, soloDigitos(m_sesion.cuitAgente), m_intCuit, m_tipo, d);
     if (r.valido())
         return true;
     // Address refusals come with the information icon.
@@ -599,7 +606,8 @@ bool Act_Domicilio::grabo() {
         rs->Asignar(QStringLiteral("t_Observacion"), texto(m_observacion->toPlainText()));
         rs->Asignar(QStringLiteral("n_NroPdo"), m_nroPdo->text().toInt() > 0 ? QVariant(m_nroPdo->text()) : QVariant());
         rs->Asignar(QStringLiteral("n_NroPda"), m_nroPda->text().toInt() > 0 ? QVariant(m_nroPda->text()) : QVariant());
-        rs->Asignar(QStringLiteral("n_DigitoV"), m_digito->text().isEmpty() ? QVariant() : QVariant(m_digito->text().toInt()));
+        rs->Asignar(QStringLiteral("n_DigitoV"),
+                    m_digito->text().isEmpty() ? QVariant() : QVariant(m_digito->text().toInt()));
         rs->Update();
         t.confirmar();
         return true;

@@ -13,7 +13,8 @@ Duenio duenioOperador(const QString& cuit, const QString& opeCuit) {
 }
 
 Duenio duenioDeclarado(const QString& condicionDeclaracion, const QString& opeCuit) {
-    return {QStringLiteral("DatosOperadores_Naiib_Sec"), condicionDeclaracion + QStringLiteral(" AND Ope_Cuit = ?"),
+    return {QStringLiteral("DatosOperadores_Naiib_Sec"),
+            condicionDeclaracion + QStringLiteral(" AND Ope_Cuit = ?"),
             {opeCuit}};
 }
 
@@ -46,8 +47,7 @@ Rechazo validoActividad(ConexionBD& db, const Duenio& d, const QString& codNaiib
         return Rechazo::en(QStringLiteral("cboNaiibSec_Codigo"), QStringLiteral("Ya existe esa actividad"));
     if (actCodigo == kPrincipal &&
         db.ExisteRegistro(d.tabla, otras + QStringLiteral(" AND Act_Codigo = %1").arg(kPrincipal), p))
-        return Rechazo::en(QStringLiteral("cboTipoActividad"),
-                           QStringLiteral("Ya existe la actividad principal"));
+        return Rechazo::en(QStringLiteral("cboTipoActividad"), QStringLiteral("Ya existe la actividad principal"));
     if (actCodigo == kSecundaria &&
         db.ContarRegistros(d.tabla, otras + QStringLiteral(" AND Act_Codigo = %1").arg(kSecundaria), p) >=
             kMaximoSecundarias)

@@ -19,16 +19,17 @@ QString tipoNaturaleza(ConexionBD& db, int najCodigo) {
 }
 
 bool regimenConConvenio(ConexionBD& db, int regCodigo) {
-    return db.BuscarValor(QStringLiteral("TipoDeRegimen"), QStringLiteral("Reg_Conv_Multilateral"),
-                          QStringLiteral("Reg_Codigo = ?"), false, {regCodigo})
+    return db
+        .BuscarValor(QStringLiteral("TipoDeRegimen"), QStringLiteral("Reg_Conv_Multilateral"),
+                     QStringLiteral("Reg_Codigo = ?"), false, {regCodigo})
         .toBool();
 }
 
 bool nodoLleno(ConexionBD& db, const QString& cuit, Nodo nodo) {
     switch (nodo) {
     case Nodo::Actividades:
-        return db.ExisteRegistro(QStringLiteral("DatosFormales_Naiib_Sec"), QStringLiteral("Cuit = ? AND Act_Codigo = 1"),
-                                 {cuit});
+        return db.ExisteRegistro(QStringLiteral("DatosFormales_Naiib_Sec"),
+                                 QStringLiteral("Cuit = ? AND Act_Codigo = 1"), {cuit});
     case Nodo::DomicilioFiscal:
     case Nodo::DomicilioMercado:
         return db.ExisteRegistro(QStringLiteral("Domicilio"),
@@ -75,8 +76,8 @@ Completitud verificoDatosCompletos(ConexionBD& db, const QString& cuit, const QS
         falta(Lugar::Actividades, QStringLiteral("Falta la actividad principal del agente") +
                                       kArbolAgente.arg(QStringLiteral("Actividades")));
     if (!nodoLleno(db, cuit, Nodo::DomicilioFiscal))
-        falta(Lugar::DomicilioFiscal, QStringLiteral("Falta el domicilio fiscal") +
-                                          kArbolAgente.arg(QStringLiteral("Domicilio Fiscal")));
+        falta(Lugar::DomicilioFiscal,
+              QStringLiteral("Falta el domicilio fiscal") + kArbolAgente.arg(QStringLiteral("Domicilio Fiscal")));
     if (!nodoLleno(db, cuit, Nodo::DomicilioMercado))
         falta(Lugar::DomicilioMercado, QStringLiteral("Falta el domicilio del mercado") +
                                            kArbolAgente.arg(QStringLiteral("Domicilio del Mercado")));
@@ -89,39 +90,34 @@ Completitud verificoDatosCompletos(ConexionBD& db, const QString& cuit, const QS
         // Every member with its address and no address without its member: the counts then agree.
         for (const QString& c :
              cuits(db,
-                   QStringLiteral(
-                       "SELECT i.Int_Cuit FROM Integrantes i WHERE i.Cuit = ? AND NOT EXISTS (SELECT 1 "
-                       "FROM Domicilio d WHERE d.Cuit = i.Cuit AND d.Int_Cuit = i.Int_Cuit AND "
-                       "d.n_TipoDom = 3) ORDER BY i.Int_Cuit"),
+                   QStringLiteral("SELECT i.Int_Cuit FROM Integrantes i WHERE i.Cuit = ? AND NOT EXISTS (SELECT 1 "
+                                  "FROM Domicilio d WHERE d.Cuit = i.Cuit AND d.Int_Cuit = i.Int_Cuit AND "
+                                  "d.n_TipoDom = 3) ORDER BY i.Int_Cuit"),
                    cuit))
             falta(Lugar::Integrantes,
-                  QStringLiteral("Falta el domicilio del integrante %1").arg(formatoCuit(c)) + integrantes,
-                  c);
+                  QStringLiteral("Falta el domicilio del integrante %1").arg(formatoCuit(c)) + integrantes, c);
         for (const QString& c :
              cuits(db,
-                   QStringLiteral(
-                       "SELECT d.Int_Cuit FROM Domicilio d WHERE d.Cuit = ? AND d.n_TipoDom = 3 AND NOT "
-                       "EXISTS (SELECT 1 FROM Integrantes i WHERE i.Cuit = d.Cuit AND i.Int_Cuit = "
-                       "d.Int_Cuit) ORDER BY d.Int_Cuit"),
+                   QStringLiteral("SELECT d.Int_Cuit FROM Domicilio d WHERE d.Cuit = ? AND d.n_TipoDom = 3 AND NOT "
+                                  "EXISTS (SELECT 1 FROM Integrantes i WHERE i.Cuit = d.Cuit AND i.Int_Cuit = "
+                                  "d.Int_Cuit) ORDER BY d.Int_Cuit"),
                    cuit))
-            falta(Lugar::Integrantes,
-                  QStringLiteral("El domicilio de integrante %1 no corresponde a ningún integrante")
-                          .arg(formatoCuit(c)) +
-                      integrantes,
-                  c);
+            falta(
+                Lugar::Integrantes,
+                QStringLiteral("El domicilio de integrante %1 no corresponde a ningún integrante").arg(formatoCuit(c)) +
+                    integrantes,
+                c);
     }
     if (!db.ExisteRegistro(QStringLiteral("DatosFirmante"), QStringLiteral("cuit = ?"), {cuit}))
         falta(Lugar::Firmante, QStringLiteral("Faltan los datos del firmante"));
 
-    if (!db.ExisteRegistro(QStringLiteral("PadronOperadores"), QStringLiteral("Cuit = ? AND Est_Codigo = 1"),
-                           {cuit}))
+    if (!db.ExisteRegistro(QStringLiteral("PadronOperadores"), QStringLiteral("Cuit = ? AND Est_Codigo = 1"), {cuit}))
         falta(Lugar::Operadores, QStringLiteral("No hay ningún operador activo en el padrón"));
     for (const QString& c :
          cuits(db,
-               QStringLiteral(
-                   "SELECT p.Ope_Cuit FROM PadronOperadores p WHERE p.Cuit = ? AND p.Est_Codigo = 1 AND "
-                   "NOT EXISTS (SELECT 1 FROM PadronOperadores_Naiib n WHERE n.Cuit = p.Cuit AND "
-                   "n.Ope_Cuit = p.Ope_Cuit AND n.Act_Codigo = 1) ORDER BY p.Ope_Cuit"),
+               QStringLiteral("SELECT p.Ope_Cuit FROM PadronOperadores p WHERE p.Cuit = ? AND p.Est_Codigo = 1 AND "
+                              "NOT EXISTS (SELECT 1 FROM PadronOperadores_Naiib n WHERE n.Cuit = p.Cuit AND "
+                              "n.Ope_Cuit = p.Ope_Cuit AND n.Act_Codigo = 1) ORDER BY p.Ope_Cuit"),
                cuit))
         falta(Lugar::Operadores,
               QStringLiteral("El operador %1 no tiene actividad principal").arg(formatoCuit(c)) +
@@ -129,10 +125,9 @@ Completitud verificoDatosCompletos(ConexionBD& db, const QString& cuit, const QS
               c);
     for (const QString& c :
          cuits(db,
-               QStringLiteral(
-                   "SELECT p.Ope_Cuit FROM PadronOperadores p WHERE p.Cuit = ? AND p.Est_Codigo = 1 AND "
-                   "NOT EXISTS (SELECT 1 FROM PadronOperadores_UbicacionDelPuesto u WHERE u.Cuit = p.Cuit "
-                   "AND u.Ope_Cuit = p.Ope_Cuit) ORDER BY p.Ope_Cuit"),
+               QStringLiteral("SELECT p.Ope_Cuit FROM PadronOperadores p WHERE p.Cuit = ? AND p.Est_Codigo = 1 AND "
+                              "NOT EXISTS (SELECT 1 FROM PadronOperadores_UbicacionDelPuesto u WHERE u.Cuit = p.Cuit "
+                              "AND u.Ope_Cuit = p.Ope_Cuit) ORDER BY p.Ope_Cuit"),
                cuit))
         falta(Lugar::Operadores,
               QStringLiteral("El operador %1 no tiene ubicación del puesto").arg(formatoCuit(c)) +
@@ -153,23 +148,19 @@ Rechazo validoDatosAgente(const DatosFormales& datos, const Firmante& firmante) 
         QString mensaje;
         // A "0" is refused by the check without a text of its own: the user still needs to know why.
         if (!validoConvenioMultilateral(datos.inscripcionIIBB.trimmed(), &mensaje))
-            return Rechazo::en(
-                QStringLiteral("txtInscripcionIIBB"),
-                mensaje.isEmpty()
-                    ? QStringLiteral("El número de Convenio Multilateral ingresado es incorrecto.")
-                    : mensaje);
+            return Rechazo::en(QStringLiteral("txtInscripcionIIBB"),
+                               mensaje.isEmpty()
+                                   ? QStringLiteral("El número de Convenio Multilateral ingresado es incorrecto.")
+                                   : mensaje);
     }
     if (firmante.nombre.trimmed().isEmpty())
-        return Rechazo::en(QStringLiteral("txtNombre"),
-                           QStringLiteral("Debe Ingresar los datos del Firmante"));
+        return Rechazo::en(QStringLiteral("txtNombre"), QStringLiteral("Debe Ingresar los datos del Firmante"));
     if (firmante.caracter.trimmed().isEmpty())
         return Rechazo::en(QStringLiteral("txtCaracter"), QStringLiteral("Debe Ingresar en Caracter de "));
     if (firmante.tipoDocumento.isNull())
-        return Rechazo::en(QStringLiteral("cboTipoDoc"),
-                           QStringLiteral("Debe Ingresar el Tipo de Documento "));
+        return Rechazo::en(QStringLiteral("cboTipoDoc"), QStringLiteral("Debe Ingresar el Tipo de Documento "));
     if (firmante.nroDocumento.trimmed().isEmpty())
-        return Rechazo::en(QStringLiteral("cboTipoDoc"),
-                           QStringLiteral("Debe Ingresar el Número de Documento "));
+        return Rechazo::en(QStringLiteral("cboTipoDoc"), QStringLiteral("Debe Ingresar el Número de Documento "));
     return Rechazo::aceptado();
 }
 
@@ -191,8 +182,7 @@ void guardar(ConexionBD& db, const QString& cuit, const DatosFormales& datos, co
     const QString iibb = datos.inscripcionIIBB.trimmed();
     rs->Asignar(QStringLiteral("Naj_Codigo"), datos.najCodigo);
     rs->Asignar(QStringLiteral("Reg_Codigo"), datos.regCodigo);
-    rs->Asignar(QStringLiteral("InscripcionIIBB"),
-                datos.conConvenio && !iibb.isEmpty() ? QVariant(iibb) : QVariant());
+    rs->Asignar(QStringLiteral("InscripcionIIBB"), datos.conConvenio && !iibb.isEmpty() ? QVariant(iibb) : QVariant());
     rs->Asignar(QStringLiteral("AltaImpuesto"), datos.altaImpuesto);
     rs->Asignar(QStringLiteral("Iva_Codigo"), datos.ivaCodigo);
     rs->Update();
@@ -211,8 +201,7 @@ void guardar(ConexionBD& db, const QString& cuit, const DatosFormales& datos, co
     fir->Asignar(QStringLiteral("Fir_Email"), firmante.email);
     fir->Update();
 
-    const QString tipo =
-        datos.najCodigo.isNull() ? QStringLiteral("0") : tipoNaturaleza(db, datos.najCodigo.toInt());
+    const QString tipo = datos.najCodigo.isNull() ? QStringLiteral("0") : tipoNaturaleza(db, datos.najCodigo.toInt());
     if (!admiteIntegrantes(tipo))
         eliminoIntegrantes(db, cuit);
     t.confirmar();

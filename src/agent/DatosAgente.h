@@ -27,15 +27,7 @@ bool nodoLleno(ConexionBD& db, const QString& cuit, Nodo nodo);
 
 // Where the user completes what is missing: the agent's general data, a leaf of the agent's
 // tree, the signer, or the operators register (an operator's own tree when the item names one).
-enum class Lugar {
-    DatosGenerales,
-    Actividades,
-    DomicilioFiscal,
-    DomicilioMercado,
-    Integrantes,
-    Firmante,
-    Operadores
-};
+enum class Lugar { DatosGenerales, Actividades, DomicilioFiscal, DomicilioMercado, Integrantes, Firmante, Operadores };
 
 // One thing that still keeps declarations closed, worded for the user.
 struct Faltante {

@@ -59,12 +59,10 @@ Rechazo validoIngreso(const Ingreso& d) {
         return Rechazo::en(QStringLiteral("VTB_NroCasa"),
                            QStringLiteral("Debe Ingresar el Nro. de Casa o bien completar 'S/N'!"));
     if ((km > 0 || conRuta) && (calle || numero > 0))
-        return Rechazo::en(
-            QStringLiteral("VTB_Calle"),
-            QStringLiteral("Si Ingresa la Calle y el Número No debe indicar la Ruta y/o el Kilómetro!"));
+        return Rechazo::en(QStringLiteral("VTB_Calle"),
+                           QStringLiteral("Si Ingresa la Calle y el Número No debe indicar la Ruta y/o el Kilómetro!"));
     if ((km > 0 && ruta.isEmpty()) || (km == 0 && !sinRuta))
-        return Rechazo::en(QStringLiteral("VTB_Ruta"),
-                           QStringLiteral("Debe Ingresar la Ruta y el Kilómetro!"));
+        return Rechazo::en(QStringLiteral("VTB_Ruta"), QStringLiteral("Debe Ingresar la Ruta y el Kilómetro!"));
     if (d.observacion.trimmed().isEmpty() && ((km > 0 && conRuta && numero == 0) || d.sinNumero))
         return Rechazo::en(QStringLiteral("Txt_Observacion"),
                            QStringLiteral("Debe Ingresar Alguna Observación para este Domicilio!"));
@@ -76,34 +74,26 @@ Rechazo validoIngreso(const Ingreso& d) {
         return Rechazo::en(QStringLiteral("Cbo_CPostal"),
                            QStringLiteral("Debe Ingresar el Código Postal del Domicilio!"));
     if (!d.hayPartido)
-        return Rechazo::en(QStringLiteral("Cbo_Partido"),
-                           QStringLiteral("Debe Ingresar el Partido del Domicilio!"));
+        return Rechazo::en(QStringLiteral("Cbo_Partido"), QStringLiteral("Debe Ingresar el Partido del Domicilio!"));
     if (!d.email.trimmed().isEmpty() && !d.email.contains(QLatin1Char('@')))
-        return Rechazo::en(QStringLiteral("VTB_Mail"),
-                           QStringLiteral("Debe Ingresar una Dirección de Mail Válida!"));
+        return Rechazo::en(QStringLiteral("VTB_Mail"), QStringLiteral("Debe Ingresar una Dirección de Mail Válida!"));
     if (!d.conParcela)
         return Rechazo::aceptado();
     const QString pdo = d.partido.trimmed(), pda = d.partida.trimmed(), dv = d.digito.trimmed();
     if (valor(pdo) == 0)
-        return Rechazo::en(QStringLiteral("Vtb_Partido"),
-                           QStringLiteral("Debe Ingresar el número del Partido!"));
+        return Rechazo::en(QStringLiteral("Vtb_Partido"), QStringLiteral("Debe Ingresar el número del Partido!"));
     if (pdo.size() < 3)
-        return Rechazo::en(QStringLiteral("Vtb_Partido"),
-                           QStringLiteral("El Partido debe tener tres (3) dígitos!"));
+        return Rechazo::en(QStringLiteral("Vtb_Partido"), QStringLiteral("El Partido debe tener tres (3) dígitos!"));
     if (valor(pda) == 0)
-        return Rechazo::en(QStringLiteral("Vtb_Partida"),
-                           QStringLiteral("Debe Ingresar una Partida Válida!"));
+        return Rechazo::en(QStringLiteral("Vtb_Partida"), QStringLiteral("Debe Ingresar una Partida Válida!"));
     if (pda.size() < 6)
-        return Rechazo::en(QStringLiteral("Vtb_Partida"),
-                           QStringLiteral("La Partida debe tener tres (6) dígitos!"));
+        return Rechazo::en(QStringLiteral("Vtb_Partida"), QStringLiteral("La Partida debe tener tres (6) dígitos!"));
     if (!soloDigitos(dv))
-        return Rechazo::en(QStringLiteral("Vtb_Digito"),
-                           QStringLiteral("Debe Ingresar el Dígito Verificador!"));
+        return Rechazo::en(QStringLiteral("Vtb_Digito"), QStringLiteral("Debe Ingresar el Dígito Verificador!"));
     const QString pdo3 = QStringLiteral("%1").arg(pdo.toInt(), 3, 10, QLatin1Char('0'));
     const QString pda6 = QStringLiteral("%1").arg(pda.toInt(), 6, 10, QLatin1Char('0'));
     if (dv.toInt() != ChequeoPartida(pdo3, pda6).toInt())
-        return Rechazo::en(QStringLiteral("Vtb_Partido"),
-                           QStringLiteral("Este Partido-Partida-Dígito no es válido"));
+        return Rechazo::en(QStringLiteral("Vtb_Partido"), QStringLiteral("Este Partido-Partida-Dígito no es válido"));
     return Rechazo::aceptado();
 }
 
@@ -117,11 +107,9 @@ bool partidaUsada(ConexionBD& db, const QString& cuit, const QString& intCuit, i
                              {cuit, intCuit, partido.trimmed(), partida.trimmed(), digito});
 }
 
-Rechazo validoDomicilio(ConexionBD& db, const QString& cuit, const QString& intCuit, int tipoDom,
-                        const Ingreso& d) {
+Rechazo validoDomicilio(ConexionBD& db, const QString& cuit, const QString& intCuit, int tipoDom, const Ingreso& d) {
     Rechazo r = validoIngreso(d);
-    if (r.valido() && d.conParcela &&
-        partidaUsada(db, cuit, intCuit, tipoDom, d.partido, d.partida, d.digito.toInt()))
+    if (r.valido() && d.conParcela && partidaUsada(db, cuit, intCuit, tipoDom, d.partido, d.partida, d.digito.toInt()))
         r = Rechazo::en(QStringLiteral("Vtb_Partido"),
                         QStringLiteral("Este Partido-Partida-Dígito ya fué ingresado en otro Domicilio!"));
     return r;

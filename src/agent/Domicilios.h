@@ -53,7 +53,6 @@ bool partidaUsada(ConexionBD& db, const QString& cuit, const QString& intCuit, i
 
 // Every check of the address of the person intCuit (of kind tipoDom) of the agent cuit: what
 // validoIngreso checks, then the parcel's uniqueness.
-Rechazo validoDomicilio(ConexionBD& db, const QString& cuit, const QString& intCuit, int tipoDom,
-                        const Ingreso& d);
+Rechazo validoDomicilio(ConexionBD& db, const QString& cuit, const QString& intCuit, int tipoDom, const Ingreso& d);
 
 } // namespace Domicilios

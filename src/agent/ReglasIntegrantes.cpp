@@ -20,13 +20,11 @@ Rechazo validoIntegrante(ConexionBD& db, const QString& cuitAgente, const Ingres
     if (d.cuit.isEmpty())
         return Rechazo::en(cuit, QStringLiteral("Debe ingresar el numero de C.U.I.T."));
     if (d.cuit == cuitAgente)
-        return Rechazo::en(
-            cuit, QStringLiteral("El C.U.I.T. del Integrante no puede ser el mismo que el del Agente."));
+        return Rechazo::en(cuit, QStringLiteral("El C.U.I.T. del Integrante no puede ser el mismo que el del Agente."));
     if (d.sexo.isEmpty())
         return Rechazo::en(QStringLiteral("cboSexo"), QStringLiteral("Debe seleccionar el sexo."));
     if (d.estadoCivil == 0)
-        return Rechazo::en(QStringLiteral("cboTipoDeEstadoCivil"),
-                           QStringLiteral("Debe seleccionar un estado civil."));
+        return Rechazo::en(QStringLiteral("cboTipoDeEstadoCivil"), QStringLiteral("Debe seleccionar un estado civil."));
     if (d.cargo == 0)
         return Rechazo::en(cargo, QStringLiteral("Debe seleccionar un cargo."));
     const QString tabla = QStringLiteral("Integrantes");
@@ -80,8 +78,9 @@ QString vistaConDescripciones(ConexionBD& db) {
 void muevoDomicilio(ConexionBD& db, const QString& cuitAgente, const QString& anterior, const QString& nuevo) {
     if (anterior == nuevo)
         return;
-    db.EjecutarSQL(QStringLiteral("UPDATE Domicilio SET Int_Cuit = ? WHERE Cuit = ? AND Int_Cuit = ? AND n_TipoDom = 3"),
-                   {nuevo, cuitAgente, anterior});
+    db.EjecutarSQL(
+        QStringLiteral("UPDATE Domicilio SET Int_Cuit = ? WHERE Cuit = ? AND Int_Cuit = ? AND n_TipoDom = 3"),
+        {nuevo, cuitAgente, anterior});
 }
 
 void eliminoDomicilio(ConexionBD& db, const QString& cuitAgente, const QString& cuit) {

@@ -24,7 +24,6 @@ public:
     QComboBox* cboNaiibSec_Descripcion() const { return m_descripcion; }
     QComboBox* cboTipoActividad() const { return m_tipo; }
 
-
 private:
     QString tabla() const override { return m_vista; }
     QString condicion() const override { return m_duenio.condicion; }

@@ -1,11 +1,11 @@
 #include "frmDatosAI.h"
 
 #include "agent/Act_Domicilio.h"
-#include "common/ChequeosDocumento.h"
 #include "agent/DatosAgente.h"
 #include "agent/frmActividades.h"
 #include "agent/frmIntegrantes.h"
 #include "common/Carpetas.h"
+#include "common/ChequeosDocumento.h"
 #include "common/Reloj.h"
 #include "db/ErrorBD.h"
 #include "db/Recordset.h"
@@ -19,12 +19,12 @@
 #include "forms/CursorEspera.h"
 #include "forms/Documentos.h"
 #include "forms/GrillaDatos.h"
+#include "forms/ListaMantenimiento.h"
 #include "forms/Mensajes.h"
+#include "forms/PaginaMantenimiento.h"
 #include "forms/Tag.h"
 #include "forms/TextoValidado.h"
 #include "forms/UtilForm.h"
-#include "forms/ListaMantenimiento.h"
-#include "forms/PaginaMantenimiento.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -56,7 +56,6 @@ QLabel* etiqueta(const QString& texto, const QString& nombre, QWidget* padre) {
     l->setObjectName(nombre);
     return l;
 }
-
 
 } // namespace
 
@@ -571,7 +570,8 @@ void frmDatosAI::abrirNodo(const QString& clave) {
         const QString cuit = m_sesion.cuitAgente;
         if (clave == QLatin1String("frmActividades")) {
             CursorEspera espera;
-            frmActividades::Inicializo(m_sesion, cuit, formatoCuit(cuit) + QLatin1Char(' ') + m_sesion.razonSocialAgente,
+            frmActividades::Inicializo(m_sesion, cuit,
+                                       formatoCuit(cuit) + QLatin1Char(' ') + m_sesion.razonSocialAgente,
                                        QStringLiteral("DatosFormales_Naiib_Sec"), this);
         } else if (clave == QLatin1String("Act_Domicilio_F") || clave == QLatin1String("Act_Domicilio_M")) {
             CursorEspera espera;
@@ -629,8 +629,7 @@ void frmDatosAI::mostrarFaltantes(const QList<DatosAgente::Faltante>& faltantes)
     const int filas = qMin(int(faltantes.size()), 5);
     m_lstFaltantes->setVisible(filas > 0);
     if (filas > 0)
-        m_lstFaltantes->setFixedHeight(filas * m_lstFaltantes->sizeHintForRow(0) +
-                                       2 * m_lstFaltantes->frameWidth());
+        m_lstFaltantes->setFixedHeight(filas * m_lstFaltantes->sizeHintForRow(0) + 2 * m_lstFaltantes->frameWidth());
 }
 
 void frmDatosAI::irAFaltante(const DatosAgente::Faltante& faltante) {
@@ -737,13 +736,14 @@ bool frmDatosAI::grabaDatosAgente() {
         const int integrantes =
             DatosAgente::integrantesAEliminar(m_sesion.declaraciones, m_sesion.cuitAgente, m_tipoNaturaleza);
         if (integrantes > 0 &&
-            !Mensajes::Preguntar(QStringLiteral("La Naturaleza Jurídica elegida no admite integrantes: se eliminará%1 "
-                                                "%2 integrante%3 cargado%3 y su%3 domicilio%4. ¿Desea continuar?")
-                                     .arg(integrantes == 1 ? QString() : QStringLiteral("n"))
-                                     .arg(integrantes == 1 ? QStringLiteral("el") : QStringLiteral("los %1").arg(integrantes))
-                                     .arg(integrantes == 1 ? QString() : QStringLiteral("s"))
-                                     .arg(integrantes == 1 ? QString() : QStringLiteral("s")),
-                                 QStringLiteral("ATENCION !!!")))
+            !Mensajes::Preguntar(
+                QStringLiteral("La Naturaleza Jurídica elegida no admite integrantes: se eliminará%1 "
+                               "%2 integrante%3 cargado%3 y su%3 domicilio%4. ¿Desea continuar?")
+                    .arg(integrantes == 1 ? QString() : QStringLiteral("n"))
+                    .arg(integrantes == 1 ? QStringLiteral("el") : QStringLiteral("los %1").arg(integrantes))
+                    .arg(integrantes == 1 ? QString() : QStringLiteral("s"))
+                    .arg(integrantes == 1 ? QString() : QStringLiteral("s")),
+                QStringLiteral("ATENCION !!!")))
             return false;
         DatosAgente::guardar(m_sesion.declaraciones, m_sesion.cuitAgente, datos, firmante);
         return true;

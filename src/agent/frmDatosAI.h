@@ -28,7 +28,13 @@ class frmDatosAI : public QWidget {
 public:
     // Tabs 0 and 1 browse in state 10; 1 modifies any tab; the operators tab browses in 0 or 4
     // and adds in 3.
-    enum Estado { Navegando = 10, Modificando = 1, OperadoresNavegando = 0, OperadoresAgregando = 3, OperadoresVacio = 4 };
+    enum Estado {
+        Navegando = 10,
+        Modificando = 1,
+        OperadoresNavegando = 0,
+        OperadoresAgregando = 3,
+        OperadoresVacio = 4
+    };
     enum Pestania { Agente = 0, Firmante = 1, Operadores = 2 };
 
     // operadores is the register's page for the third tab; the screen takes it.
@@ -62,7 +68,6 @@ public:
     void aplicarEstado();
     // Whether each tab may be chosen while an operator is being added or modified.
     void habilitarPestanias(bool soloOperadores);
-
 
 protected:
     void keyPressEvent(QKeyEvent* evento) override;

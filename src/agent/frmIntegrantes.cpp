@@ -7,8 +7,8 @@
 #include "db/Sesion.h"
 #include "db/UtilesBD.h"
 #include "forms/BotoneraMant.h"
-#include "forms/GrillaDatos.h"
 #include "forms/ControlCuit.h"
+#include "forms/GrillaDatos.h"
 #include "forms/ListaMantenimiento.h"
 #include "forms/Tag.h"
 #include "forms/TextoValidado.h"
@@ -23,8 +23,7 @@ const QString kTagCampo = QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;");
 const QString kTagLista = QStringLiteral(";ENABLED=%1%3%;DTA=no;DEF=-1;");
 } // namespace
 
-frmIntegrantes::frmIntegrantes(Sesion& sesion, QWidget* padre)
-    : DialogoMantenimiento(padre), m_sesion(sesion) {
+frmIntegrantes::frmIntegrantes(Sesion& sesion, QWidget* padre) : DialogoMantenimiento(padre), m_sesion(sesion) {
     setObjectName(QStringLiteral("frmIntegrantes"));
     setWindowTitle(QStringLiteral("Integrantes"));
     setTemaAyuda(16);
@@ -39,20 +38,20 @@ frmIntegrantes::frmIntegrantes(Sesion& sesion, QWidget* padre)
     m_nombre->setFiltroTecla(true);
     m_nombre->setMinimumWidth(360);
     m_lista->agregarCampo(QStringLiteral("Nombre y Apellido :"), m_nombre, QStringLiteral("txtInt_Nombre"),
-                 kTagCampo + QStringLiteral("REQ=SI;"), QStringLiteral("Int_Nombre"));
+                          kTagCampo + QStringLiteral("REQ=SI;"), QStringLiteral("Int_Nombre"));
     m_dni = new TextoValidado;
     m_dni->setTipodatos(TextoValidado::Entero);
     m_dni->setMaxlength(8);
     m_dni->setNromin(1);
     m_dni->setNromax(99999999);
     m_dni->setFixedWidth(100);
-    m_lista->agregarCampo(QStringLiteral("D.N.I. :"), m_dni, QStringLiteral("txtInt_DNI"), kTagCampo + QStringLiteral("REQ=NO;"),
-                 QStringLiteral("Int_DNI"));
+    m_lista->agregarCampo(QStringLiteral("D.N.I. :"), m_dni, QStringLiteral("txtInt_DNI"),
+                          kTagCampo + QStringLiteral("REQ=NO;"), QStringLiteral("Int_DNI"));
     m_cuit = new ControlCuit;
     m_cuit->setMensajeerr(QStringLiteral("El número de C.U.I.T. ingresado es incorrecto."));
     m_cuit->setFixedWidth(110);
     m_lista->agregarCampo(QStringLiteral("C.U.I.T. :"), m_cuit, QStringLiteral("txtInt_CUIT"), kTagCampo,
-                 QStringLiteral("Int_Cuit"));
+                          QStringLiteral("Int_Cuit"));
     m_sexo = new QComboBox;
     m_sexo->addItem(QStringLiteral("Masculino"), 77);
     m_sexo->addItem(QStringLiteral("Femenino"), 70);
@@ -61,15 +60,16 @@ frmIntegrantes::frmIntegrantes(Sesion& sesion, QWidget* padre)
     m_lista->agregarCampo(QStringLiteral("Sexo :"), m_sexo, QStringLiteral("cboSexo"), kTagLista);
     m_estadoCivil = new QComboBox;
     m_estadoCivil->setFixedWidth(200);
-    m_lista->agregarCampo(QStringLiteral("Estado Civil :"), m_estadoCivil, QStringLiteral("cboTipoDeEstadoCivil"), kTagLista);
+    m_lista->agregarCampo(QStringLiteral("Estado Civil :"), m_estadoCivil, QStringLiteral("cboTipoDeEstadoCivil"),
+                          kTagLista);
     m_cargo = new QComboBox;
     m_cargo->setFixedWidth(200);
     m_lista->agregarCampo(QStringLiteral("Cargo :"), m_cargo, QStringLiteral("cboTipoDeCargo"), kTagLista);
     m_lista->fraDatos()->setTitle(QString());
     UtilForm::CargarCombo(sesion.referencia, QStringLiteral("Select * From TipoDeEstadoCivil Order by Eci_Descripcion"),
                           m_estadoCivil, QStringLiteral("Eci_Descripcion"), QStringLiteral("Eci_Codigo"));
-    UtilForm::CargarCombo(sesion.referencia, QStringLiteral("Select * From TipoDeCargo Order by Car_Descripcion"), m_cargo,
-                          QStringLiteral("Car_Descripcion"), QStringLiteral("Car_Codigo"));
+    UtilForm::CargarCombo(sesion.referencia, QStringLiteral("Select * From TipoDeCargo Order by Car_Descripcion"),
+                          m_cargo, QStringLiteral("Car_Descripcion"), QStringLiteral("Car_Codigo"));
     resize(860, 460);
     m_lista->cargar();
     terminarCarga();
@@ -98,12 +98,13 @@ QString frmIntegrantes::tagAgregar(int filas) const {
 QVariantList frmIntegrantes::parametros() const { return {soloDigitos(m_sesion.cuitAgente)}; }
 
 std::vector<ColumnaGrilla> frmIntegrantes::columnas() const {
-    return {{QStringLiteral("Nombre"), QStringLiteral("Int_Nombre"), 2900, Qt::AlignLeft, {}},
-            {QStringLiteral("D.N.I."), QStringLiteral("Int_DNI"), 1000, Qt::AlignLeft, {}},
-            {QStringLiteral("C.U.I.T."), QStringLiteral("Int_CUIT"), 1300, Qt::AlignLeft, QStringLiteral("##-########-#")},
-            {QStringLiteral("Cargo"), QStringLiteral("Car_Descripcion"), 1500, Qt::AlignLeft, {}},
-            {QStringLiteral("Sexo"), QStringLiteral("Sexo_Descripcion"), 1000, Qt::AlignLeft, {}},
-            {QStringLiteral("Estado Civil"), QStringLiteral("Eci_Descripcion"), 1500, Qt::AlignLeft, {}}};
+    return {
+        {QStringLiteral("Nombre"), QStringLiteral("Int_Nombre"), 2900, Qt::AlignLeft, {}},
+        {QStringLiteral("D.N.I."), QStringLiteral("Int_DNI"), 1000, Qt::AlignLeft, {}},
+        {QStringLiteral("C.U.I.T."), QStringLiteral("Int_CUIT"), 1300, Qt::AlignLeft, QStringLiteral("##-########-#")},
+        {QStringLiteral("Cargo"), QStringLiteral("Car_Descripcion"), 1500, Qt::AlignLeft, {}},
+        {QStringLiteral("Sexo"), QStringLiteral("Sexo_Descripcion"), 1000, Qt::AlignLeft, {}},
+        {QStringLiteral("Estado Civil"), QStringLiteral("Eci_Descripcion"), 1500, Qt::AlignLeft, {}}};
 }
 
 void frmIntegrantes::mostrar(const Recordset& rs) {
@@ -144,7 +145,8 @@ void frmIntegrantes::asignar(Recordset& rs, bool agregando) {
     const QString agente = soloDigitos(m_sesion.cuitAgente);
     // The row still holds the stored CUIT: the address follows this member, and only it.
     if (!agregando)
-        ReglasIntegrantes::muevoDomicilio(m_lista->db(), agente, rs.Valor(QStringLiteral("Int_Cuit")).toString(), m_cuit->CUIT());
+        ReglasIntegrantes::muevoDomicilio(m_lista->db(), agente, rs.Valor(QStringLiteral("Int_Cuit")).toString(),
+                                          m_cuit->CUIT());
     rs.Asignar(QStringLiteral("Cuit"), agente);
     rs.Asignar(QStringLiteral("Int_Cuit"), m_cuit->CUIT());
     rs.Asignar(QStringLiteral("Int_Nombre"), m_nombre->text().trimmed());
@@ -155,5 +157,6 @@ void frmIntegrantes::asignar(Recordset& rs, bool agregando) {
 }
 
 void frmIntegrantes::eliminarDependientes(Recordset& rs) {
-    ReglasIntegrantes::eliminoDomicilio(m_lista->db(), soloDigitos(m_sesion.cuitAgente), rs.Valor(QStringLiteral("Int_Cuit")).toString());
+    ReglasIntegrantes::eliminoDomicilio(m_lista->db(), soloDigitos(m_sesion.cuitAgente),
+                                        rs.Valor(QStringLiteral("Int_Cuit")).toString());
 }

@@ -17,7 +17,6 @@ public:
 
     static void Inicializo(Sesion& sesion, QWidget* padre = nullptr);
 
-
 protected:
     void despachar(Accion accion, int indice) override;
 

@@ -3,8 +3,7 @@
 #include "db/ConexionBD.h"
 #include "db/Recordset.h"
 
-CMsgIni::CMsgIni(ConexionBD& referencia)
-    : m_rs(referencia.AbrirRecordset(QStringLiteral("Select * From MsgConfig"))) {
+CMsgIni::CMsgIni(ConexionBD& referencia) : m_rs(referencia.AbrirRecordset(QStringLiteral("Select * From MsgConfig"))) {
     m_rs->MoveFirst();
     if (m_rs->HayActual()) {
         m_nombre = m_rs->Valor(QStringLiteral("NombreAplicativo")).toString();

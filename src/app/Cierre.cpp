@@ -1,9 +1,9 @@
 #include "Cierre.h"
 
-#include "db/Sesion.h"
 #include "common/Carpetas.h"
 #include "common/Configuracion.h"
 #include "db/Recordset.h"
+#include "db/Sesion.h"
 
 #include <QFile>
 #include <cstdio>
@@ -36,7 +36,8 @@ void compactar(const QString& ruta, const QString& rutaTemporal) {
     {
         ConexionBD copia;
         QString descripcion;
-        const int rc = copia.Abrir(rutaTemporal, QStringLiteral("korb"), {.exclusivo = true, .soloLectura = true}, &descripcion);
+        const int rc =
+            copia.Abrir(rutaTemporal, QStringLiteral("korb"), {.exclusivo = true, .soloLectura = true}, &descripcion);
         QString estado;
         if (rc == 0) {
             try {
@@ -55,7 +56,8 @@ void compactar(const QString& ruta, const QString& rutaTemporal) {
     }
     if (std::rename(QFile::encodeName(rutaTemporal).constData(), QFile::encodeName(ruta).constData()) != 0) {
         QFile::remove(rutaTemporal);
-        throw ErrorBD(CodigoError::General, QStringLiteral("No se pudo reemplazar '%1' por su copia compactada.").arg(ruta));
+        throw ErrorBD(CodigoError::General,
+                      QStringLiteral("No se pudo reemplazar '%1' por su copia compactada.").arg(ruta));
     }
 }
 

@@ -1,10 +1,10 @@
 #include "Inicio.h"
 
-#include "db/Sesion.h"
 #include "common/Carpetas.h"
 #include "common/Regional.h"
 #include "db/Esquema.h"
 #include "db/Recordset.h"
+#include "db/Sesion.h"
 #include "db/UtilesBD.h"
 
 #include <QDir>
@@ -134,7 +134,8 @@ Inicio::Resultado Inicio::comprueboYCreoBase() {
 Inicio::Resultado Inicio::abroBases() {
     for (auto [conexion, nombre] : {std::pair{&m_sesion.declaraciones, Bases::kDeclaraciones},
                                     std::pair{&m_sesion.referencia, Bases::kReferencia}}) {
-        const int rc = conexion->Abrir(Carpetas::enPrograma(nombre), Bases::kSistemaId, {.exclusivo = true, .marca = true});
+        const int rc =
+            conexion->Abrir(Carpetas::enPrograma(nombre), Bases::kSistemaId, {.exclusivo = true, .marca = true});
         if (rc == CodigoError::ArchivoEnUso || rc == CodigoError::AbiertaEnExclusiva)
             return fin(Clase::Aviso, mensajeOtroUsuario());
         if (rc != 0)
@@ -167,7 +168,8 @@ Inicio::Resultado Inicio::creoConsultas() {
         }
     }
     if (!hechas)
-        r.mensajes.push_back({Clase::Aviso, QStringLiteral("No se pudo crear las consultas para la impresión de reportes.")});
+        r.mensajes.push_back(
+            {Clase::Aviso, QStringLiteral("No se pudo crear las consultas para la impresión de reportes.")});
     m_sesion.baseNueva = false;
     return r;
 }

@@ -2,16 +2,16 @@
 
 #include "CMsgIni.h"
 #include "Inicio.h"
-#include "db/Sesion.h"
+#include "agent/frmDatosAI.h"
 #include "common/Carpetas.h"
+#include "db/Sesion.h"
 #include "forms/Imagenes.h"
 #include "forms/Mensajes.h"
 #include "frmAcercaDe.h"
 #include "frmAyuda.h"
 #include "frmCerrando.h"
-#include "agent/frmDatosAI.h"
-#include "operators/frmPadronOperadores.h"
 #include "frmInicioMensaje.h"
+#include "operators/frmPadronOperadores.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -116,7 +116,8 @@ bool MDI::cargar(const QString& lineaComando) {
         }
         QCoreApplication::processEvents();
         m_mnuBienvenida->setChecked(
-            m_sesion.referencia.BuscarValor(QStringLiteral("msgConfig"), QStringLiteral("Activo"), QStringLiteral("1"), false)
+            m_sesion.referencia
+                .BuscarValor(QStringLiteral("msgConfig"), QStringLiteral("Activo"), QStringLiteral("1"), false)
                 .toBool());
     } catch (const ErrorBD& e) {
         Mensajes::MostrarError(e.descripcion());
@@ -142,15 +143,16 @@ bool MDI::cargar(const QString& lineaComando) {
 void MDI::alternarBienvenida() {
     const bool activo = m_mnuBienvenida->isChecked();
     try {
-        m_sesion.referencia.GrabarValor(QStringLiteral("msgConfig"), QStringLiteral("Activo"), QStringLiteral("1"), activo);
+        m_sesion.referencia.GrabarValor(QStringLiteral("msgConfig"), QStringLiteral("Activo"), QStringLiteral("1"),
+                                        activo);
     } catch (const ErrorBD& e) {
         Mensajes::MostrarError(e.descripcion());
     }
 }
 
 QStringList MDI::calculadoras() {
-    return {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("galculator"),
-            QStringLiteral("mate-calc"), QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")};
+    return {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),         QStringLiteral("galculator"),
+            QStringLiteral("mate-calc"),        QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")};
 }
 
 void MDI::abrirCalculadora() {

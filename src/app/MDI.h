@@ -14,7 +14,9 @@ class frmDatosAI;
 class MDI : public QMainWindow {
     Q_OBJECT
 public:
-    static QString tituloBase() { return QStringLiteral("Agentes de Información - Sistema de declaración de Tolvanes"); }
+    static QString tituloBase() {
+        return QStringLiteral("Agentes de Información - Sistema de declaración de Tolvanes");
+    }
 
     explicit MDI(Sesion& sesion, QWidget* padre = nullptr);
     ~MDI() override;

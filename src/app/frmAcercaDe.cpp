@@ -48,8 +48,8 @@ frmAcercaDe::frmAcercaDe(QWidget* padre) : QDialog(padre, Qt::Dialog | Qt::Frame
     textos->setContentsMargins(18, 18, 18, 14);
     textos->setSpacing(6);
     textos->addWidget(etiqueta(this, "lblTitulo", QStringLiteral("TOLVANES"), 24, true));
-    textos->addWidget(etiqueta(this, "lblTitulo2",
-                               QStringLiteral("Agentes de Información - Sistema de Declaración de Tolvanes"), 11, true));
+    textos->addWidget(etiqueta(
+        this, "lblTitulo2", QStringLiteral("Agentes de Información - Sistema de Declaración de Tolvanes"), 11, true));
     textos->addWidget(etiqueta(this, "lblProvincia", QStringLiteral("Provincia de Valdeluna"), 10));
     textos->addSpacing(8);
     textos->addWidget(etiqueta(this, "lblVersion", QStringLiteral("Versión 1.0"), 10));

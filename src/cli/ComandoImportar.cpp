@@ -24,8 +24,8 @@ int comandoImportar(const QStringList& args) {
     QMap<QString, QString> op;
     QStringList sueltos;
     QString problema;
-    const QStringList conValor{"--cuit",    "--registro", "--archivo", "--delimitador", "--informe",
-                               "--anio",    "--periodo",  "--tipo",    "--rectificativa", "--operador"};
+    const QStringList conValor{"--cuit", "--registro", "--archivo", "--delimitador",   "--informe",
+                               "--anio", "--periodo",  "--tipo",    "--rectificativa", "--operador"};
     if (!opciones(args, conValor, {QStringLiteral("--solo-verificar")}, &op, &sueltos, &problema))
         return uso(problema);
     if (!sueltos.isEmpty())
@@ -69,9 +69,11 @@ int comandoImportar(const QStringList& args) {
     sesion.declaracion = dj;
     if (tipo != 1) {
         const bool declarado = sesion.declaraciones.ExisteRegistro(
-            QStringLiteral("DatosOperadores"), sesion.condicionDDJJ() + QStringLiteral(" and Ope_Cuit = ?"), {operador});
+            QStringLiteral("DatosOperadores"), sesion.condicionDDJJ() + QStringLiteral(" and Ope_Cuit = ?"),
+            {operador});
         if (!declarado) {
-            error(QStringLiteral("El operador %1 no forma parte de la declaración jurada indicada.").arg(formatoCuit(operador)));
+            error(QStringLiteral("El operador %1 no forma parte de la declaración jurada indicada.")
+                      .arg(formatoCuit(operador)));
             sesion.cerrarTodo();
             return 1;
         }

@@ -6,8 +6,8 @@
 
 #include "app/Anfitrion.h"
 #include "app/Inicio.h"
-#include "db/Sesion.h"
 #include "common/Carpetas.h"
+#include "db/Sesion.h"
 
 namespace Comandos {
 
@@ -60,19 +60,18 @@ int comandoCrearAnfitrion(const QStringList& args) {
 
 QString ayuda() {
     return QStringLiteral(
-        "Uso: tolvanes-cli <comando> [opciones]\n"
-        "\n"
-        "Comandos:\n"
-        "  iniciar <CUIT>                 Ejecuta el inicio del sistema sin ventanas: busca al agente en la base\n"
-        "                                 del anfitrión, crea y protege la base de declaraciones si falta, abre\n"
-        "                                 las bases, vincula las tablas de referencia y crea las consultas.\n"
-        "  crear-anfitrion [--carpeta D] [--cuit C] [--nombre N]\n"
-        "                                 Crea una base del anfitrión (vexo.mdb) de demostración.\n") +
-           ayudaDeclaracion() + ayudaImportar() +
-           QStringLiteral(
+               "Uso: tolvanes-cli <comando> [opciones]\n"
                "\n"
-               "La carpeta del programa es la del ejecutable, salvo que TOLVANES_CARPETA indique otra.\n"
-               "Salida: 0 si el comando se cumplió, 1 si fue rechazado o falló, 2 si el uso es incorrecto.");
+               "Comandos:\n"
+               "  iniciar <CUIT>                 Ejecuta el inicio del sistema sin ventanas: busca al agente en la base\n"
+               "                                 del anfitrión, crea y protege la base de declaraciones si falta, abre\n"
+               "                                 las bases, vincula las tablas de referencia y crea las consultas.\n"
+               "  crear-anfitrion [--carpeta D] [--cuit C] [--nombre N]\n"
+               "                                 Crea una base del anfitrión (vexo.mdb) de demostración.\n") +
+           ayudaDeclaracion() + ayudaImportar() +
+           QStringLiteral("\n"
+                          "La carpeta del programa es la del ejecutable, salvo que TOLVANES_CARPETA indique otra.\n"
+                          "Salida: 0 si el comando se cumplió, 1 si fue rechazado o falló, 2 si el uso es incorrecto.");
 }
 
 int ejecutar(const QStringList& argumentos) {

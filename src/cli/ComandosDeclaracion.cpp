@@ -24,8 +24,8 @@ struct Orden {
 };
 
 // Reads --cuit and, when pideDeclaracion, the declaration's key. Answers 0 or the usage exit code.
-int leer(const QStringList& args, const QStringList& conValor, const QStringList& sinValor,
-         bool pideDeclaracion, Orden* orden) {
+int leer(const QStringList& args, const QStringList& conValor, const QStringList& sinValor, bool pideDeclaracion,
+         Orden* orden) {
     QStringList sueltos;
     QString problema;
     QStringList valores = conValor;
@@ -231,14 +231,13 @@ int comandoGenerar(const QStringList& argumentos) {
     try {
         if (!orden.op.contains(kVence)) {
             // Without a new date the stored one is kept, as the generation screen shows it.
-            const QVariant guardada = sesion.declaraciones.BuscarValor(
-                QStringLiteral("ddjj"), QStringLiteral("Dj_FechaVencimiento"),
-                condicionClaveDDJJ(), QVariant(), valoresClaveDDJJ(dj));
+            const QVariant guardada =
+                sesion.declaraciones.BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_FechaVencimiento"),
+                                                 condicionClaveDDJJ(), QVariant(), valoresClaveDDJJ(dj));
             if (guardada.typeId() == QMetaType::QDateTime)
                 vencimiento = guardada.toDateTime().date();
         }
-        const QString apertura =
-            Generacion::verificoApertura(sesion.declaraciones, sesion.razonSocialAgente, dj);
+        const QString apertura = Generacion::verificoApertura(sesion.declaraciones, sesion.razonSocialAgente, dj);
         if (!apertura.isEmpty())
             return fallo(sesion, apertura);
         QString carpeta = orden.op.value(kDestino);
@@ -249,8 +248,7 @@ int comandoGenerar(const QStringList& argumentos) {
                 return fallo(sesion, problema);
         }
         sesion.sobreescribirSalida = orden.op.contains(kSobre);
-        const QString base =
-            Generacion::nombreBase(dj, Generacion::obtenerTipoDj(sesion.declaraciones, dj.tipo));
+        const QString base = Generacion::nombreBase(dj, Generacion::obtenerTipoDj(sesion.declaraciones, dj.tipo));
         if (!sesion.sobreescribirSalida && Empaquetado::existeSalida(carpeta, base))
             return fallo(sesion, Generacion::preguntaSobreescribir());
         const Generacion::Resultado r = Generacion::generar(sesion, vencimiento, carpeta);

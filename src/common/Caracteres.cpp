@@ -6,8 +6,8 @@ QChar permitido(QChar c) {
     const QChar m = c.toUpper();
     const char16_t u = m.unicode();
     const bool ok = u == 32 || u == 35 || (u >= 38 && u <= 41) || (u >= 44 && u <= 59) || (u >= 64 && u <= 90) ||
-                    u == 92 || u == 95 || u == 0xC1 || u == 0xC9 || u == 0xCD || u == 0xD1 || u == 0xD3 ||
-                    u == 0xDA || u == 0xDC;
+                    u == 92 || u == 95 || u == 0xC1 || u == 0xC9 || u == 0xCD || u == 0xD1 || u == 0xD3 || u == 0xDA ||
+                    u == 0xDC;
     return ok ? m : QChar();
 }
 

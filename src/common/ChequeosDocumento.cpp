@@ -66,10 +66,15 @@ bool cuitValido(const QString& texto, const TiposCuit& tipos) {
     const int prefijo = cuit.left(2).toInt();
     bool aceptado = false;
     switch (prefijo) {
-    case 20: case 23: case 24: case 27:
+    case 20:
+    case 23:
+    case 24:
+    case 27:
         aceptado = tipos.nacPF;
         break;
-    case 30: case 33: case 34:
+    case 30:
+    case 33:
+    case 34:
         aceptado = tipos.nacPJ;
         break;
     case 50:

@@ -141,8 +141,7 @@ QString mensajeSeparadores() {
         QStringLiteral("ERROR DE CONFIGURACION DE WINDOWS "),
         QStringLiteral("Para que el sistema funcione en las condiciones bajo las cuales ha sido creado debe "
                        "configurar el sistema numérico de Windows de la siguiente manera:"),
-        QStringLiteral("Separador de decimales : , (coma)"),
-        QStringLiteral("Separador de miles : . (punto)"),
+        QStringLiteral("Separador de decimales : , (coma)"), QStringLiteral("Separador de miles : . (punto)"),
         QStringLiteral("Para ello dirigase al Panel de Control --> Configuración Regional o Internacional")}
         .join(QStringLiteral("\r\n"));
 }

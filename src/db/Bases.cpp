@@ -9,20 +9,31 @@
 namespace Bases {
 
 const QStringList& tablasReferencia() {
-    static const QStringList tablas{
-        QStringLiteral("MsgConfig"),           QStringLiteral("Naiib"),
-        QStringLiteral("NaturalezaJuridica"),  QStringLiteral("Importacion"),
-        QStringLiteral("CPostal_lnk_Localidad"), QStringLiteral("CPostal_lnk_Pdos"),
-        QStringLiteral("CPostal_lnk_Provincia"), QStringLiteral("CPostales"),
-        QStringLiteral("Localidad"),           QStringLiteral("PPartidos"),
-        QStringLiteral("Provincias"),          QStringLiteral("Sexo"),
-        QStringLiteral("TipoMulta"),           QStringLiteral("CodBarras"),
-        QStringLiteral("TipoActividad"),       QStringLiteral("TipoDocume"),
-        QStringLiteral("TipoFiguraComercial"), QStringLiteral("TipoDDJJ"),
-        QStringLiteral("TipoDeCargo"),         QStringLiteral("TipoDeDomicilio"),
-        QStringLiteral("TipoDeEstado"),        QStringLiteral("TipoDeEstadoCivil"),
-        QStringLiteral("TipoDeIVA"),           QStringLiteral("TipoDeRegimen"),
-        QStringLiteral("Vencimientos")};
+    static const QStringList tablas{QStringLiteral("MsgConfig"),
+                                    QStringLiteral("Naiib"),
+                                    QStringLiteral("NaturalezaJuridica"),
+                                    QStringLiteral("Importacion"),
+                                    QStringLiteral("CPostal_lnk_Localidad"),
+                                    QStringLiteral("CPostal_lnk_Pdos"),
+                                    QStringLiteral("CPostal_lnk_Provincia"),
+                                    QStringLiteral("CPostales"),
+                                    QStringLiteral("Localidad"),
+                                    QStringLiteral("PPartidos"),
+                                    QStringLiteral("Provincias"),
+                                    QStringLiteral("Sexo"),
+                                    QStringLiteral("TipoMulta"),
+                                    QStringLiteral("CodBarras"),
+                                    QStringLiteral("TipoActividad"),
+                                    QStringLiteral("TipoDocume"),
+                                    QStringLiteral("TipoFiguraComercial"),
+                                    QStringLiteral("TipoDDJJ"),
+                                    QStringLiteral("TipoDeCargo"),
+                                    QStringLiteral("TipoDeDomicilio"),
+                                    QStringLiteral("TipoDeEstado"),
+                                    QStringLiteral("TipoDeEstadoCivil"),
+                                    QStringLiteral("TipoDeIVA"),
+                                    QStringLiteral("TipoDeRegimen"),
+                                    QStringLiteral("Vencimientos")};
     return tablas;
 }
 
@@ -32,10 +43,10 @@ QString cuitFormateado(const QString& columna) {
 }
 
 const char* const kColumnasDomicilio[] = {
-    "n_TipoDom", "b_Empresa",  "t_Calle",   "n_Numero",  "b_Sin_Numero", "n_Ruta",        "t_Km",
-    "t_Torre",   "t_Piso",     "t_Depto",   "t_Manzana", "n_Localidad",  "n_Partido",     "n_CPostal",
-    "n_Provincia", "n_TelPref", "n_TelNro", "n_FaxPref", "n_FaxNro",     "t_EMail",       "t_Observacion",
-    "n_NroPdo",  "n_NroPda",   "n_DigitoV", "T_TModif",  "n_TModAB",     "t_Borrado"};
+    "n_TipoDom",   "b_Empresa", "t_Calle",   "n_Numero",  "b_Sin_Numero", "n_Ruta",    "t_Km",
+    "t_Torre",     "t_Piso",    "t_Depto",   "t_Manzana", "n_Localidad",  "n_Partido", "n_CPostal",
+    "n_Provincia", "n_TelPref", "n_TelNro",  "n_FaxPref", "n_FaxNro",     "t_EMail",   "t_Observacion",
+    "n_NroPdo",    "n_NroPda",  "n_DigitoV", "T_TModif",  "n_TModAB",     "t_Borrado"};
 
 QString datosFormales() {
     QStringList cols{cuitFormateado(QStringLiteral("DatosFormales.Cuit")) + QStringLiteral(" AS CUIT")};
@@ -43,8 +54,7 @@ QString datosFormales() {
         cols << QStringLiteral("DatosFormales.%1 AS %1").arg(QLatin1String(c));
     cols << QStringLiteral("DatosFormales_Naiib_Sec.Act_Codigo AS Act_Codigo")
          << QStringLiteral("TipoActividad.Act_Descripcion AS Act_Descripcion")
-         << QStringLiteral("DatosFormales_Naiib_Sec.codNaiib AS codNaiib")
-         << QStringLiteral("Naiib.descrip AS descrip")
+         << QStringLiteral("DatosFormales_Naiib_Sec.codNaiib AS codNaiib") << QStringLiteral("Naiib.descrip AS descrip")
          << QStringLiteral("NaturalezaJuridica.Naj_Descripcion AS Naj_Descripcion")
          << QStringLiteral("NaturalezaJuridica.Naj_Tipo AS Naj_Tipo")
          << QStringLiteral("TipoDeRegimen.Reg_Descripcion AS Reg_Descripcion")
@@ -74,10 +84,12 @@ QString datosFormales() {
 
 QString operadores(bool declarados) {
     const QString ope = declarados ? QStringLiteral("DatosOperadores") : QStringLiteral("PadronOperadores");
-    const QString pue = ope + (declarados ? QStringLiteral("_UbicacionDelPuesto") : QStringLiteral("_UbicacionDelPuesto"));
-    const QString act = declarados ? QStringLiteral("DatosOperadores_Naiib_Sec") : QStringLiteral("PadronOperadores_Naiib");
-    QStringList enlace = declarados ? QStringList{QStringLiteral("Ope_Cuit"), QStringLiteral("Dj_Periodo"),
-                                                  QStringLiteral("Dj_Anio"), QStringLiteral("Dj_NroRectif"),
+    const QString pue =
+        ope + (declarados ? QStringLiteral("_UbicacionDelPuesto") : QStringLiteral("_UbicacionDelPuesto"));
+    const QString act =
+        declarados ? QStringLiteral("DatosOperadores_Naiib_Sec") : QStringLiteral("PadronOperadores_Naiib");
+    QStringList enlace = declarados ? QStringList{QStringLiteral("Ope_Cuit"),  QStringLiteral("Dj_Periodo"),
+                                                  QStringLiteral("Dj_Anio"),   QStringLiteral("Dj_NroRectif"),
                                                   QStringLiteral("Dj_TipoDJ"), QStringLiteral("Cuit")}
                                     : QStringList{QStringLiteral("Ope_Cuit"), QStringLiteral("Cuit")};
     auto union_ = [&](const QString& otra) {
@@ -91,7 +103,8 @@ QString operadores(bool declarados) {
         for (const char* c : {"Dj_TipoDJ", "Dj_NroRectif", "Dj_Anio", "Dj_Periodo"})
             cols << QStringLiteral("%1.%2 AS %2").arg(ope, QLatin1String(c));
     cols << cuitFormateado(ope + QStringLiteral(".Ope_Cuit")) + QStringLiteral(" AS OPE_CUIT");
-    for (const char* c : {"Ope_RazonSocial", "Ope_TelPref", "Ope_TelNro", "Ope_Nro_ConvMult", "Est_Codigo", "Fic_Codigo"})
+    for (const char* c :
+         {"Ope_RazonSocial", "Ope_TelPref", "Ope_TelNro", "Ope_Nro_ConvMult", "Est_Codigo", "Fic_Codigo"})
         cols << QStringLiteral("%1.%2 AS %2").arg(ope, QLatin1String(c));
     cols << QStringLiteral("TipoDeEstado.Est_Descripcion AS Est_Descripcion")
          << QStringLiteral("TipoFiguraComercial.Fic_Descripcion AS Fic_Descripcion");
@@ -142,7 +155,8 @@ bool creoConsultas(ConexionBD& declaraciones, QString* error) {
 
 QString condicionDDJJ(const DeclaracionActual& dj, const QString& prefijo) {
     const QString p = prefijo.isEmpty() ? QString() : prefijo + QLatin1Char('.');
-    return QStringLiteral("%1cuit='%2' and %1Dj_Anio=%3 and %1Dj_Periodo=%4 and %1Dj_TipoDj= %5 and %1Dj_NroRectif = %6")
+    return QStringLiteral(
+               "%1cuit='%2' and %1Dj_Anio=%3 and %1Dj_Periodo=%4 and %1Dj_TipoDj= %5 and %1Dj_NroRectif = %6")
         .arg(p, dj.cuit)
         .arg(dj.anio)
         .arg(dj.periodo)
@@ -151,7 +165,8 @@ QString condicionDDJJ(const DeclaracionActual& dj, const QString& prefijo) {
 }
 
 QString condicionClaveDDJJ(const QString& prefijo) {
-    return QStringLiteral("%1Cuit = ? AND %1Dj_TipoDJ = ? AND %1Dj_NroRectif = ? AND %1Dj_Anio = ? AND %1Dj_Periodo = ?")
+    return QStringLiteral(
+               "%1Cuit = ? AND %1Dj_TipoDJ = ? AND %1Dj_NroRectif = ? AND %1Dj_Anio = ? AND %1Dj_Periodo = ?")
         .arg(prefijo.isEmpty() ? QString() : prefijo + QLatin1Char('.'));
 }
 

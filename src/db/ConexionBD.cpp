@@ -37,8 +37,8 @@ QString literalSql(const QString& identificador) {
 ErrorBD traducirError(sqlite3* db, int codigo) {
     const int extendido = db ? sqlite3_extended_errcode(db) : codigo;
     const QString mensaje = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(codigo));
-    const QString archivo = db && sqlite3_db_filename(db, "main") ? QString::fromUtf8(sqlite3_db_filename(db, "main"))
-                                                                   : QString();
+    const QString archivo =
+        db && sqlite3_db_filename(db, "main") ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : QString();
     switch (extendido) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:
     case SQLITE_CONSTRAINT_UNIQUE:
@@ -118,7 +118,8 @@ int ConexionBD::abrirArchivo(const QString& clave, bool soloLectura) {
         (soloLectura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_FULLMUTEX;
     int rc = sqlite3_open_v2(QFile::encodeName(m_ruta).constData(), &m_db, banderas, nullptr);
     if (rc == SQLITE_OK && !clave.isEmpty()) {
-        const QString pragma = QStringLiteral("PRAGMA key = '%1';").arg(QString(clave).replace(QLatin1Char('\''), QStringLiteral("''")));
+        const QString pragma =
+            QStringLiteral("PRAGMA key = '%1';").arg(QString(clave).replace(QLatin1Char('\''), QStringLiteral("''")));
         rc = ejecutarSimple(m_db, pragma.toUtf8().constData());
     }
     // The key is only tried by the first statement that reads the file.
@@ -161,9 +162,9 @@ int ConexionBD::Abrir(const QString& ruta, const QString& /*sistema*/, Opciones 
         if (exclusivo)
             return fallo(CodigoError::ArchivoEnUso,
                          QStringLiteral("No se pudo usar '%1'; el archivo ya está en uso.").arg(m_ruta));
-        return fallo(CodigoError::AbiertaEnExclusiva,
-                     QStringLiteral("La base de datos '%1' ya está abierta en forma exclusiva por otro usuario.")
-                         .arg(m_ruta));
+        return fallo(
+            CodigoError::AbiertaEnExclusiva,
+            QStringLiteral("La base de datos '%1' ya está abierta en forma exclusiva por otro usuario.").arg(m_ruta));
     }
 
     m_protegida = true;
@@ -358,7 +359,8 @@ void ConexionBD::VincularTabla(const QString& archivo, const QString& tabla) {
     if (indice < 0) {
         // Attaching a missing path would silently create an empty file.
         if (!QFileInfo(ruta).isFile())
-            throw ErrorBD(CodigoError::ArchivoNoEncontrado, QStringLiteral("No se encontró el archivo '%1'.").arg(ruta));
+            throw ErrorBD(CodigoError::ArchivoNoEncontrado,
+                          QStringLiteral("No se encontró el archivo '%1'.").arg(ruta));
         const QString alias = QStringLiteral("vinculo%1").arg(m_adjuntos.size() + 1);
         try {
             EjecutarSQL(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(alias),
@@ -422,9 +424,10 @@ QString donde(const QString& condicion) {
 
 QVariant ConexionBD::BuscarValor(const QString& tabla, const QString& columna, const QString& condicion,
                                  const QVariant& porDefecto, const QVariantList& parametros) {
-    Sentencia s(*this,
-                QStringLiteral("SELECT %1 FROM %2%3 LIMIT 1").arg(literalSql(columna), literalSql(tabla), donde(condicion)),
-                parametros);
+    Sentencia s(
+        *this,
+        QStringLiteral("SELECT %1 FROM %2%3 LIMIT 1").arg(literalSql(columna), literalSql(tabla), donde(condicion)),
+        parametros);
     if (!s.siguiente())
         return porDefecto;
     const QVariant v = s.valor(0);

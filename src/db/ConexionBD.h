@@ -70,8 +70,8 @@ public:
     // anything typed or imported goes in parametros.
     QVariant BuscarValor(const QString& tabla, const QString& columna, const QString& condicion,
                          const QVariant& porDefecto, const QVariantList& parametros = {});
-    void GrabarValor(const QString& tabla, const QString& columna, const QString& condicion,
-                     const QVariant& valor, const QVariantList& parametros = {});
+    void GrabarValor(const QString& tabla, const QString& columna, const QString& condicion, const QVariant& valor,
+                     const QVariantList& parametros = {});
     bool ExisteRegistro(const QString& tabla, const QString& condicion, const QVariantList& parametros = {});
     qint64 ContarRegistros(const QString& tabla, const QString& condicion, const QVariantList& parametros = {});
 

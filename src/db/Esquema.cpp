@@ -185,8 +185,8 @@ void GeneraBase(const QString& ruta) {
     if (QFile::exists(ruta))
         throw ErrorBD(CodigoError::General, QStringLiteral("La base de datos '%1' ya existe.").arg(ruta));
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(QFile::encodeName(ruta).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fallar = [&](int codigo) {
         const ErrorBD e = traducirError(db, codigo);
         sqlite3_close_v2(db);

@@ -136,7 +136,9 @@ bool Recordset::buscarDesde(int desde, int paso, const Criterio& criterio) {
 
 bool Recordset::FindFirst(const Criterio& criterio) { return buscarDesde(0, 1, criterio); }
 bool Recordset::FindNext(const Criterio& criterio) { return buscarDesde(m_pos + 1, 1, criterio); }
-bool Recordset::FindPrevious(const Criterio& criterio) { return buscarDesde(qMin(m_pos, RecordCount()) - 1, -1, criterio); }
+bool Recordset::FindPrevious(const Criterio& criterio) {
+    return buscarDesde(qMin(m_pos, RecordCount()) - 1, -1, criterio);
+}
 bool Recordset::FindLast(const Criterio& criterio) { return buscarDesde(RecordCount() - 1, -1, criterio); }
 
 Recordset::Criterio Recordset::Igual(const QString& campo, const QVariant& valor) {
@@ -215,7 +217,8 @@ void Recordset::releer(Fila& fila, qint64 rowid) {
             indices << i;
         }
     Sentencia s(m_conexion,
-                QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(columnas.join(QLatin1Char(',')), literalSql(m_tablaBase)),
+                QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                    .arg(columnas.join(QLatin1Char(',')), literalSql(m_tablaBase)),
                 {rowid});
     if (s.siguiente())
         for (int k = 0; k < indices.size(); ++k)

@@ -40,10 +40,9 @@ Sentencia::Sentencia(const ConexionBD& conexion, const QString& sql, const QVari
     if (!m_st)
         return; // only blanks or a comment
     if (sqlite3_bind_parameter_count(m_st) != parametros.size())
-        throw ErrorBD(CodigoError::General,
-                      QStringLiteral("La consulta espera %1 parámetros y recibió %2.")
-                          .arg(sqlite3_bind_parameter_count(m_st))
-                          .arg(parametros.size()));
+        throw ErrorBD(CodigoError::General, QStringLiteral("La consulta espera %1 parámetros y recibió %2.")
+                                                .arg(sqlite3_bind_parameter_count(m_st))
+                                                .arg(parametros.size()));
     for (int i = 0; i < parametros.size(); ++i)
         vincular(m_st, i + 1, parametros.at(i));
 }

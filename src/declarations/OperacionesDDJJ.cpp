@@ -25,16 +25,14 @@ QString mismaFila(const QString& a, const QString& b) {
 }
 
 void marcarNoGenerada(ConexionBD& db, const DeclaracionActual& dj) {
-    db.EjecutarSQL(
-        QStringLiteral("UPDATE ddjj SET Dj_Generada = 'No', Dj_FechaGenerada = NULL, Dj_Hora = NULL, "
-                       "Dj_FechaVencimiento = NULL WHERE ") +
-            condicion(),
-        clave(dj));
+    db.EjecutarSQL(QStringLiteral("UPDATE ddjj SET Dj_Generada = 'No', Dj_FechaGenerada = NULL, Dj_Hora = NULL, "
+                                  "Dj_FechaVencimiento = NULL WHERE ") +
+                       condicion(),
+                   clave(dj));
 }
 
-const QStringList kClaveCopia{QStringLiteral("cuit"), QStringLiteral("Dj_TipoDj"),
-                              QStringLiteral("Dj_NroRectif"), QStringLiteral("Dj_Anio"),
-                              QStringLiteral("Dj_Periodo")};
+const QStringList kClaveCopia{QStringLiteral("cuit"), QStringLiteral("Dj_TipoDj"), QStringLiteral("Dj_NroRectif"),
+                              QStringLiteral("Dj_Anio"), QStringLiteral("Dj_Periodo")};
 
 const char* const kExcluidasCopia =
     ";TMP_DATOSCOMPRADORES;TMP_DATOSMERCADERIAS;TMP_PADRONOPERADORES;TMP_PADRONOPERADORES_NAIIB;"
@@ -44,9 +42,7 @@ const char* const kExcluidasCopia =
 
 } // namespace
 
-QString mensajeYaExiste() {
-    return QStringLiteral("La declaración jurada ya existe.");
-}
+QString mensajeYaExiste() { return QStringLiteral("La declaración jurada ya existe."); }
 
 QString verificoNuevaDeclaracion(const QString& anio, int periodo, int tipo, const QString& numero) {
     if (anio.trimmed().isEmpty())
@@ -82,17 +78,16 @@ bool nuevaDeclaracion(ConexionBD& db, const DeclaracionActual& dj, QString* erro
 
 bool eliminarDeclaracion(ConexionBD& db, const DeclaracionActual& dj, QString* error,
                          const std::function<void()>& alAvanzar) {
-    return eliminoDeclaracion(db, dj.cuit, dj.anio, dj.periodo, QString::number(dj.tipo), dj.rectificativa,
-                              error, alAvanzar);
+    return eliminoDeclaracion(db, dj.cuit, dj.anio, dj.periodo, QString::number(dj.tipo), dj.rectificativa, error,
+                              alAvanzar);
 }
 
 std::vector<FilaDeclaracion> listar(ConexionBD& db, const QString& cuit) {
     std::vector<FilaDeclaracion> filas;
     Sentencia s(db,
-                QStringLiteral(
-                    "SELECT d.Dj_Anio, d.Dj_Periodo, d.Dj_TipoDJ, d.Dj_NroRectif, t.descrip, d.Dj_Generada "
-                    "FROM ddjj d INNER JOIN TipoDDJJ t ON d.Dj_TipoDJ = t.IdTipoDJ WHERE d.cuit = ? "
-                    "ORDER BY d.Dj_Anio, d.Dj_Periodo, d.Dj_TipoDJ, d.Dj_NroRectif"),
+                QStringLiteral("SELECT d.Dj_Anio, d.Dj_Periodo, d.Dj_TipoDJ, d.Dj_NroRectif, t.descrip, d.Dj_Generada "
+                               "FROM ddjj d INNER JOIN TipoDDJJ t ON d.Dj_TipoDJ = t.IdTipoDJ WHERE d.cuit = ? "
+                               "ORDER BY d.Dj_Anio, d.Dj_Periodo, d.Dj_TipoDJ, d.Dj_NroRectif"),
                 {cuit});
     while (s.siguiente()) {
         FilaDeclaracion f;
@@ -110,9 +105,9 @@ bool ramaConDatos(ConexionBD& db, const DeclaracionActual& dj, const QString& ra
     if (rama == QLatin1String("liq")) {
         if (dj.tipo == 3)
             return false;
-        const QString generada = db.BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_Generada"),
-                                                condicion(), QString(), clave(dj))
-                                     .toString();
+        const QString generada =
+            db.BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_Generada"), condicion(), QString(), clave(dj))
+                .toString();
         return !generada.isEmpty() && generada != QLatin1String("No");
     }
     if (rama == QLatin1String("mul"))
@@ -129,8 +124,7 @@ bool eliminarRama(ConexionBD& db, const DeclaracionActual& dj, const QString& ra
             for (const char* tabla :
                  {"DatosVendedores", "DatosCompradores", "DatosMercaderias", "DatosOperadores_Naiib_Sec",
                   "DatosOperadores_UbicacionDelPuesto", "DatosOperadores"})
-                db.EjecutarSQL(QStringLiteral("DELETE FROM %1 WHERE ").arg(QLatin1String(tabla)) +
-                                   condicion(),
+                db.EjecutarSQL(QStringLiteral("DELETE FROM %1 WHERE ").arg(QLatin1String(tabla)) + condicion(),
                                clave(dj));
             marcarNoGenerada(db, dj);
         } else if (rama == QLatin1String("liq")) {
@@ -150,23 +144,22 @@ bool eliminarRama(ConexionBD& db, const DeclaracionActual& dj, const QString& ra
 std::vector<OperadorPadron> operadoresPadron(ConexionBD& db, const DeclaracionActual& dj) {
     std::vector<OperadorPadron> lista;
     QVariantList parametros{dj.tipo, dj.rectificativa, dj.anio, dj.periodo, dj.cuit};
-    Sentencia s(
-        db,
-        QStringLiteral("SELECT O.Ope_Cuit, O.Ope_RazonSocial, EXISTS (SELECT 1 FROM DatosOperadores D "
-                       "WHERE D.Cuit = O.Cuit AND D.Ope_Cuit = O.Ope_Cuit AND D.Dj_TipoDJ = ? AND "
-                       "D.Dj_NroRectif = ? AND D.Dj_Anio = ? AND D.Dj_Periodo = ?) "
-                       "FROM PadronOperadores O "
-                       "INNER JOIN TipoDeEstado E ON E.Est_Codigo = O.Est_Codigo "
-                       "INNER JOIN TipoFiguraComercial F ON F.Fic_Codigo = O.Fic_Codigo "
-                       "WHERE O.Cuit = ? AND E.Est_Codigo = 1 ORDER BY O.Ope_Cuit"),
-        parametros);
+    Sentencia s(db,
+                QStringLiteral("SELECT O.Ope_Cuit, O.Ope_RazonSocial, EXISTS (SELECT 1 FROM DatosOperadores D "
+                               "WHERE D.Cuit = O.Cuit AND D.Ope_Cuit = O.Ope_Cuit AND D.Dj_TipoDJ = ? AND "
+                               "D.Dj_NroRectif = ? AND D.Dj_Anio = ? AND D.Dj_Periodo = ?) "
+                               "FROM PadronOperadores O "
+                               "INNER JOIN TipoDeEstado E ON E.Est_Codigo = O.Est_Codigo "
+                               "INNER JOIN TipoFiguraComercial F ON F.Fic_Codigo = O.Fic_Codigo "
+                               "WHERE O.Cuit = ? AND E.Est_Codigo = 1 ORDER BY O.Ope_Cuit"),
+                parametros);
     while (s.siguiente())
         lista.push_back({s.valor(0).toString(), s.valor(1).toString(), s.valor(2).toInt() != 0});
     return lista;
 }
 
-bool reconstruirOperadores(ConexionBD& db, const DeclaracionActual& dj, const QStringList& marcados,
-                           QString* error, const std::function<void(int)>& progreso) {
+bool reconstruirOperadores(ConexionBD& db, const DeclaracionActual& dj, const QStringList& marcados, QString* error,
+                           const std::function<void(int)>& progreso) {
     try {
         const std::vector<OperadorPadron> lista = operadoresPadron(db, dj);
         QSet<QString> pedidos;
@@ -182,8 +175,8 @@ bool reconstruirOperadores(ConexionBD& db, const DeclaracionActual& dj, const QS
         if (!ajenos.isEmpty()) {
             ajenos.sort();
             if (error)
-                *error = QStringLiteral("No son operadores activos del padrón: %1.")
-                             .arg(ajenos.join(QStringLiteral(", ")));
+                *error =
+                    QStringLiteral("No son operadores activos del padrón: %1.").arg(ajenos.join(QStringLiteral(", ")));
             return false;
         }
 
@@ -191,8 +184,7 @@ bool reconstruirOperadores(ConexionBD& db, const DeclaracionActual& dj, const QS
         QHash<QString, QVariant> totales;
         {
             Sentencia s(db,
-                        QStringLiteral("SELECT Ope_Cuit, Com_TotalVendidoCF FROM DatosOperadores WHERE ") +
-                            condicion(),
+                        QStringLiteral("SELECT Ope_Cuit, Com_TotalVendidoCF FROM DatosOperadores WHERE ") + condicion(),
                         clave(dj));
             while (s.siguiente())
                 totales.insert(s.valor(0).toString(), s.valor(1));
@@ -201,18 +193,17 @@ bool reconstruirOperadores(ConexionBD& db, const DeclaracionActual& dj, const QS
             db.EjecutarSQL(
                 QStringLiteral("DELETE FROM %1 WHERE %2 AND EXISTS (SELECT 1 FROM DatosOperadores o "
                                "WHERE %3)")
-                    .arg(QLatin1String(tabla), condicion(),
-                         mismaFila(QStringLiteral("o"), QLatin1String(tabla))),
+                    .arg(QLatin1String(tabla), condicion(), mismaFila(QStringLiteral("o"), QLatin1String(tabla))),
                 clave(dj));
         db.EjecutarSQL(QStringLiteral("DELETE FROM DatosOperadores WHERE ") + condicion(), clave(dj));
 
-        const QString insOperador = QStringLiteral(
-            "INSERT INTO DatosOperadores (Cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Ope_Cuit, "
-            "Ope_RazonSocial, Ope_TelPref, Ope_TelNro, Ope_Nro_ConvMult, Est_Codigo, Fic_Codigo, "
-            "Com_TotalVendidoCF, "
-            "Ope_Imp_Estado) SELECT ?, ?, ?, ?, ?, Ope_Cuit, Ope_RazonSocial, Ope_TelPref, Ope_TelNro, "
-            "Ope_Nro_ConvMult, Est_Codigo, Fic_Codigo, ?, 'X' FROM PadronOperadores WHERE Cuit = ? AND "
-            "Ope_Cuit = ?");
+        const QString insOperador =
+            QStringLiteral("INSERT INTO DatosOperadores (Cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Ope_Cuit, "
+                           "Ope_RazonSocial, Ope_TelPref, Ope_TelNro, Ope_Nro_ConvMult, Est_Codigo, Fic_Codigo, "
+                           "Com_TotalVendidoCF, "
+                           "Ope_Imp_Estado) SELECT ?, ?, ?, ?, ?, Ope_Cuit, Ope_RazonSocial, Ope_TelPref, Ope_TelNro, "
+                           "Ope_Nro_ConvMult, Est_Codigo, Fic_Codigo, ?, 'X' FROM PadronOperadores WHERE Cuit = ? AND "
+                           "Ope_Cuit = ?");
         const QString insActividad = QStringLiteral("INSERT INTO DatosOperadores_Naiib_Sec (Cuit, Dj_TipoDJ, "
                                                     "Dj_NroRectif, Dj_Anio, Dj_Periodo, Ope_Cuit, "
                                                     "codNaiib, Act_Codigo) SELECT ?, ?, ?, ?, ?, Ope_Cuit, "
@@ -243,8 +234,7 @@ bool reconstruirOperadores(ConexionBD& db, const DeclaracionActual& dj, const QS
             db.EjecutarSQL(
                 QStringLiteral("DELETE FROM %1 WHERE %2 AND NOT EXISTS (SELECT 1 FROM DatosOperadores o "
                                "WHERE %3 AND o.Ope_Imp_Estado IS NOT NULL)")
-                    .arg(QLatin1String(tabla), condicion(),
-                         mismaFila(QStringLiteral("o"), QLatin1String(tabla))),
+                    .arg(QLatin1String(tabla), condicion(), mismaFila(QStringLiteral("o"), QLatin1String(tabla))),
                 clave(dj));
         db.EjecutarSQL(QStringLiteral("UPDATE DatosOperadores SET Ope_Imp_Estado = NULL WHERE %1 AND "
                                       "Ope_Imp_Estado = 'X'")
@@ -306,15 +296,12 @@ int copiarDeclaracion(ConexionBD& db, const DeclaracionActual& dj, QString* erro
             QStringList k;
             for (const QString& c : claveTabla)
                 k << literalSql(c);
-            const QString resto =
-                otras.isEmpty() ? QString() : QStringLiteral(", ") + otras.join(QStringLiteral(", "));
+            const QString resto = otras.isEmpty() ? QString() : QStringLiteral(", ") + otras.join(QStringLiteral(", "));
             db.EjecutarSQL(
                 QStringLiteral("INSERT INTO %1 (%2%3) SELECT ?, 2, ?, ?, ?%3 FROM %1 WHERE %4 = ? AND %5 = ? "
                                "AND %6 = ? AND %7 = ? AND %8 = ?")
-                    .arg(literalSql(tabla), k.join(QStringLiteral(", ")), resto, k[0], k[1], k[2], k[3],
-                         k[4]),
-                {dj.cuit, nuevo, dj.anio, dj.periodo, dj.cuit, dj.tipo, dj.rectificativa, dj.anio,
-                 dj.periodo});
+                    .arg(literalSql(tabla), k.join(QStringLiteral(", ")), resto, k[0], k[1], k[2], k[3], k[4]),
+                {dj.cuit, nuevo, dj.anio, dj.periodo, dj.cuit, dj.tipo, dj.rectificativa, dj.anio, dj.periodo});
             if (alAvanzar)
                 alAvanzar();
         }

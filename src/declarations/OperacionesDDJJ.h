@@ -46,8 +46,8 @@ std::vector<OperadorPadron> operadoresPadron(ConexionBD& db, const DeclaracionAc
 // Rebuilds the declaration's operators from the register: afterwards they are exactly the listed
 // operators whose CUIT is in marcados, with their activities and stalls; the sellers, buyers and
 // goods of the others are gone. A final-consumer total entered for an operator that stays is kept.
-bool reconstruirOperadores(ConexionBD& db, const DeclaracionActual& dj, const QStringList& marcados,
-                           QString* error, const std::function<void(int)>& progreso = {});
+bool reconstruirOperadores(ConexionBD& db, const DeclaracionActual& dj, const QStringList& marcados, QString* error,
+                           const std::function<void(int)>& progreso = {});
 
 // The number the next rectification of that year and month would take.
 int proximaRectificativa(ConexionBD& db, const QString& cuit, int anio, int periodo);

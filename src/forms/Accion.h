@@ -8,22 +8,22 @@ class QWidget;
 // the dispatchers switch on this.
 enum class Accion {
     Ninguna,
-    Agregar,     // A
-    Modificar,   // M
-    Eliminar,    // E
-    Aceptar,     // O
-    Cancelar,    // C
-    Salir,       // S
-    Buscar,      // BUSCAR
-    Importar,    // IMPORTAR
-    Imprimir,    // I
-    Formulario,  // F, FG
-    Generar,     // G
-    Abrir,       // D
-    Copiar,      // R
-    QuitarRama,  // T
-    Todos,       // TODOS
-    Ninguno,     // NINGUNO
+    Agregar,    // A
+    Modificar,  // M
+    Eliminar,   // E
+    Aceptar,    // O
+    Cancelar,   // C
+    Salir,      // S
+    Buscar,     // BUSCAR
+    Importar,   // IMPORTAR
+    Imprimir,   // I
+    Formulario, // F, FG
+    Generar,    // G
+    Abrir,      // D
+    Copiar,     // R
+    QuitarRama, // T
+    Todos,      // TODOS
+    Ninguno,    // NINGUNO
 };
 
 Accion accionDeCodigo(const QString& codigo);

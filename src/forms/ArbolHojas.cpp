@@ -6,8 +6,10 @@
 ArbolHojas::ArbolHojas(QWidget* padre) : QTreeWidget(padre) {
     setHeaderHidden(true);
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { abrir(item); });
-    connect(this, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem* i) { i->setIcon(0, imagen(QStringLiteral("abierta"))); });
-    connect(this, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* i) { i->setIcon(0, imagen(QStringLiteral("cerrada"))); });
+    connect(this, &QTreeWidget::itemExpanded, this,
+            [](QTreeWidgetItem* i) { i->setIcon(0, imagen(QStringLiteral("abierta"))); });
+    connect(this, &QTreeWidget::itemCollapsed, this,
+            [](QTreeWidgetItem* i) { i->setIcon(0, imagen(QStringLiteral("cerrada"))); });
 }
 
 QTreeWidgetItem* ArbolHojas::empezar(const QString& texto, const QString& clave) {

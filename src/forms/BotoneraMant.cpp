@@ -71,7 +71,8 @@ void BotoneraMant::agregarMantenimiento(const std::vector<Boton>& propios) {
         {5, QStringLiteral("Aceptar"), QStringLiteral(";ACC=O;VISIBLE=%1%3%;ENABLED=%1%3%;")},
         {6, QStringLiteral("Cancelar"), QStringLiteral(";ACC=C;VISIBLE=%1%3%;ENABLED=%1%3%;")}};
     botones.insert(botones.end(), propios.begin(), propios.end());
-    std::stable_sort(botones.begin(), botones.end(), [](const Boton& a, const Boton& b) { return a.indice < b.indice; });
+    std::stable_sort(botones.begin(), botones.end(),
+                     [](const Boton& a, const Boton& b) { return a.indice < b.indice; });
     for (const Boton& b : botones)
         agregar(b.indice, b.titulo, b.tag);
 }

@@ -7,8 +7,7 @@ ControlCuit::ControlCuit(QWidget* padre) : CajaValidada(padre) {
     setMaxLength(13);
     setMensajeerr(QStringLiteral("El número de C.U.I.T. ingresado es incorrecto."));
     instalarValidador(new ValidadorTecla(
-        this,
-        [](QChar c) { return (c.isDigit() && c.unicode() < 128) || c == QLatin1Char('-') ? c : QChar(); },
+        this, [](QChar c) { return (c.isDigit() && c.unicode() < 128) || c == QLatin1Char('-') ? c : QChar(); },
         [](const QString& t, QString*) { return soloDigitos(t).size() <= 11; }));
 }
 

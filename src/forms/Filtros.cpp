@@ -48,7 +48,8 @@ ResultadoFiltro filtroNumerico(const QString& texto, int cursor, int inicioSelec
         const int largo = largoSeleccion > 0 ? qMin(largoSeleccion, int(texto.size()) - desde) : 0;
         if (retroceso) {
             // With a selection only the selection goes: a character the user did not mark is kept.
-            r.texto = largo > 0 ? texto.left(desde) + texto.mid(desde + largo) : texto.left(desde - 1) + texto.mid(desde);
+            r.texto =
+                largo > 0 ? texto.left(desde) + texto.mid(desde + largo) : texto.left(desde - 1) + texto.mid(desde);
             r.cursor = largo > 0 ? desde : desde - 1;
         } else {
             r.texto = texto.left(desde) + tecla + texto.mid(desde + largo);
@@ -133,13 +134,12 @@ QValidator::State ValidadorTecla::validate(QString& entrada, int& posicion) cons
 }
 
 void aplicarFiltroTecla(QLineEdit* caja) {
-    caja->setValidator(new ValidadorTecla(
-        caja,
-        [](QChar c) {
-            int codigo = c.unicode();
-            return filtroTecla(codigo) ? QChar(char16_t(codigo)) : QChar();
-        },
-        {}));
+    caja->setValidator(new ValidadorTecla(caja,
+                                          [](QChar c) {
+                                              int codigo = c.unicode();
+                                              return filtroTecla(codigo) ? QChar(char16_t(codigo)) : QChar();
+                                          },
+                                          {}));
 }
 
 void aplicarFiltroNumerico(QLineEdit* caja, int enteros, int decimales) {

@@ -3,9 +3,9 @@
 #include "db/Recordset.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QItemSelectionModel>
 #include <QScrollBar>
 
 GrillaDatos::GrillaDatos(QWidget* padre) : QTableView(padre), m_modelo(new ModeloRecordset(this)) {
@@ -145,7 +145,8 @@ void GrillaDatos::mouseDoubleClickEvent(QMouseEvent* evento) {
 
 void GrillaDatos::keyPressEvent(QKeyEvent* evento) {
     // Enter, Escape and Tab go on to the screen; moving keys do nothing on a fixed grid.
-    if (m_fija || evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter || evento->key() == Qt::Key_Escape) {
+    if (m_fija || evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter ||
+        evento->key() == Qt::Key_Escape) {
         if (evento->key() == Qt::Key_Tab || evento->key() == Qt::Key_Backtab) {
             QTableView::keyPressEvent(evento);
             return;

@@ -6,12 +6,12 @@
 #include "ReglasLista.h"
 #include "Tag.h"
 #include "UtilForm.h"
-#include "frmBuscar.h"
 #include "db/ConexionBD.h"
 #include "db/ErrorBD.h"
 #include "db/Recordset.h"
 #include "db/Transaccion.h"
 #include "db/UtilesBD.h"
+#include "frmBuscar.h"
 
 #include <QAbstractButton>
 #include <QFormLayout>

@@ -70,7 +70,9 @@ public:
         caja.setDefaultButton(si);
         caja.setEscapeButton(cancelar);
         caja.exec();
-        return caja.clickedButton() == si ? Respuesta::Si : caja.clickedButton() == no ? Respuesta::No : Respuesta::Cancelar;
+        return caja.clickedButton() == si   ? Respuesta::Si
+               : caja.clickedButton() == no ? Respuesta::No
+                                            : Respuesta::Cancelar;
     }
 };
 
@@ -87,9 +89,7 @@ void mostrarYEnfocar(Tipo tipo, const QString& texto, QWidget* foco) {
 
 } // namespace
 
-void instalar(std::unique_ptr<Presentador> nuevo) {
-    actual() = nuevo ? std::move(nuevo) : std::make_unique<Cajas>();
-}
+void instalar(std::unique_ptr<Presentador> nuevo) { actual() = nuevo ? std::move(nuevo) : std::make_unique<Cajas>(); }
 
 Presentador& presentador() { return *actual(); }
 
@@ -110,7 +110,8 @@ Respuesta PreguntarConVuelta(const QString& pregunta, QWidget* padre) {
 }
 
 bool MostrarRechazo(QWidget* formulario, const Rechazo& rechazo, Tipo tipo, const QString& titulo) {
-    QWidget* control = rechazo.control.isEmpty() || !formulario ? nullptr : formulario->findChild<QWidget*>(rechazo.control);
+    QWidget* control =
+        rechazo.control.isEmpty() || !formulario ? nullptr : formulario->findChild<QWidget*>(rechazo.control);
     presentador().mostrar(tipo, titulo, rechazo.mensaje, formulario ? formulario->window() : nullptr);
     if (control)
         UtilForm::PonerFoco(control);

@@ -47,8 +47,10 @@ bool MostrarRechazo(QWidget* formulario, const Rechazo& rechazo, Tipo tipo = Tip
 // The status bar text of the main window (or of the form's own status bar when it has one).
 void MostrarEstado(QWidget* formulario, const QString& texto);
 
-QString elegirArchivoAbrir(const QString& titulo, const QString& carpeta, const QString& filtro, QWidget* padre = nullptr);
-QString elegirArchivoGuardar(const QString& titulo, const QString& carpeta, const QString& filtro, QWidget* padre = nullptr);
+QString elegirArchivoAbrir(const QString& titulo, const QString& carpeta, const QString& filtro,
+                           QWidget* padre = nullptr);
+QString elegirArchivoGuardar(const QString& titulo, const QString& carpeta, const QString& filtro,
+                             QWidget* padre = nullptr);
 QString elegirCarpeta(const QString& titulo, const QString& carpeta, QWidget* padre = nullptr);
 
 // A recorder for tests: keeps every message and answers from its scripts.
@@ -60,8 +62,8 @@ public:
         QString texto;
     };
     std::vector<Registro> registros;
-    QList<bool> respuestas;       // questions, in order; "No" when it runs out
-    QStringList archivos;         // chosen files, in order; cancelled when it runs out
+    QList<bool> respuestas; // questions, in order; "No" when it runs out
+    QStringList archivos;   // chosen files, in order; cancelled when it runs out
     QStringList carpetas;
     QList<Respuesta> respuestasConVuelta; // "Cancelar" when it runs out
 

@@ -61,8 +61,7 @@ QString ModeloRecordset::textoCelda(const QVariant& valor, const QString& format
     }
     // Numbers kept as text (CUITs) take the format too; other text is shown as it is.
     bool ok = false;
-    const double numero =
-        tipo == QMetaType::QString ? valor.toString().trimmed().toDouble(&ok) : valor.toDouble(&ok);
+    const double numero = tipo == QMetaType::QString ? valor.toString().trimmed().toDouble(&ok) : valor.toDouble(&ok);
     if (!ok)
         return valor.toString();
     return Regional::formatear(numero, formato);

@@ -8,7 +8,8 @@ class QWidget;
 // without regard to case; a clause without "=" (the single letters some buttons carry) says nothing.
 
 // True when the key is present; valor gets its value (possibly empty). The first clause wins.
-bool LeerClaveTag(const QString& tag, const QString& clave, QString* valor, const QString& separador = QStringLiteral(";"));
+bool LeerClaveTag(const QString& tag, const QString& clave, QString* valor,
+                  const QString& separador = QStringLiteral(";"));
 // The value of the key, or the empty text when it is missing.
 QString ValorClaveTag(const QString& tag, const QString& clave);
 

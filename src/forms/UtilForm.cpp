@@ -32,7 +32,8 @@ const QString kTitulo = QStringLiteral("ATENCION !!!");
 
 bool verdadero(const QString& texto) {
     const QString t = texto.trimmed();
-    return t == QLatin1String("-1") || t == QLatin1String("1") || t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 ||
+    return t == QLatin1String("-1") || t == QLatin1String("1") ||
+           t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 ||
            t.compare(QStringLiteral("si"), Qt::CaseInsensitive) == 0;
 }
 

@@ -91,10 +91,14 @@ frmBuscar::frmBuscar(Recordset& rs, const QString& tabla, QWidget* padre)
     m_botonera = new BotoneraMant(this);
     m_botonera->setGeometry(334, 0, 86, 196);
     // Agre and Salir share the places of Acep and Canc: only one pair shows at a time.
-    m_botonera->agregar(0, QStringLiteral("Agre"), QStringLiteral(";ACC=A;ENABLED=1;VISIBLE=1;"), QStringLiteral("Agregar"));
-    m_botonera->agregar(4, QStringLiteral("Acep"), QStringLiteral(";ACC=O;ENABLED=2;VISIBLE=2;"), QStringLiteral("Aceptar"));
-    m_botonera->agregar(5, QStringLiteral("Canc"), QStringLiteral(";ACC=C;ENABLED=2;VISIBLE=2;"), QStringLiteral("Cancelar"));
-    m_botonera->agregar(6, QStringLiteral("Salir"), QStringLiteral(";ACC=S;ENABLED=1;VISIBLE=1;"), QStringLiteral("Salir"));
+    m_botonera->agregar(0, QStringLiteral("Agre"), QStringLiteral(";ACC=A;ENABLED=1;VISIBLE=1;"),
+                        QStringLiteral("Agregar"));
+    m_botonera->agregar(4, QStringLiteral("Acep"), QStringLiteral(";ACC=O;ENABLED=2;VISIBLE=2;"),
+                        QStringLiteral("Aceptar"));
+    m_botonera->agregar(5, QStringLiteral("Canc"), QStringLiteral(";ACC=C;ENABLED=2;VISIBLE=2;"),
+                        QStringLiteral("Cancelar"));
+    m_botonera->agregar(6, QStringLiteral("Salir"), QStringLiteral(";ACC=S;ENABLED=1;VISIBLE=1;"),
+                        QStringLiteral("Salir"));
     connect(m_botonera, &BotoneraMant::accionPedida, this, [this](Accion accion, int) { despachar(accion); });
 
     // Sellers and buyers are only found by CUIT: the list is fixed for them.

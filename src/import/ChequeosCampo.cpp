@@ -26,8 +26,7 @@ using Estado = ChequeosCampo::Estado;
 using ChequeoValor = QString (*)(const QString& valor, Estado& estado);
 
 QString formatoCuit(const QString& valor, Estado&) {
-    return cuitValido(valor) ? QString()
-                             : QStringLiteral(" deben ser CUIT ('99-99999999-9' ó '99 99999999 9')");
+    return cuitValido(valor) ? QString() : QStringLiteral(" deben ser CUIT ('99-99999999-9' ó '99 99999999 9')");
 }
 
 QString formatoByte(const QString& valor, Estado&) {
@@ -64,8 +63,7 @@ QString formatoNumero(const QString& valor, Estado&) {
 }
 
 QString formatoFecha(const QString& valor, Estado& estado) {
-    static const QRegularExpression patron(
-        QStringLiteral("^\\s*(\\d{1,2})[/-](\\d{1,2})[/-](\\d{2}|\\d{4})\\s*$"));
+    static const QRegularExpression patron(QStringLiteral("^\\s*(\\d{1,2})[/-](\\d{1,2})[/-](\\d{2}|\\d{4})\\s*$"));
     const auto m = patron.match(valor);
     QDate dia;
     if (m.hasMatch()) {
@@ -75,8 +73,7 @@ QString formatoFecha(const QString& valor, Estado& estado) {
         dia = QDate(anio, m.captured(2).toInt(), m.captured(1).toInt());
     }
     if (!dia.isValid())
-        return QStringLiteral(" deben ser una Fecha Válida con Formatos 'dd/mm/aaaa' o 'dd-mm-aaaa'") +
-               kFinLinea;
+        return QStringLiteral(" deben ser una Fecha Válida con Formatos 'dd/mm/aaaa' o 'dd-mm-aaaa'") + kFinLinea;
     const DeclaracionActual& dj = estado.declaracion;
     const QDate primero(dj.anio, qBound(1, dj.periodo, 12), 1);
     if (dia.year() * 12 + dia.month() > primero.year() * 12 + primero.month())
@@ -93,8 +90,7 @@ QString formatoBooleano(const QString& valor, Estado&) {
     const QString t = valor.trimmed();
     return t.size() == 1 && QStringLiteral("01YyNnVvFfSs").contains(t)
                ? QString()
-               : QStringLiteral(" deben ser del Tipo 'S', 's', 'N', 'n', 'V', 'v', 'F', 'f', '0' o '1'") +
-                     kFinLinea;
+               : QStringLiteral(" deben ser del Tipo 'S', 's', 'N', 'n', 'V', 'v', 'F', 'f', '0' o '1'") + kFinLinea;
 }
 
 QString formatoDesconocido(const QString&, Estado&) {
@@ -202,9 +198,8 @@ QString chequearFaltante(const Campo&, const QString& valor, Estado&) {
 QString chequearLongitud(const Campo& campo, const QString& valor, Estado&) {
     if (valor.size() == campo.fila.longitud)
         return {};
-    return QStringLiteral("'' deben tener una longitud de %1 caracteres.").arg(campo.fila.longitud) +
-           kFinLinea + QStringLiteral("Valor leído = %1; Longitud leída = %2").arg(valor).arg(valor.size()) +
-           kFinLinea;
+    return QStringLiteral("'' deben tener una longitud de %1 caracteres.").arg(campo.fila.longitud) + kFinLinea +
+           QStringLiteral("Valor leído = %1; Longitud leída = %2").arg(valor).arg(valor.size()) + kFinLinea;
 }
 
 QString chequearFormato(const Campo& campo, const QString& valor, Estado& estado) {
@@ -222,15 +217,13 @@ QString chequearTipo(const Campo& campo, const QString& valor, Estado& estado) {
 }
 
 QString chequearMinimo(const Campo& campo, const QString& valor, Estado&) {
-    return campo.minimo > Numeros::numeroInicial(valor)
-               ? dicho(QStringLiteral("son menores al mínimo!"), valor)
-               : QString();
+    return campo.minimo > Numeros::numeroInicial(valor) ? dicho(QStringLiteral("son menores al mínimo!"), valor)
+                                                        : QString();
 }
 
 QString chequearMaximo(const Campo& campo, const QString& valor, Estado&) {
-    return campo.maximo < Numeros::numeroInicial(valor)
-               ? dicho(QStringLiteral("son mayores al máximo!"), valor)
-               : QString();
+    return campo.maximo < Numeros::numeroInicial(valor) ? dicho(QStringLiteral("son mayores al máximo!"), valor)
+                                                        : QString();
 }
 
 QString chequearAceptados(const Campo& campo, const QString& valor, Estado&) {
@@ -257,10 +250,8 @@ const Clase kClases[] = {
     {[](const Campo& c) { return c.controlLongitud; }, chequearLongitud, Cuando::Siempre},
     {[](const Campo&) { return true; }, chequearFormato, Cuando::SoloConValor},
     {[](const Campo&) { return true; }, chequearTipo, Cuando::SoloConValor},
-    {[](const Campo& c) { return c.fila.esRango && !c.fila.valorMi.isNull(); }, chequearMinimo,
-     Cuando::SoloConValor},
-    {[](const Campo& c) { return c.fila.esRango && !c.fila.valorMa.isNull(); }, chequearMaximo,
-     Cuando::SoloConValor},
+    {[](const Campo& c) { return c.fila.esRango && !c.fila.valorMi.isNull(); }, chequearMinimo, Cuando::SoloConValor},
+    {[](const Campo& c) { return c.fila.esRango && !c.fila.valorMa.isNull(); }, chequearMaximo, Cuando::SoloConValor},
     {[](const Campo& c) { return !c.fila.esRango && !c.fila.valorMi.isNull(); }, chequearAceptados,
      Cuando::SoloConValor},
 };

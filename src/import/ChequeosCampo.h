@@ -12,7 +12,7 @@ class ConexionBD;
 // (a missing value, the width, the format, the kind, the range or the accepted values); every
 // value of that field then meets them in that order.
 class ChequeosCampo {
-  public:
+public:
     // anchoFijo: every field but the last must fill its width.
     ChequeosCampo(ConexionBD& db, const std::vector<FilaDiseno>& diseno, bool anchoFijo,
                   const DeclaracionActual& declaracion);
@@ -25,7 +25,7 @@ class ChequeosCampo {
     struct Campo;  // a layout row with the checks it takes
     struct Estado; // what the checks of one pass share
 
-  private:
+private:
     ConexionBD& m_db;
     std::vector<Campo> m_campos;
     std::unique_ptr<Estado> m_estado;

@@ -3,8 +3,8 @@
 #include "TipoRegistro.h"
 
 #include "Numeros.h"
-#include "common/ChequeosDocumento.h"
 #include "common/Caracteres.h"
+#include "common/ChequeosDocumento.h"
 #include "db/ConexionBD.h"
 #include "db/Sentencia.h"
 #include "db/UtilesBD.h"
@@ -14,9 +14,7 @@ double valorDe(const QString& texto) {
     double v = 0;
     return Numeros::leeComoNumero(texto, &v) ? v : 0.0;
 }
-bool enBlanco(const QString& t) {
-    return t.trimmed().isEmpty();
-}
+bool enBlanco(const QString& t) { return t.trimmed().isEmpty(); }
 } // namespace
 
 ChequeosRegistro::ChequeosRegistro(ConexionBD& db, int tipoRegistro, const ContextoImportacion& contexto)
@@ -24,11 +22,10 @@ ChequeosRegistro::ChequeosRegistro(ConexionBD& db, int tipoRegistro, const Conte
     const QString clave = condicionClaveDDJJ() + QStringLiteral(" AND Ope_Cuit = ?");
     switch (m_tipo) {
     case TipoRegistro::Operadores:
-        m_existe1 = std::make_unique<Sentencia>(
-            db, QStringLiteral("SELECT 1 FROM TipoDeEstado WHERE Est_Codigo = ?"), Sentencia::Preparada{});
+        m_existe1 = std::make_unique<Sentencia>(db, QStringLiteral("SELECT 1 FROM TipoDeEstado WHERE Est_Codigo = ?"),
+                                                Sentencia::Preparada{});
         m_existe2 = std::make_unique<Sentencia>(
-            db, QStringLiteral("SELECT 1 FROM TipoFiguraComercial WHERE Fic_Codigo = ?"),
-            Sentencia::Preparada{});
+            db, QStringLiteral("SELECT 1 FROM TipoFiguraComercial WHERE Fic_Codigo = ?"), Sentencia::Preparada{});
         m_existe3 = std::make_unique<Sentencia>(
             db, QStringLiteral("SELECT 1 FROM PadronOperadores WHERE Cuit = ? AND Ope_Cuit = ?"),
             Sentencia::Preparada{});
@@ -46,8 +43,7 @@ ChequeosRegistro::ChequeosRegistro(ConexionBD& db, int tipoRegistro, const Conte
     case TipoRegistro::Mercaderias:
         m_existe1 = std::make_unique<Sentencia>(
             db,
-            QStringLiteral(
-                "SELECT 1 FROM DatosMercaderias WHERE %1 AND (Mer_Codigo = ? OR Mer_Descripcion = ?)")
+            QStringLiteral("SELECT 1 FROM DatosMercaderias WHERE %1 AND (Mer_Codigo = ? OR Mer_Descripcion = ?)")
                 .arg(clave),
             Sentencia::Preparada{});
         break;
@@ -90,8 +86,7 @@ QString ChequeosRegistro::operador(const QStringList& v) {
     if (!enBlanco(v.value(4))) {
         QString mensaje;
         if (!validoConvenioMultilateral(v.value(4).trimmed(), &mensaje))
-            return mensaje.isEmpty() ? QStringLiteral("El número de Convenio Multilateral no es válido")
-                                     : mensaje;
+            return mensaje.isEmpty() ? QStringLiteral("El número de Convenio Multilateral no es válido") : mensaje;
     }
     if (!m_existe1->ejecutar({qint64(valorDe(v.value(5)))}))
         return QStringLiteral("No existe el estado ");
@@ -106,8 +101,7 @@ QString ChequeosRegistro::vendedorOComprador(const QStringList& v, bool vendedor
     const QString quien = vendedor ? QStringLiteral("vendedor") : QStringLiteral("comprador");
     const QString cuit = soloDigitos(v.value(0));
     if (cuit == m_ctx.cuitAgente)
-        return QStringLiteral("CUIT del %1 no puede ser igual al CUIT del contribuyente que declara")
-            .arg(quien);
+        return QStringLiteral("CUIT del %1 no puede ser igual al CUIT del contribuyente que declara").arg(quien);
     if (cuit == m_ctx.cuitOperador)
         return QStringLiteral("CUIT del %1 no puede ser igual al CUIT del operador").arg(quien);
     if (valorDe(v.value(1)) == 0)

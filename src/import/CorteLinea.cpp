@@ -1,7 +1,6 @@
 #include "CorteLinea.h"
 
-CorteLinea::CorteLinea(const std::vector<FilaDiseno>& diseno, const QString& delimitador,
-                       int longitudRegistro)
+CorteLinea::CorteLinea(const std::vector<FilaDiseno>& diseno, const QString& delimitador, int longitudRegistro)
     : m_anchoFijo(delimitador.isEmpty()), m_delimitador(delimitador), m_longitudRegistro(longitudRegistro) {
     m_tramos.reserve(diseno.size());
     for (const FilaDiseno& fila : diseno)

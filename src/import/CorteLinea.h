@@ -8,7 +8,7 @@
 // Cuts the lines of an import file into the texts of its layout's fields: at the layout's
 // positions in a fixed-width file, at each delimiter in a delimited one.
 class CorteLinea {
-  public:
+public:
     // An empty delimiter means fixed width, with lines of at most longitudRegistro characters.
     CorteLinea(const std::vector<FilaDiseno>& diseno, const QString& delimitador, int longitudRegistro);
 
@@ -19,7 +19,7 @@ class CorteLinea {
     // Only for a line without rechazo.
     QStringList cortar(const QString& linea) const;
 
-  private:
+private:
     struct Tramo {
         bool tomaDato = false;
         int desde = 0; // 1-based, 0: no position

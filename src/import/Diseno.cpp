@@ -8,10 +8,11 @@
 namespace Diseno {
 
 std::vector<FilaDiseno> leer(ConexionBD& db, int tipoRegistro) {
-    auto rs = db.AbrirRecordset(QStringLiteral("SELECT Orden, conCepto, Campo, desde, hasta, longitud, Requerido, LeyTipo, "
-                                               "formato, EsRango, ValorMi, ValorMa FROM Importacion "
-                                               "WHERE idTipoReg = ? ORDER BY Orden"),
-                                {tipoRegistro}, ConexionBD::TipoRecordset::Instantanea);
+    auto rs =
+        db.AbrirRecordset(QStringLiteral("SELECT Orden, conCepto, Campo, desde, hasta, longitud, Requerido, LeyTipo, "
+                                         "formato, EsRango, ValorMi, ValorMa FROM Importacion "
+                                         "WHERE idTipoReg = ? ORDER BY Orden"),
+                          {tipoRegistro}, ConexionBD::TipoRecordset::Instantanea);
     std::vector<FilaDiseno> filas;
     for (rs->MoveFirst(); !rs->AlFinal(); rs->MoveNext()) {
         FilaDiseno f;
@@ -73,7 +74,8 @@ ResultadoConfiguracion chequearConfiguracion(const std::vector<FilaDiseno>& fila
         hasta[i] = numero(pos[i].hasta, &okH);
         if (filas[i].esTitulo) {
             if ((okD && desde[i] > 0) || (okH && hasta[i] > 0))
-                return falla(i, 4, QStringLiteral("[Error: 0] Este Concepto no es posición de datos: ") + filas[i].concepto);
+                return falla(i, 4,
+                             QStringLiteral("[Error: 0] Este Concepto no es posición de datos: ") + filas[i].concepto);
             continue;
         }
         if (!okD)
@@ -86,7 +88,8 @@ ResultadoConfiguracion chequearConfiguracion(const std::vector<FilaDiseno>& fila
             continue;
         if (desde[i] <= 0 || hasta[i] < desde[i])
             return falla(i, 4,
-                         QStringLiteral("[Error: 3] Debe Delimitar correctamente el campo del Concepto: ") + filas[i].concepto);
+                         QStringLiteral("[Error: 3] Debe Delimitar correctamente el campo del Concepto: ") +
+                             filas[i].concepto);
         if (hasta[i] - desde[i] + 1 != filas[i].longitud)
             return falla(i, 5, QStringLiteral("[Error: 4] No Coincide la Longitud del Concepto: ") + filas[i].concepto);
     }
@@ -99,8 +102,9 @@ ResultadoConfiguracion chequearConfiguracion(const std::vector<FilaDiseno>& fila
         if (filas[j].esTitulo)
             continue;
         if (desde[i] < desde[j] && hasta[i] >= desde[j])
-            return falla(j, 4, QStringLiteral("[Error: 5] Los campos de los Conceptos '%1' y '%2' se Superponen.")
-                                   .arg(filas[i].concepto, filas[j].concepto));
+            return falla(j, 4,
+                         QStringLiteral("[Error: 5] Los campos de los Conceptos '%1' y '%2' se Superponen.")
+                             .arg(filas[i].concepto, filas[j].concepto));
     }
     return r;
 }

@@ -18,7 +18,7 @@ struct FilaDiseno {
     bool esTitulo = false; // no length: a heading that holds no data
     bool requerido = false;
     QString leyTipo;
-    QString formato;           // empty when the row takes nothing from a line
+    QString formato; // empty when the row takes nothing from a line
     bool esRango = false;
     QVariant valorMi, valorMa; // null: not given
 };
@@ -43,6 +43,7 @@ struct ResultadoConfiguracion {
     int columna = -1; // 4 start, 5 end, as in the layout grid
     int longitudRegistro = 0;
 };
-ResultadoConfiguracion chequearConfiguracion(const std::vector<FilaDiseno>& filas, const std::vector<Posiciones>& posiciones);
+ResultadoConfiguracion chequearConfiguracion(const std::vector<FilaDiseno>& filas,
+                                             const std::vector<Posiciones>& posiciones);
 
 } // namespace Diseno

@@ -55,7 +55,8 @@ void Importador::fijarPosiciones(const std::vector<std::pair<int, int>>& posicio
     }
 }
 
-ResultadoVerificacion Importador::verificar(const QString& ruta, const QString& delimitador, AvanceImportacion* avance) {
+ResultadoVerificacion Importador::verificar(const QString& ruta, const QString& delimitador,
+                                            AvanceImportacion* avance) {
     AvanceImportacion sinAvance;
     AvanceImportacion& av = avance ? *avance : sinAvance;
     ResultadoVerificacion r;
@@ -147,8 +148,9 @@ bool Importador::cargar(QString* error, AvanceImportacion* avance) {
     case TipoRegistro::Mercaderias: {
         const QStringList clave{"Cuit", "Dj_TipoDJ", "Dj_NroRectif", "Dj_Anio", "Dj_Periodo", "Ope_Cuit"};
         fijos = {m_contexto.cuitAgente, dj.tipo, dj.rectificativa, dj.anio, dj.periodo, m_contexto.cuitOperador};
-        destino = m_tipo == TipoRegistro::Vendedores ? QStringLiteral("DatosVendedores")
-                              : m_tipo == TipoRegistro::Compradores ? QStringLiteral("DatosCompradores") : QStringLiteral("DatosMercaderias");
+        destino = m_tipo == TipoRegistro::Vendedores    ? QStringLiteral("DatosVendedores")
+                  : m_tipo == TipoRegistro::Compradores ? QStringLiteral("DatosCompradores")
+                                                        : QStringLiteral("DatosMercaderias");
         columnas = clave;
         for (const Esquema::Campo& c : tablaEsquema(tablaTemporal())->campos)
             columnas << c.nombre;
@@ -170,8 +172,9 @@ bool Importador::cargar(QString* error, AvanceImportacion* avance) {
         nombres << literalSql(c);
     try {
         Transaccion transaccion(m_db);
-        auto rs = m_db.AbrirRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(literalSql(tablaTemporal())),
-                                      {}, ConexionBD::TipoRecordset::Instantanea);
+        auto rs =
+            m_db.AbrirRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(literalSql(tablaTemporal())), {},
+                                ConexionBD::TipoRecordset::Instantanea);
         av.estado(QStringLiteral("Importando Registros a las Bases ... "));
         av.progreso(1, rs->RecordCount());
         Sentencia alta(m_db,

@@ -58,7 +58,8 @@ public:
     void fijarPosiciones(const std::vector<std::pair<int, int>>& posiciones);
 
     // An empty delimiter means fixed width.
-    ResultadoVerificacion verificar(const QString& ruta, const QString& delimitador, AvanceImportacion* avance = nullptr);
+    ResultadoVerificacion verificar(const QString& ruta, const QString& delimitador,
+                                    AvanceImportacion* avance = nullptr);
     // Only after a successful verification; all rows or none. error gets the engine's description.
     bool cargar(QString* error, AvanceImportacion* avance = nullptr);
 

@@ -8,13 +8,15 @@ const QString kFin = QStringLiteral("\r\n");
 
 QString encabezado(const QDateTime& momento) {
     return QStringLiteral("- Día: %1 - - - - - - - - Hora:%2")
-               .arg(momento.date().toString(QStringLiteral("dd/MM/yyyy")), momento.time().toString(QStringLiteral("hh:mm"))) +
+               .arg(momento.date().toString(QStringLiteral("dd/MM/yyyy")),
+                    momento.time().toString(QStringLiteral("hh:mm"))) +
            kFin + kFin;
 }
 
 QString resultadoVerificacion(const ResultadoVerificacion& r, const QString& archivo) {
     if (r.fin == ResultadoVerificacion::Fin::Cancelada || r.fin == ResultadoVerificacion::Fin::Error)
-        return QStringLiteral(" - RESULTADO: La Importación del Archivo %1 ha sido cancelada por el usuario.").arg(archivo) +
+        return QStringLiteral(" - RESULTADO: La Importación del Archivo %1 ha sido cancelada por el usuario.")
+                   .arg(archivo) +
                kFin + kFin;
     if (r.exitosa())
         return QStringLiteral(" - RESULTADO: La Verificación del archivo %1 ha sido exitosa.").arg(archivo) + kFin +
@@ -31,7 +33,8 @@ QString resultadoCarga(const QString& archivo, int lineas) {
 
 QString cierre() {
     return QStringLiteral("- - - - - - - - - - - - - - - - - - - - - - - - - ") +
-           QStringLiteral("- - - - - - - - - - - -   FIN   - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -");
+           QStringLiteral(
+               "- - - - - - - - - - - -   FIN   - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -");
 }
 
 QString deVerificacion(const ResultadoVerificacion& r, const QString& archivo, const QDateTime& momento) {

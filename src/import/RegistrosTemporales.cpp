@@ -48,8 +48,7 @@ QVariant valorColumna(const QString& texto, const Esquema::Campo& campo) {
 
 } // namespace
 
-RegistrosTemporales::RegistrosTemporales(ConexionBD& db, const Esquema::Tabla& tabla)
-    : m_columnas(tabla.campos) {
+RegistrosTemporales::RegistrosTemporales(ConexionBD& db, const Esquema::Tabla& tabla) : m_columnas(tabla.campos) {
     QStringList nombres;
     for (const Esquema::Campo& c : m_columnas)
         nombres << literalSql(c.nombre);

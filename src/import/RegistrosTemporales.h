@@ -13,7 +13,7 @@ class Sentencia;
 // of its columns. Every record is staged, passed or not; one equal to a record staged before in the
 // same pass is reported.
 class RegistrosTemporales {
-  public:
+public:
     // Empties the table and prepares the insertion: inside the pass's transaction. Throws ErrorBD.
     RegistrosTemporales(ConexionBD& db, const Esquema::Tabla& tabla);
     ~RegistrosTemporales();
@@ -24,7 +24,7 @@ class RegistrosTemporales {
     // Stages record `registro`; a repeated record, or one the table refuses, becomes a problem of r.
     void agregar(int registro, const QStringList& guardados, ResultadoVerificacion& r);
 
-  private:
+private:
     std::vector<Esquema::Campo> m_columnas;
     std::unique_ptr<Sentencia> m_alta;
     QSet<QString> m_leidos; // the key of every record staged

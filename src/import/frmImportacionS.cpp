@@ -1,11 +1,11 @@
 #include "frmImportacionS.h"
 
 #include "Informe.h"
-#include "db/Sesion.h"
 #include "common/Reloj.h"
 #include "db/ConexionBD.h"
 #include "db/ErrorBD.h"
 #include "db/Recordset.h"
+#include "db/Sesion.h"
 #include "db/UtilesBD.h"
 #include "forms/BotoneraMant.h"
 #include "forms/Iconos.h"
@@ -118,8 +118,9 @@ QTableWidget* grilla(const QString& nombre, const QStringList& encabezados, cons
     h->setFixedHeight(px(300));
     h->setDefaultAlignment(Qt::AlignCenter);
     // Header cells bold and centred on light grey.
-    h->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: #c0c0c0; border: 0px; "
-                                    "border-right: 1px solid #808080; border-bottom: 1px solid #808080; padding: 0px; }"));
+    h->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: #c0c0c0; border: 0px; "
+                       "border-right: 1px solid #808080; border-bottom: 1px solid #808080; padding: 0px; }"));
     int total = 0;
     for (int c = 0; c < anchos.size(); ++c) {
         g->setColumnWidth(c, anchos[c]);
@@ -230,7 +231,8 @@ void frmImportacionS::armoPantalla() {
     m_cboDelimitador->addItems({QStringLiteral(";"), QStringLiteral(","), QStringLiteral("|"), QStringLiteral("!")});
     m_cboDelimitador->setFixedWidth(52);
     m_lblDelimitador->setBuddy(m_cboDelimitador);
-    m_cmdConfigurar = boton(QStringLiteral("cmdConfigurar"), QStringLiteral("&Configurar tipo de registro"), m_fmeSelec);
+    m_cmdConfigurar =
+        boton(QStringLiteral("cmdConfigurar"), QStringLiteral("&Configurar tipo de registro"), m_fmeSelec);
     auto* selec = new QHBoxLayout(m_fmeSelec);
     selec->addWidget(m_cboTipoArch);
     selec->addWidget(m_imgAyuda);
@@ -247,7 +249,8 @@ void frmImportacionS::armoPantalla() {
     m_lblRequerido = new QLabel(QStringLiteral("* Estos campos son REQUERIDOS"), m_fmeFormato);
     m_lblRequerido->setObjectName(QStringLiteral("Lbl_Requerido"));
     m_lblRequerido->setStyleSheet(QStringLiteral("color: #ff0000;"));
-    m_lblAviso = new QLabel(QStringLiteral("Los campos No Informados deben incluirse entre Delimitadores "), m_fmeFormato);
+    m_lblAviso =
+        new QLabel(QStringLiteral("Los campos No Informados deben incluirse entre Delimitadores "), m_fmeFormato);
     m_lblAviso->setObjectName(QStringLiteral("Lbl_Aviso"));
     m_lblAviso->setStyleSheet(QStringLiteral("color: #000080;"));
     m_cmdImportar = boton(QStringLiteral("cmdImportar"),
@@ -316,9 +319,12 @@ void frmImportacionS::armoPantalla() {
 
     // Side buttons on the strip, pictures only, as on every screen.
     auto* tira = new BotoneraMant(this);
-    m_cmdAceptarR = tira->agregarConNombre(QStringLiteral("cmdAceptarR"), QString(), QStringLiteral("O"), QStringLiteral("Aceptar"));
-    m_cmdCancelarR = tira->agregarConNombre(QStringLiteral("cmdCancelarR"), QString(), QStringLiteral("C"), QStringLiteral("Cancelar"));
-    m_cmdSalir = tira->agregarConNombre(QStringLiteral("cmdSalir"), QString(), QStringLiteral("S"), QStringLiteral("Salir"));
+    m_cmdAceptarR = tira->agregarConNombre(QStringLiteral("cmdAceptarR"), QString(), QStringLiteral("O"),
+                                           QStringLiteral("Aceptar"));
+    m_cmdCancelarR = tira->agregarConNombre(QStringLiteral("cmdCancelarR"), QString(), QStringLiteral("C"),
+                                            QStringLiteral("Cancelar"));
+    m_cmdSalir =
+        tira->agregarConNombre(QStringLiteral("cmdSalir"), QString(), QStringLiteral("S"), QStringLiteral("Salir"));
     tira->prepararBotones(true);
     for (QAbstractButton* b : {m_cmdAceptarR, m_cmdCancelarR, m_cmdSalir})
         b->setIconSize(QSize(32, 32));
@@ -425,8 +431,8 @@ void frmImportacionS::mostrarPaso(Paso paso) {
     const bool configurando = paso == Paso::Configurando;
     const bool visor = paso == Paso::Visor;
     const bool enFormato = inicio || configurando || visor;
-    const bool resultados = paso == Paso::Leyendo || paso == Paso::Resultados || paso == Paso::Confirmando ||
-                            paso == Paso::Cargando;
+    const bool resultados =
+        paso == Paso::Leyendo || paso == Paso::Resultados || paso == Paso::Confirmando || paso == Paso::Cargando;
     const bool trabajando = paso == Paso::Leyendo || paso == Paso::Cargando;
     const bool confirmando = paso == Paso::Confirmando || paso == Paso::Cargando;
 
@@ -467,7 +473,9 @@ bool frmImportacionS::delimitado() const { return m_cboTipoArch->currentIndex() 
 
 QString frmImportacionS::delimitador() const { return m_cboDelimitador->currentText(); }
 
-void frmImportacionS::muestroInforme() { m_rchTB->setPlainText(QString(m_informe).replace(kFin, QStringLiteral("\n"))); }
+void frmImportacionS::muestroInforme() {
+    m_rchTB->setPlainText(QString(m_informe).replace(kFin, QStringLiteral("\n")));
+}
 
 void frmImportacionS::fijoEstadoBarra(const QString& texto) { m_statusBar->showMessage(texto); }
 
@@ -498,8 +506,8 @@ void frmImportacionS::llenoGrillaDiseno(bool abierta) {
         }
         m_grdDatos->setItem(i, 1, concepto);
         m_grdDatos->setItem(i, 2, celda(f.leyTipo));
-        m_grdDatos->setItem(i, 3, celda(f.esTitulo ? QString() : QString::number(f.longitud),
-                                        Qt::AlignRight | Qt::AlignVCenter));
+        m_grdDatos->setItem(
+            i, 3, celda(f.esTitulo ? QString() : QString::number(f.longitud), Qt::AlignRight | Qt::AlignVCenter));
         const int valores[2] = {f.desde, f.hasta};
         for (int k = 0; k < 2; ++k) {
             auto* c = celda(posicion(valores[k]), Qt::AlignRight | Qt::AlignVCenter);
@@ -573,7 +581,8 @@ void frmImportacionS::cmdConfigurar_Click() {
 void frmImportacionS::aceptoConfiguracion() {
     if (!m_importador)
         return;
-    const Diseno::ResultadoConfiguracion r = Diseno::chequearConfiguracion(m_importador->diseno(), posicionesDeGrilla());
+    const Diseno::ResultadoConfiguracion r =
+        Diseno::chequearConfiguracion(m_importador->diseno(), posicionesDeGrilla());
     if (!r.ok) {
         if (r.fila >= 0 && r.fila < m_grdDatos->rowCount())
             m_grdDatos->setCurrentCell(r.fila, r.columna);
@@ -603,12 +612,14 @@ void frmImportacionS::cmdImportar_Click() {
         return;
     }
     if (delimitado() && delimitador().isEmpty()) {
-        Mensajes::MostrarAdvertencia(QStringLiteral("Debe indicar el carácter Delimitador de los campos."), m_cboDelimitador);
+        Mensajes::MostrarAdvertencia(QStringLiteral("Debe indicar el carácter Delimitador de los campos."),
+                                     m_cboDelimitador);
         return;
     }
     // Files without an extension are common here: every file is offered.
-    const QString ruta = Mensajes::elegirArchivoAbrir(QStringLiteral("Seleccionar archivo de origen para la importación"),
-                                                      m_carpeta, QStringLiteral("Todos los archivos (*)"), this);
+    const QString ruta =
+        Mensajes::elegirArchivoAbrir(QStringLiteral("Seleccionar archivo de origen para la importación"), m_carpeta,
+                                     QStringLiteral("Todos los archivos (*)"), this);
     if (ruta.isEmpty())
         return;
     const QFileInfo info(ruta);
@@ -696,8 +707,8 @@ void frmImportacionS::pasoResultado() {
 // ---- results ----
 
 void frmImportacionS::cmdResulGra_Click() {
-    const QString ruta = Mensajes::elegirArchivoGuardar(QStringLiteral("Guardar resultados de la importación"), m_carpeta,
-                                                        QStringLiteral("Archivos de texto (*.txt)"), this);
+    const QString ruta = Mensajes::elegirArchivoGuardar(QStringLiteral("Guardar resultados de la importación"),
+                                                        m_carpeta, QStringLiteral("Archivos de texto (*.txt)"), this);
     if (ruta.isEmpty())
         return;
     QFile f(ruta);
@@ -739,8 +750,8 @@ void frmImportacionS::muestroRegistro() {
         concepto->setToolTip(concepto->text()); // the column is narrower than the longer concepts
         m_grdResultado->setItem(k, 1, concepto);
         const QVariant v = hay ? m_registros->Valor(k) : QVariant();
-        m_grdResultado->setItem(k, 2, celda(v.isNull() ? QString() : v.toString().trimmed(),
-                                            Qt::AlignRight | Qt::AlignVCenter));
+        m_grdResultado->setItem(
+            k, 2, celda(v.isNull() ? QString() : v.toString().trimmed(), Qt::AlignRight | Qt::AlignVCenter));
         m_grdResultado->setItem(k, 3, celda(QString()));
     }
     const int posicion = m_registros->AbsolutePosition();

@@ -25,21 +25,19 @@ void cambioCuit(ConexionBD& db, const QString& cuit, const QString& anterior, co
     if (anterior == nuevo)
         return;
     for (const char* tabla : {"PadronOperadores_Naiib", "PadronOperadores_UbicacionDelPuesto"})
-        db.EjecutarSQL(QStringLiteral("UPDATE %1 SET Ope_Cuit = ? WHERE Cuit = ? AND Ope_Cuit = ?")
-                           .arg(QString::fromUtf8(tabla)),
-                       {nuevo, cuit, anterior});
+        db.EjecutarSQL(
+            QStringLiteral("UPDATE %1 SET Ope_Cuit = ? WHERE Cuit = ? AND Ope_Cuit = ?").arg(QString::fromUtf8(tabla)),
+            {nuevo, cuit, anterior});
 }
 
 QString mensajeCuitDeclarado() {
-    return QStringLiteral(
-        "No puede modificar el C.U.I.T. del Operador porque fué incluido en declaraciones juradas.");
+    return QStringLiteral("No puede modificar el C.U.I.T. del Operador porque fué incluido en declaraciones juradas.");
 }
 
 Rechazo validoOperador(ConexionBD& db, const QString& cuitAgente, const Ingreso& d, const Actual& actual) {
     const QString cuit = QStringLiteral("txtCUIT");
     if (d.opeCuit == cuitAgente)
-        return Rechazo::en(
-            cuit, QStringLiteral("El C.U.I.T. del Operador no puede ser el mismo que el del Agente."));
+        return Rechazo::en(cuit, QStringLiteral("El C.U.I.T. del Operador no puede ser el mismo que el del Agente."));
     QString cond = QStringLiteral("Cuit = ? AND Ope_Cuit = ?");
     QVariantList p{cuitAgente, d.opeCuit};
     if (actual.modificando) {
@@ -48,8 +46,7 @@ Rechazo validoOperador(ConexionBD& db, const QString& cuitAgente, const Ingreso&
     }
     if (db.ExisteRegistro(QStringLiteral("PadronOperadores"), cond, p))
         return Rechazo::en(cuit, QStringLiteral("Ya existe un Operador con esa C.U.I.T."));
-    if (actual.modificando && d.opeCuit != actual.opeCuit &&
-        incluidoEnDeclaraciones(db, cuitAgente, actual.opeCuit))
+    if (actual.modificando && d.opeCuit != actual.opeCuit && incluidoEnDeclaraciones(db, cuitAgente, actual.opeCuit))
         return Rechazo::en(cuit, mensajeCuitDeclarado());
     const QString conv = d.convenioMultilateral.trimmed();
     QString mensaje;
@@ -57,34 +54,32 @@ Rechazo validoOperador(ConexionBD& db, const QString& cuitAgente, const Ingreso&
         return Rechazo::aceptado();
     // A "0" is refused by the check without a text of its own.
     return Rechazo::en(QStringLiteral("txtOpe_Nro_ConvMult"),
-                       mensaje.isEmpty()
-                           ? QStringLiteral("El número de Convenio Multilateral ingresado es incorrecto.")
-                           : mensaje);
+                       mensaje.isEmpty() ? QStringLiteral("El número de Convenio Multilateral ingresado es incorrecto.")
+                                         : mensaje);
 }
 
 Baja eliminoOperador(ConexionBD& db, const QString& cuit, const QString& opeCuit) {
     Transaccion t(db);
     Baja r = Baja::Retirado;
     if (incluidoEnDeclaraciones(db, cuit, opeCuit)) {
-        db.EjecutarSQL(
-            QStringLiteral("UPDATE PadronOperadores SET Est_Codigo = ? WHERE Cuit = ? AND Ope_Cuit = ?"),
-            {kRetirado, cuit, opeCuit});
+        db.EjecutarSQL(QStringLiteral("UPDATE PadronOperadores SET Est_Codigo = ? WHERE Cuit = ? AND Ope_Cuit = ?"),
+                       {kRetirado, cuit, opeCuit});
     } else {
-        for (const char* tabla :
-             {"PadronOperadores_Naiib", "PadronOperadores_UbicacionDelPuesto", "PadronOperadores"})
-            db.EjecutarSQL(QStringLiteral("DELETE FROM %1 WHERE Cuit = ? AND Ope_Cuit = ?")
-                               .arg(QString::fromUtf8(tabla)),
-                           {cuit, opeCuit});
+        for (const char* tabla : {"PadronOperadores_Naiib", "PadronOperadores_UbicacionDelPuesto", "PadronOperadores"})
+            db.EjecutarSQL(
+                QStringLiteral("DELETE FROM %1 WHERE Cuit = ? AND Ope_Cuit = ?").arg(QString::fromUtf8(tabla)),
+                {cuit, opeCuit});
         r = Baja::Eliminado;
     }
     t.confirmar();
     return r;
 }
 
-int proximoCodigoPuesto(ConexionBD& db, const QString& tabla, const QString& condicion, const QVariantList& parametros) {
-    auto rs = db.AbrirRecordset(QStringLiteral("SELECT max(Pue_Codigo) AS ultimo FROM %1 WHERE %2")
-                                    .arg(literalSql(tabla), condicion),
-                                parametros, ConexionBD::TipoRecordset::Instantanea);
+int proximoCodigoPuesto(ConexionBD& db, const QString& tabla, const QString& condicion,
+                        const QVariantList& parametros) {
+    auto rs = db.AbrirRecordset(
+        QStringLiteral("SELECT max(Pue_Codigo) AS ultimo FROM %1 WHERE %2").arg(literalSql(tabla), condicion),
+        parametros, ConexionBD::TipoRecordset::Instantanea);
     const QVariant v = rs->RecordCount() > 0 ? rs->Valor(QStringLiteral("ultimo")) : QVariant();
     return v.isNull() ? 1 : v.toInt() + 1;
 }

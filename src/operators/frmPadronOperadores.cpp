@@ -1,8 +1,8 @@
 #include "frmPadronOperadores.h"
 
-#include "common/ChequeosDocumento.h"
 #include "agent/frmActividades.h"
 #include "common/Carpetas.h"
+#include "common/ChequeosDocumento.h"
 #include "db/ErrorBD.h"
 #include "db/Recordset.h"
 #include "db/Sesion.h"
@@ -84,7 +84,8 @@ frmPadronOperadores::frmPadronOperadores(Sesion& sesion, QWidget* padre)
     m_convMult->setNromax(9999999999.0);
     m_convMult->setFixedWidth(110);
     m_lista->agregarCampo(QStringLiteral("Convenio Multilateral Nº :"), m_convMult,
-                          QStringLiteral("txtOpe_Nro_ConvMult"), QStringLiteral(";ENABLED=%1%3%;DTA=datosEmp;DEF=;REQ=NO;"));
+                          QStringLiteral("txtOpe_Nro_ConvMult"),
+                          QStringLiteral(";ENABLED=%1%3%;DTA=datosEmp;DEF=;REQ=NO;"));
     m_cboTipoDeEstado = new QComboBox;
     m_cboTipoDeEstado->setFixedWidth(180);
     m_lista->agregarCampo(QStringLiteral("Estado :"), m_cboTipoDeEstado, QStringLiteral("cboTipoDeEstado"), kTagLista);
@@ -129,9 +130,10 @@ GrillaDatos* frmPadronOperadores::grdDatos() const { return m_lista->grdDatos();
 QVariantList frmPadronOperadores::parametros() const { return {soloDigitos(m_sesion.cuitAgente)}; }
 
 std::vector<ColumnaGrilla> frmPadronOperadores::columnas() const {
-    return {{QStringLiteral("C.U.I.T."), QStringLiteral("Ope_CUIT"), 1100, Qt::AlignLeft, QStringLiteral("##-########-#")},
-            {QStringLiteral("Razón Social"), QStringLiteral("Ope_RazonSocial"), 2900, Qt::AlignLeft, {}},
-            {QStringLiteral("Estado"), QStringLiteral("Est_Descripcion"), 1000, Qt::AlignLeft, {}}};
+    return {
+        {QStringLiteral("C.U.I.T."), QStringLiteral("Ope_CUIT"), 1100, Qt::AlignLeft, QStringLiteral("##-########-#")},
+        {QStringLiteral("Razón Social"), QStringLiteral("Ope_RazonSocial"), 2900, Qt::AlignLeft, {}},
+        {QStringLiteral("Estado"), QStringLiteral("Est_Descripcion"), 1000, Qt::AlignLeft, {}}};
 }
 
 QString frmPadronOperadores::cuitActual() const {
@@ -198,12 +200,14 @@ void frmPadronOperadores::cargoArbol() {
             const char* texto;
             const char* tabla;
             const char* condicion;
-        } hojas[] = {{"frmActividades", "Actividades", "PadronOperadores_Naiib", "Cuit = ? AND Ope_Cuit = ? AND Act_Codigo = 1"},
-                     {"frmPadronOperadoresUbicacionPuesto", "Ubicación del Puesto", "PadronOperadores_UbicacionDelPuesto",
-                      "Cuit = ? AND Ope_Cuit = ?"}};
+        } hojas[] = {
+            {"frmActividades", "Actividades", "PadronOperadores_Naiib", "Cuit = ? AND Ope_Cuit = ? AND Act_Codigo = 1"},
+            {"frmPadronOperadoresUbicacionPuesto", "Ubicación del Puesto", "PadronOperadores_UbicacionDelPuesto",
+             "Cuit = ? AND Ope_Cuit = ?"}};
         for (const auto& h : hojas) {
-            const bool lleno = !ope.isEmpty() && m_sesion.declaraciones.ExisteRegistro(
-                                                     QString::fromUtf8(h.tabla), QString::fromUtf8(h.condicion), {cuit, ope});
+            const bool lleno =
+                !ope.isEmpty() && m_sesion.declaraciones.ExisteRegistro(QString::fromUtf8(h.tabla),
+                                                                        QString::fromUtf8(h.condicion), {cuit, ope});
             m_tvwDatosO->agregarHoja(raiz, QString::fromUtf8(h.texto), QString::fromUtf8(h.clave), lleno);
         }
         if (!abierta.isEmpty())

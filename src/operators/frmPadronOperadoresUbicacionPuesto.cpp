@@ -1,7 +1,7 @@
 #include "frmPadronOperadoresUbicacionPuesto.h"
 
-#include "db/Sesion.h"
 #include "db/Recordset.h"
+#include "db/Sesion.h"
 #include "db/UtilesBD.h"
 #include "forms/BotoneraMant.h"
 #include "forms/GrillaDatos.h"
@@ -37,14 +37,16 @@ frmPadronOperadoresUbicacionPuesto::frmPadronOperadoresUbicacionPuesto(Sesion& s
     setWindowTitle(QStringLiteral("Ubicación del Puesto de ") + encabezado);
     setTemaAyuda(11);
     setLista(m_lista);
-    FijarTag(m_lista->grdDatos(), m_conf.soloLectura ? QStringLiteral(";ENABLED=%0%;") : QStringLiteral(";ENABLED=%0%1%;"));
-    botonera()->agregarMantenimiento({{3, QStringLiteral("Importar"), QStringLiteral(";ACC=IMPORTAR;ENABLED=%0%4%;VISIBLE=99;")}});
+    FijarTag(m_lista->grdDatos(),
+             m_conf.soloLectura ? QStringLiteral(";ENABLED=%0%;") : QStringLiteral(";ENABLED=%0%1%;"));
+    botonera()->agregarMantenimiento(
+        {{3, QStringLiteral("Importar"), QStringLiteral(";ACC=IMPORTAR;ENABLED=%0%4%;VISIBLE=99;")}});
     if (m_conf.soloLectura)
         for (int i : {0, 1, 2, 3})
             FijarTag(cmdMant(i), kSoloLectura);
     const QString tag = QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=NO;");
-    for (auto [campo, etiqueta, columna] : {std::tuple{&m_nave, "Nave :", "Pue_Nave"},
-                                            std::tuple{&m_puesto, "Puesto :", "Pue_Puesto"}}) {
+    for (auto [campo, etiqueta, columna] :
+         {std::tuple{&m_nave, "Nave :", "Pue_Nave"}, std::tuple{&m_puesto, "Puesto :", "Pue_Puesto"}}) {
         auto* t = new TextoValidado;
         t->setMaxlength(50);
         t->setFiltroTecla(true);
@@ -73,7 +75,9 @@ std::vector<ColumnaGrilla> frmPadronOperadoresUbicacionPuesto::columnas() const 
             {QStringLiteral("Puesto"), QStringLiteral("Pue_Puesto"), 3500, Qt::AlignLeft, {}}};
 }
 
-QString frmPadronOperadoresUbicacionPuesto::tagAgregar(int) const { return m_conf.soloLectura ? kSoloLectura : ReglasLista::tagAgregar(0); }
+QString frmPadronOperadoresUbicacionPuesto::tagAgregar(int) const {
+    return m_conf.soloLectura ? kSoloLectura : ReglasLista::tagAgregar(0);
+}
 
 Rechazo frmPadronOperadoresUbicacionPuesto::validar(const Recordset*) {
     return Puestos::validoPuesto(m_nave->text(), m_puesto->text());

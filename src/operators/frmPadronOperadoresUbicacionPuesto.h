@@ -17,7 +17,6 @@ public:
 
     static void Inicializo(Sesion& sesion, const QString& opeCuit, const QString& encabezado, QWidget* padre = nullptr);
 
-
 protected:
     // The declaration's twin gives its own table, condition and read-only buttons.
     struct Configuracion {
@@ -27,7 +26,6 @@ protected:
         bool soloLectura = false;
     };
     frmPadronOperadoresUbicacionPuesto(Sesion& sesion, const QString& encabezado, Configuracion c, QWidget* padre);
-
 
 private:
     QString tabla() const override { return m_conf.tabla; }

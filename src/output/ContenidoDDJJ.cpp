@@ -24,9 +24,7 @@ QString enBlanco(QString texto) {
     return texto;
 }
 
-bool nulo(const QVariant& v) {
-    return !v.isValid() || v.isNull();
-}
+bool nulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 // A number as NUMERO reads it: typed numbers, and text with "." as the decimal separator.
 double numeroDe(const QVariant& v) {
@@ -125,7 +123,7 @@ struct Quien {
 // One record, field after field; a value that does not fit stops the generation with a message
 // that names the field and whose row it is.
 class Registro {
-  public:
+public:
     Registro(const char* tipo, Quien quien) : m_tipo(tipo), m_quien(std::move(quien)) {
         m_texto.reserve(256);
         m_texto = QLatin1String(tipo);
@@ -145,18 +143,17 @@ class Registro {
     }
     const QString& resultado() const { return m_texto; }
 
-  private:
+private:
     Registro& agregar(const QString& f, const QVariant& valor, int ancho, const char* campo, bool numerico) {
         if (f.size() != ancho) {
             QString que = QLatin1String(campo);
             if (numerico)
                 que += QStringLiteral(" (%1)").arg(GeneradorXML::textoValor(valor));
-            throw ErrorSalida(
-                QStringLiteral("No se puede generar la declaración jurada: el valor de %1 %2 no cabe "
-                               "en las %3 posiciones de su campo (registro %4).")
-                    .arg(que, m_quien.describir())
-                    .arg(ancho)
-                    .arg(QLatin1String(m_tipo)));
+            throw ErrorSalida(QStringLiteral("No se puede generar la declaración jurada: el valor de %1 %2 no cabe "
+                                             "en las %3 posiciones de su campo (registro %4).")
+                                  .arg(que, m_quien.describir())
+                                  .arg(ancho)
+                                  .arg(QLatin1String(m_tipo)));
         }
         m_texto += f;
         return *this;
@@ -187,7 +184,7 @@ QString Quien::describir() const {
 
 // A statement whose columns' kinds are read once, not for every value.
 class Filas {
-  public:
+public:
     Filas(ConexionBD& db, const QString& sql, const QVariantList& parametros) : m_s(db, sql, parametros) {
         for (int i = 0; i < m_s.columnas(); ++i)
             m_tipos.push_back(tipoDesdeDeclarado(m_s.declarado(i)));
@@ -195,17 +192,14 @@ class Filas {
     bool siguiente() { return m_s.siguiente(); }
     QVariant valor(int i) const { return m_s.valor(i, m_tipos[size_t(i)]); }
 
-  private:
+private:
     Sentencia m_s;
     std::vector<TipoCampo> m_tipos;
 };
 
-
 } // namespace
 
-int ContenidoDDJJ::revision() {
-    return TOLVANES_REVISION;
-}
+int ContenidoDDJJ::revision() { return TOLVANES_REVISION; }
 
 ContenidoDDJJ::ContenidoDDJJ(ConexionBD& declaraciones, ConexionBD& anfitrion, const DeclaracionActual& dj,
                              const QString& razonSocialAgente)
@@ -229,17 +223,14 @@ void ContenidoDDJJ::verificoDatos() {
     if (!m_db.ExisteRegistro(QStringLiteral("ddjj"), condicion(), clave()))
         throw ErrorSalida(QStringLiteral("La declaración jurada no existe."));
     if (!m_db.ExisteRegistro(QStringLiteral("DatosFormales"), QStringLiteral("Cuit = ?"), {m_dj.cuit}))
-        throw ErrorSalida(
-            QStringLiteral("No se puede generar la declaración jurada: faltan los datos formales del "
-                           "agente de información."));
+        throw ErrorSalida(QStringLiteral("No se puede generar la declaración jurada: faltan los datos formales del "
+                                         "agente de información."));
     if (!m_db.ExisteRegistro(QStringLiteral("DatosFirmante"), QStringLiteral("cuit = ?"), {m_dj.cuit}))
-        throw ErrorSalida(
-            QStringLiteral("No se puede generar la declaración jurada: faltan los datos del firmante "
-                           "de las declaraciones juradas."));
+        throw ErrorSalida(QStringLiteral("No se puede generar la declaración jurada: faltan los datos del firmante "
+                                         "de las declaraciones juradas."));
     if (!m_anfitrion.Abierta())
-        throw ErrorSalida(
-            QStringLiteral("No se puede generar la declaración jurada: la base del anfitrión no está "
-                           "abierta."));
+        throw ErrorSalida(QStringLiteral("No se puede generar la declaración jurada: la base del anfitrión no está "
+                                         "abierta."));
 }
 
 void ContenidoDDJJ::agregar(xmlNode* raiz, int tipo, const QString& registro) {
@@ -257,9 +248,8 @@ DocumentoXml ContenidoDDJJ::documento(const QVariant& tamanio) {
     generador.AgregarSeccionXml(raiz, QStringLiteral("DATOS-CONTROL"));
     xmlNode* control = DocumentoXml::ultimoHijo(raiz);
     const std::pair<const char*, const char*> hijos[] = {
-        {"NUMERO-COMPROBANTE", ""}, {"FECHA-CARGA", ""},  {"HORA-CARGA", ""},
-        {"OPERADOR-CARGA", ""},     {"PUESTO-CARGA", ""}, {"MARCA-TRANSFERIDO", "NO"},
-        {"FECHA-TRANSFERIDO", "0"}};
+        {"NUMERO-COMPROBANTE", ""}, {"FECHA-CARGA", ""},         {"HORA-CARGA", ""},        {"OPERADOR-CARGA", ""},
+        {"PUESTO-CARGA", ""},       {"MARCA-TRANSFERIDO", "NO"}, {"FECHA-TRANSFERIDO", "0"}};
     for (const auto& [nombre, texto] : hijos) {
         generador.AgregarSeccionXml(control, QLatin1String(nombre));
         if (*texto)
@@ -318,20 +308,16 @@ DocumentoXml ContenidoDDJJ::GenerarXmlTolvanes() {
     return doc;
 }
 
-DocumentoXml ContenidoDDJJ::GenerarXmlControl(qint64 tamanio) {
-    return documento(QVariant(tamanio));
-}
+DocumentoXml ContenidoDDJJ::GenerarXmlControl(qint64 tamanio) { return documento(QVariant(tamanio)); }
 
 void ContenidoDDJJ::REG_01(xmlNode* raiz) {
-    Filas firmante(
-        m_db,
-        QStringLiteral("SELECT Fir_ApelliyNombre, Fir_Caracter, Fir_TipoDocume, Fir_NroDocume, Fir_Email "
-                       "FROM DatosFirmante WHERE cuit = ? ORDER BY rowid LIMIT 1"),
-        {m_dj.cuit});
+    Filas firmante(m_db,
+                   QStringLiteral("SELECT Fir_ApelliyNombre, Fir_Caracter, Fir_TipoDocume, Fir_NroDocume, Fir_Email "
+                                  "FROM DatosFirmante WHERE cuit = ? ORDER BY rowid LIMIT 1"),
+                   {m_dj.cuit});
     if (!firmante.siguiente())
-        throw ErrorSalida(
-            QStringLiteral("No se puede generar la declaración jurada: faltan los datos del firmante "
-                           "de las declaraciones juradas."));
+        throw ErrorSalida(QStringLiteral("No se puede generar la declaración jurada: faltan los datos del firmante "
+                                         "de las declaraciones juradas."));
     Filas s(m_db,
             QStringLiteral("SELECT Naj_Codigo, Reg_Codigo, InscripcionIIBB, AltaImpuesto, Iva_Codigo "
                            "FROM DatosFormales WHERE Cuit = ? ORDER BY rowid"),
@@ -363,10 +349,9 @@ void ContenidoDDJJ::REG_01(xmlNode* raiz) {
 
 namespace {
 // The columns of an address from t_Calle on, shared by records 02 and 06.
-const char* const kColaDomicilio =
-    "d.t_Calle, d.n_Numero, d.b_Sin_Numero, d.n_Ruta, d.t_Km, d.t_Torre, d.t_Piso, "
-    "d.t_Depto, d.t_Manzana, d.n_Localidad, d.n_Partido, d.n_CPostal, d.n_TelPref, "
-    "d.n_TelNro, d.n_FaxPref, d.n_FaxNro, d.t_EMail, d.t_Observacion";
+const char* const kColaDomicilio = "d.t_Calle, d.n_Numero, d.b_Sin_Numero, d.n_Ruta, d.t_Km, d.t_Torre, d.t_Piso, "
+                                   "d.t_Depto, d.t_Manzana, d.n_Localidad, d.n_Partido, d.n_CPostal, d.n_TelPref, "
+                                   "d.n_TelNro, d.n_FaxPref, d.n_FaxNro, d.t_EMail, d.t_Observacion";
 
 void colaDomicilio(Registro& r, const Filas& s, int desde) {
     auto v = [&](int i) { return s.valor(desde + i); };
@@ -425,15 +410,13 @@ void ContenidoDDJJ::REG_02(xmlNode* raiz, int clase) {
 }
 
 void ContenidoDDJJ::REG_03(xmlNode* raiz) {
-    Filas s(
-        m_anfitrion,
-        QStringLiteral("SELECT d.calle, d.nro, d.sector, d.torre, d.piso, d.dtoOfLoc, d.manzana, d.barrio, "
-                       "d.tipobarrio, d.localidad, d.partido, d.CodProv, d.CodPostal "
-                       "FROM DOMICILIO d INNER JOIN Contribs c ON d.ncontrib = c.nContrib "
-                       "WHERE d.domFiscal <> 0 AND c.cuit = ? ORDER BY d.rowid"),
-        {formatoCuit(m_dj.cuit)});
-    const Quien quien{
-        Quien::Texto, QStringLiteral("del domicilio fiscal que registra el sistema anfitrión"), {}};
+    Filas s(m_anfitrion,
+            QStringLiteral("SELECT d.calle, d.nro, d.sector, d.torre, d.piso, d.dtoOfLoc, d.manzana, d.barrio, "
+                           "d.tipobarrio, d.localidad, d.partido, d.CodProv, d.CodPostal "
+                           "FROM DOMICILIO d INNER JOIN Contribs c ON d.ncontrib = c.nContrib "
+                           "WHERE d.domFiscal <> 0 AND c.cuit = ? ORDER BY d.rowid"),
+            {formatoCuit(m_dj.cuit)});
+    const Quien quien{Quien::Texto, QStringLiteral("del domicilio fiscal que registra el sistema anfitrión"), {}};
     while (s.siguiente()) {
         Registro r("03", quien);
         r.texto(s.valor(0), 20, "calle")
@@ -514,9 +497,7 @@ void ContenidoDDJJ::REG_08(xmlNode* raiz) {
             clave());
     while (s.siguiente()) {
         Registro r("08", {Quien::Operador, s.valor(0), {}});
-        r.numero(s.valor(0), 11, "Ope_Cuit")
-            .texto(s.valor(1), 6, "codNaiib")
-            .texto(s.valor(2), 1, "Act_Codigo_XML");
+        r.numero(s.valor(0), 11, "Ope_Cuit").texto(s.valor(1), 6, "codNaiib").texto(s.valor(2), 1, "Act_Codigo_XML");
         agregar(raiz, 8, r.resultado());
     }
 }
@@ -538,9 +519,13 @@ void ContenidoDDJJ::REG_09(xmlNode* raiz) {
     }
 }
 
-void ContenidoDDJJ::REG_10(xmlNode* raiz) { contraparte(raiz, 10, QStringLiteral("Ven"), QStringLiteral("TotalComprado")); }
+void ContenidoDDJJ::REG_10(xmlNode* raiz) {
+    contraparte(raiz, 10, QStringLiteral("Ven"), QStringLiteral("TotalComprado"));
+}
 
-void ContenidoDDJJ::REG_11(xmlNode* raiz) { contraparte(raiz, 11, QStringLiteral("Com"), QStringLiteral("TotalVendido")); }
+void ContenidoDDJJ::REG_11(xmlNode* raiz) {
+    contraparte(raiz, 11, QStringLiteral("Com"), QStringLiteral("TotalVendido"));
+}
 
 // Sellers (10) and buyers (11) share one layout: operator, CUIT, operations and total.
 void ContenidoDDJJ::contraparte(xmlNode* raiz, int tipo, const QString& prefijo, const QString& total) {
@@ -553,7 +538,8 @@ void ContenidoDDJJ::contraparte(xmlNode* raiz, int tipo, const QString& prefijo,
                 .arg(cuit, cantidad, importe, tabla, condicion()),
             clave());
     const QByteArray numero = QByteArray::number(tipo);
-    const QByteArray nombreCuit = cuit.toLatin1(), nombreCantidad = cantidad.toLatin1(), nombreImporte = importe.toLatin1();
+    const QByteArray nombreCuit = cuit.toLatin1(), nombreCantidad = cantidad.toLatin1(),
+                     nombreImporte = importe.toLatin1();
     while (s.siguiente()) {
         Registro r(numero.constData(), {tipo == 10 ? Quien::Vendedor : Quien::Comprador, s.valor(0), s.valor(1)});
         r.numero(s.valor(0), 11, "Ope_Cuit")

@@ -11,7 +11,7 @@ class ConexionBD;
 // The two documents of a generated declaration: the declaration document (header and every datum
 // as fixed-width records) and the control document (the header and the declaration's size).
 class ContenidoDDJJ {
-  public:
+public:
     // The program's own version, written into both documents and record 01.
     static constexpr int kVersionMayor = 1;
     static constexpr int kVersionMenor = 0;
@@ -38,7 +38,7 @@ class ContenidoDDJJ {
     // back wider than w (+ d), never cut, so the record builder can refuse it.
     static QString cadenaSAD(const QVariant& valor, const QString& tipo, int ancho, int decimales = 0);
 
-  private:
+private:
     DocumentoXml documento(const QVariant& tamanio);
     void REG_01(xmlNode* raiz);
     void REG_02(xmlNode* raiz, int clase);

@@ -10,12 +10,8 @@
 namespace {
 const char* const kCodificacion = "iso-8859-1";
 
-QByteArray utf8(const QString& texto) {
-    return DocumentoXml::textoPermitido(texto).toUtf8();
-}
-const xmlChar* x(const QByteArray& b) {
-    return reinterpret_cast<const xmlChar*>(b.constData());
-}
+QByteArray utf8(const QString& texto) { return DocumentoXml::textoPermitido(texto).toUtf8(); }
+const xmlChar* x(const QByteArray& b) { return reinterpret_cast<const xmlChar*>(b.constData()); }
 
 bool esLatin1(const QString& texto) {
     for (QChar c : texto)
@@ -32,9 +28,7 @@ DocumentoXml::~DocumentoXml() {
         xmlFreeDoc(m_doc);
 }
 
-DocumentoXml::DocumentoXml(DocumentoXml&& otro) noexcept : m_doc(otro.m_doc) {
-    otro.m_doc = nullptr;
-}
+DocumentoXml::DocumentoXml(DocumentoXml&& otro) noexcept : m_doc(otro.m_doc) { otro.m_doc = nullptr; }
 
 DocumentoXml& DocumentoXml::operator=(DocumentoXml&& otro) noexcept {
     if (this != &otro) {
@@ -46,9 +40,7 @@ DocumentoXml& DocumentoXml::operator=(DocumentoXml&& otro) noexcept {
     return *this;
 }
 
-xmlNode* DocumentoXml::raiz() const {
-    return xmlDocGetRootElement(m_doc);
-}
+xmlNode* DocumentoXml::raiz() const { return xmlDocGetRootElement(m_doc); }
 
 xmlNode* DocumentoXml::crearRaiz(const QString& nombre) {
     const QByteArray n = utf8(nombre);
@@ -96,9 +88,7 @@ void DocumentoXml::fijarAtributo(xmlNode* elemento, const QString& nombre, const
     xmlSetProp(elemento, x(n), x(v));
 }
 
-xmlNode* DocumentoXml::ultimoHijo(xmlNode* padre) {
-    return xmlGetLastChild(padre);
-}
+xmlNode* DocumentoXml::ultimoHijo(xmlNode* padre) { return xmlGetLastChild(padre); }
 
 QString DocumentoXml::textoPermitido(const QString& texto) {
     bool limpio = true;
@@ -181,8 +171,7 @@ bool DocumentoXml::guardar(const QString& ruta, QString* error) const {
     QFile archivo(ruta);
     if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         if (error)
-            *error =
-                QStringLiteral("No se pudo escribir el archivo «%1»: %2").arg(ruta, archivo.errorString());
+            *error = QStringLiteral("No se pudo escribir el archivo «%1»: %2").arg(ruta, archivo.errorString());
         return false;
     }
     const bool ok = guardar(archivo, error);

@@ -11,7 +11,7 @@ typedef struct _xmlNode xmlNode;
 // declaration <?xml version="1.0" encoding="iso-8859-1"?>; text the encoding cannot hold is
 // written as character references, and characters XML forbids are dropped.
 class DocumentoXml {
-  public:
+public:
     DocumentoXml();
     ~DocumentoXml();
     DocumentoXml(const DocumentoXml&) = delete;
@@ -41,6 +41,6 @@ class DocumentoXml {
     // Text as XML 1.0 allows it (control characters and non-characters dropped).
     static QString textoPermitido(const QString& texto);
 
-  private:
+private:
     xmlDoc* m_doc = nullptr;
 };

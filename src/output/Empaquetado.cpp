@@ -19,12 +19,10 @@ namespace {
 
 constexpr int kNivelDeflate = 6;
 
-QString errorZip(zip_error_t* e) {
-    return QString::fromLocal8Bit(zip_error_strerror(e));
-}
+QString errorZip(zip_error_t* e) { return QString::fromLocal8Bit(zip_error_strerror(e)); }
 
 class Zip {
-  public:
+public:
     explicit Zip(const QDateTime& momento) : m_momento(momento.toSecsSinceEpoch()) {
         zip_error_init(&m_error);
         m_memoria = zip_source_buffer_create(nullptr, 0, 0, &m_error);
@@ -73,26 +71,24 @@ class Zip {
         const zip_int64_t largo = zip_source_tell(m_memoria);
         zip_source_seek(m_memoria, 0, SEEK_SET);
         QByteArray bytes(qsizetype(largo), Qt::Uninitialized);
-        const zip_int64_t leido =
-            largo > 0 ? zip_source_read(m_memoria, bytes.data(), zip_uint64_t(largo)) : 0;
+        const zip_int64_t leido = largo > 0 ? zip_source_read(m_memoria, bytes.data(), zip_uint64_t(largo)) : 0;
         zip_source_close(m_memoria);
         if (leido != largo)
             fallarFuente();
         return bytes;
     }
 
-  private:
+private:
     [[noreturn]] void fallar() {
-        throw ErrorSalida(
-            QStringLiteral("No se pudo armar el archivo comprimido: %1").arg(errorZip(&m_error)));
+        throw ErrorSalida(QStringLiteral("No se pudo armar el archivo comprimido: %1").arg(errorZip(&m_error)));
     }
     [[noreturn]] void fallarZip() {
         throw ErrorSalida(QStringLiteral("No se pudo armar el archivo comprimido: %1")
                               .arg(QString::fromLocal8Bit(zip_strerror(m_zip))));
     }
     [[noreturn]] void fallarFuente() {
-        throw ErrorSalida(QStringLiteral("No se pudo armar el archivo comprimido: %1")
-                              .arg(errorZip(zip_source_error(m_memoria))));
+        throw ErrorSalida(
+            QStringLiteral("No se pudo armar el archivo comprimido: %1").arg(errorZip(zip_source_error(m_memoria))));
     }
 
     qint64 m_momento;
@@ -107,16 +103,13 @@ bool esArchivoPrevio(const QString& nombre, const QString& prefijo) {
 
 QStringList coincidencias(const QString& carpeta, const QString& prefijo) {
     QStringList nombres;
-    for (const QFileInfo& f :
-         QDir(carpeta).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+    for (const QFileInfo& f : QDir(carpeta).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
         if (esArchivoPrevio(f.fileName(), prefijo))
             nombres << f.fileName();
     return nombres;
 }
 
-QString sinBlancoFinal(const QString& base) {
-    return base.endsWith(QLatin1Char(' ')) ? base.chopped(1) : base;
-}
+QString sinBlancoFinal(const QString& base) { return base.endsWith(QLatin1Char(' ')) ? base.chopped(1) : base; }
 
 } // namespace
 
@@ -134,8 +127,7 @@ void empaquetar(QIODevice& destino, const QByteArray& declaracion, const QByteAr
                 const QDateTime& momento) {
     const QByteArray bytes = empaquetar(declaracion, control, momento);
     if (destino.write(bytes) != bytes.size())
-        throw ErrorSalida(
-            QStringLiteral("No se pudo escribir el archivo comprimido: %1").arg(destino.errorString()));
+        throw ErrorSalida(QStringLiteral("No se pudo escribir el archivo comprimido: %1").arg(destino.errorString()));
 }
 
 QString huella(const QByteArray& bytes) {
@@ -152,17 +144,13 @@ QStringList archivosPrevios(const QString& carpeta, const QString& base) {
     return coincidencias(carpeta, sinBlancoFinal(base));
 }
 
-bool existeSalida(const QString& carpeta, const QString& base) {
-    return !coincidencias(carpeta, base).isEmpty();
-}
+bool existeSalida(const QString& carpeta, const QString& base) { return !coincidencias(carpeta, base).isEmpty(); }
 
 QString mensajeColision() {
     return QStringLiteral("Ya existe un archivo del contribuyente generado hoy en está carpeta.");
 }
 
-QString carpetaTrabajo() {
-    return Carpetas::enPrograma(QStringLiteral("trabajo"));
-}
+QString carpetaTrabajo() { return Carpetas::enPrograma(QStringLiteral("trabajo")); }
 
 Resultado GuardarYEmpaquetar(const QString& carpeta, const QString& base, const DocumentoXml& declaracion,
                              const std::function<QByteArray(qint64)>& control, bool sobreescribir,
@@ -181,8 +169,7 @@ Resultado GuardarYEmpaquetar(const QString& carpeta, const QString& base, const 
         const QString trabajo = carpetaTrabajo();
         QDir().mkpath(trabajo);
         QFile copia(QDir(trabajo).filePath(kDeclaracion));
-        if (!copia.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            copia.write(documento) != documento.size()) {
+        if (!copia.open(QIODevice::WriteOnly | QIODevice::Truncate) || copia.write(documento) != documento.size()) {
             r.mensaje = QStringLiteral("No se pudo escribir en la carpeta de trabajo «%1»: %2")
                             .arg(trabajo, copia.errorString());
             return r;

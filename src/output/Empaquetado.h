@@ -20,8 +20,7 @@ inline const QString kControl = QStringLiteral("Control.xml");
 
 // Both throw ErrorSalida when the archive cannot be made.
 QByteArray empaquetar(const QByteArray& declaracion, const QByteArray& control, const QDateTime& momento);
-void empaquetar(QIODevice& destino, const QByteArray& declaracion, const QByteArray& control,
-                const QDateTime& momento);
+void empaquetar(QIODevice& destino, const QByteArray& declaracion, const QByteArray& control, const QDateTime& momento);
 
 // MD5 of the bytes, lowercase hex.
 QString huella(const QByteArray& bytes);

@@ -3,11 +3,11 @@
 #include "ContenidoDDJJ.h"
 #include "Empaquetado.h"
 #include "ErrorSalida.h"
-#include "db/Sesion.h"
 #include "common/Caracteres.h"
 #include "common/Carpetas.h"
 #include "common/Reloj.h"
 #include "db/ConexionBD.h"
+#include "db/Sesion.h"
 #include "db/Transaccion.h"
 #include "db/UtilesBD.h"
 
@@ -37,17 +37,14 @@ QString mensajeMultas() {
     return QStringLiteral("Las declaraciones juradas de multas se generan desde «Pago de multas».");
 }
 
-QString mensajeExito() {
-    return QStringLiteral("La Declaración Jurada ha sido generada con éxito.");
-}
+QString mensajeExito() { return QStringLiteral("La Declaración Jurada ha sido generada con éxito."); }
 
 bool razonSocialValida(const QString& razonSocial) { return Caracteres::textoPermitido(razonSocial.trimmed()); }
 
 QString verificoApertura(ConexionBD& declaraciones, const QString& razonSocial, const DeclaracionActual& dj) {
     if (!razonSocialValida(razonSocial))
         return mensajeRazonSocial();
-    if (!declaraciones.ExisteRegistro(QStringLiteral("DatosOperadores"), condicionClaveDDJJ(),
-                                      clave(dj)))
+    if (!declaraciones.ExisteRegistro(QStringLiteral("DatosOperadores"), condicionClaveDDJJ(), clave(dj)))
         return mensajeSinOperadores();
     return {};
 }
@@ -58,9 +55,8 @@ std::optional<QDate> buscoVencimiento(ConexionBD& conexion, int anio, int period
                              QStringLiteral("v_anio = ? AND v_periodo = ?"), QVariant(), {anio, periodo});
     if (!v.isValid() || v.isNull())
         return std::nullopt;
-    const QDate dia = v.typeId() == QMetaType::QDateTime
-                          ? v.toDateTime().date()
-                          : QDate::fromString(v.toString().left(10), Qt::ISODate);
+    const QDate dia = v.typeId() == QMetaType::QDateTime ? v.toDateTime().date()
+                                                         : QDate::fromString(v.toString().left(10), Qt::ISODate);
     if (!dia.isValid())
         return std::nullopt;
     return dia;
@@ -68,8 +64,8 @@ std::optional<QDate> buscoVencimiento(ConexionBD& conexion, int anio, int period
 
 QString obtenerTipoDj(ConexionBD& conexion, int tipo) {
     return conexion
-        .BuscarValor(QStringLiteral("TipoDDJJ"), QStringLiteral("descrip"), QStringLiteral("IdTipoDJ = ?"),
-                     QString(), {tipo})
+        .BuscarValor(QStringLiteral("TipoDDJJ"), QStringLiteral("descrip"), QStringLiteral("IdTipoDJ = ?"), QString(),
+                     {tipo})
         .toString();
 }
 
@@ -99,11 +95,10 @@ void IndicarGeneracionDDJJ(ConexionBD& declaraciones, const DeclaracionActual& d
     const QDateTime ahora = Reloj::ahora();
     QVariantList parametros{ahora.date(), ahora, vencimiento.isValid() ? QVariant(vencimiento) : QVariant()};
     parametros += clave(dj);
-    declaraciones.EjecutarSQL(
-        QStringLiteral("UPDATE ddjj SET Dj_Generada = 'Si', Dj_FechaGenerada = ?, Dj_Hora = ?, "
-                       "Dj_FechaVencimiento = ? WHERE ") +
-            condicionClaveDDJJ(),
-        parametros);
+    declaraciones.EjecutarSQL(QStringLiteral("UPDATE ddjj SET Dj_Generada = 'Si', Dj_FechaGenerada = ?, Dj_Hora = ?, "
+                                             "Dj_FechaVencimiento = ? WHERE ") +
+                                  condicionClaveDDJJ(),
+                              parametros);
 }
 
 Resultado generar(ConexionBD& declaraciones, ConexionBD& anfitrion, const Pedido& pedido) {
@@ -114,8 +109,7 @@ Resultado generar(ConexionBD& declaraciones, ConexionBD& anfitrion, const Pedido
         return r;
     }
     try {
-        if (!declaraciones.ExisteRegistro(QStringLiteral("ddjj"), condicionClaveDDJJ(),
-                                          clave(dj))) {
+        if (!declaraciones.ExisteRegistro(QStringLiteral("ddjj"), condicionClaveDDJJ(), clave(dj))) {
             r.mensaje = QStringLiteral("La declaración jurada no existe.");
             return r;
         }
@@ -132,8 +126,8 @@ Resultado generar(ConexionBD& declaraciones, ConexionBD& anfitrion, const Pedido
         const DocumentoXml documento = contenido.GenerarXmlTolvanes();
         const Empaquetado::Resultado e = Empaquetado::GuardarYEmpaquetar(
             pedido.carpeta, base, documento,
-            [&contenido](qint64 tamanio) { return contenido.GenerarXmlControl(tamanio).bytes(); },
-            pedido.sobreescribir, Reloj::hoy().startOfDay());
+            [&contenido](qint64 tamanio) { return contenido.GenerarXmlControl(tamanio).bytes(); }, pedido.sobreescribir,
+            Reloj::hoy().startOfDay());
         if (!e.ok) {
             r.mensaje = e.mensaje;
             return r;
@@ -157,8 +151,7 @@ Resultado generar(ConexionBD& declaraciones, ConexionBD& anfitrion, const Pedido
 }
 
 Resultado generar(Sesion& sesion, const QDate& vencimiento, const QString& carpeta) {
-    Pedido pedido{sesion.declaracion, sesion.razonSocialAgente, vencimiento, carpeta,
-                  sesion.sobreescribirSalida};
+    Pedido pedido{sesion.declaracion, sesion.razonSocialAgente, vencimiento, carpeta, sesion.sobreescribirSalida};
     return generar(sesion.declaraciones, sesion.anfitrion, pedido);
 }
 

@@ -20,8 +20,7 @@ QString sinComillas(const QString& nombre) {
     // The engine hands the alias over without its quotes; a quoted name is accepted as well.
     if (nombre.size() >= 2) {
         const QChar a = nombre.front(), z = nombre.back();
-        if ((a == QLatin1Char('\'') && z == QLatin1Char('\'')) ||
-            (a == QLatin1Char('"') && z == QLatin1Char('"')) ||
+        if ((a == QLatin1Char('\'') && z == QLatin1Char('\'')) || (a == QLatin1Char('"') && z == QLatin1Char('"')) ||
             (a == QLatin1Char('[') && z == QLatin1Char(']')))
             return nombre.mid(1, nombre.size() - 2);
     }
@@ -61,9 +60,7 @@ bool GeneradorXML::esNumero(const QString& texto) {
     return digito;
 }
 
-bool GeneradorXML::esFecha(const QString& texto) {
-    return Regional::leerFecha(texto).isValid();
-}
+bool GeneradorXML::esFecha(const QString& texto) { return Regional::leerFecha(texto).isValid(); }
 
 QString GeneradorXML::textoValor(const QVariant& valor) {
     if (!valor.isValid() || valor.isNull())

@@ -13,7 +13,7 @@ typedef struct _xmlNode xmlNode;
 //   name/LnDm     n digits, m of them decimals
 // and a name that begins with "att" becomes an attribute of the section element.
 class GeneradorXML {
-  public:
+public:
     void AsignarConexionXml(ConexionBD& conexion) { m_conexion = &conexion; }
 
     // Appends the element seccion to padre and, when select is not blank, fills it from the rows
@@ -37,6 +37,6 @@ class GeneradorXML {
     static bool esNumero(const QString& texto);
     static bool esFecha(const QString& texto);
 
-  private:
+private:
     ConexionBD* m_conexion = nullptr;
 };

@@ -1,12 +1,12 @@
 #include "frmLiqDDJJ.h"
 
 #include "Generacion.h"
-#include "db/Sesion.h"
 #include "common/Reloj.h"
 #include "db/ConexionBD.h"
 #include "db/ErrorBD.h"
-#include "forms/ControlFecha.h"
+#include "db/Sesion.h"
 #include "forms/BotoneraMant.h"
+#include "forms/ControlFecha.h"
 #include "forms/Iconos.h"
 #include "forms/Mensajes.h"
 #include "forms/Tag.h"
@@ -104,12 +104,16 @@ frmLiqDDJJ::frmLiqDDJJ(Sesion& sesion, QWidget* padre) : QDialog(padre), m_sesio
     int fila = 0;
     auto izquierda = Qt::AlignLeft | Qt::AlignVCenter;
     auto derecha = Qt::AlignRight | Qt::AlignVCenter;
-    campos->addWidget(etiqueta(QStringLiteral("lblAnio"), QStringLiteral("Año:"), m_txtAnio, m_fmeGeneracion), fila, 0, derecha);
+    campos->addWidget(etiqueta(QStringLiteral("lblAnio"), QStringLiteral("Año:"), m_txtAnio, m_fmeGeneracion), fila, 0,
+                      derecha);
     campos->addWidget(m_txtAnio, fila, 1, izquierda);
-    campos->addWidget(etiqueta(QStringLiteral("lblPeriodo"), QStringLiteral("Período:"), m_txtPeriodo, m_fmeGeneracion), fila, 2, derecha);
+    campos->addWidget(etiqueta(QStringLiteral("lblPeriodo"), QStringLiteral("Período:"), m_txtPeriodo, m_fmeGeneracion),
+                      fila, 2, derecha);
     campos->addWidget(m_txtPeriodo, fila, 3, izquierda);
     ++fila;
-    campos->addWidget(etiqueta(QStringLiteral("lblTipoDDJJ"), QStringLiteral("Tipo de DDJJ:"), m_txtTipoDDJJ, m_fmeGeneracion), fila, 0, derecha);
+    campos->addWidget(
+        etiqueta(QStringLiteral("lblTipoDDJJ"), QStringLiteral("Tipo de DDJJ:"), m_txtTipoDDJJ, m_fmeGeneracion), fila,
+        0, derecha);
     auto* tipo = new QHBoxLayout;
     tipo->addWidget(m_txtTipoDDJJ);
     tipo->addSpacing(8);
@@ -118,7 +122,9 @@ frmLiqDDJJ::frmLiqDDJJ(Sesion& sesion, QWidget* padre) : QDialog(padre), m_sesio
     tipo->addStretch();
     campos->addLayout(tipo, fila, 1, 1, 3);
     ++fila;
-    campos->addWidget(etiqueta(QStringLiteral("lblFechaVence"), QStringLiteral("Fecha de Vencimiento:"), m_txtFechaVence, m_fmeGeneracion), fila, 0, derecha);
+    campos->addWidget(etiqueta(QStringLiteral("lblFechaVence"), QStringLiteral("Fecha de Vencimiento:"),
+                               m_txtFechaVence, m_fmeGeneracion),
+                      fila, 0, derecha);
     auto* vence = new QHBoxLayout;
     vence->addWidget(m_txtFechaVence);
     vence->addSpacing(8);
@@ -127,7 +133,9 @@ frmLiqDDJJ::frmLiqDDJJ(Sesion& sesion, QWidget* padre) : QDialog(padre), m_sesio
     vence->addStretch();
     campos->addLayout(vence, fila, 1, 1, 3);
     ++fila;
-    campos->addWidget(etiqueta(QStringLiteral("lblFechaGene"), QStringLiteral("Fecha de Generación:"), m_txtFechaGene, m_fmeGeneracion), fila, 0, derecha);
+    campos->addWidget(etiqueta(QStringLiteral("lblFechaGene"), QStringLiteral("Fecha de Generación:"), m_txtFechaGene,
+                               m_fmeGeneracion),
+                      fila, 0, derecha);
     campos->addWidget(m_txtFechaGene, fila, 1, 1, 3, izquierda);
     campos->setColumnStretch(3, 1);
 
@@ -138,7 +146,8 @@ frmLiqDDJJ::frmLiqDDJJ(Sesion& sesion, QWidget* padre) : QDialog(padre), m_sesio
     m_barraProg->hide();
 
     m_botonera = new BotoneraMant(this, Qt::Horizontal);
-    m_botonera->agregar(0, QStringLiteral("Generar Declaración Jurada"), QStringLiteral(";ACC=G;ENABLED=%1%;VISIBLE=%1%;"));
+    m_botonera->agregar(0, QStringLiteral("Generar Declaración Jurada"),
+                        QStringLiteral(";ACC=G;ENABLED=%1%;VISIBLE=%1%;"));
     m_botonera->agregar(3, QStringLiteral("Imprimir Formulario"), QStringLiteral(";ACC=F;ENABLED=;VISIBLE=;"));
     m_botonera->agregarEspacio();
     m_botonera->agregar(6, QStringLiteral("Salir"), QStringLiteral(";ACC=S;ENABLED=%1%5%0%;VISIBLE=%1%5%0%;"));
@@ -218,8 +227,8 @@ bool frmLiqDDJJ::llenar() {
 
     m_txtTipoDDJJ->setText(Generacion::obtenerTipoDj(db, dj.tipo));
 
-    const QString generada = db.BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_Generada"), condicion,
-                                            QString()).toString();
+    const QString generada =
+        db.BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_Generada"), condicion, QString()).toString();
     const QDate fechaGenerada =
         aDia(db.BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_FechaGenerada"), condicion, QVariant()));
     if (generada.compare(QStringLiteral("Si"), Qt::CaseInsensitive) != 0 || !fechaGenerada.isValid())

@@ -78,8 +78,8 @@ void FrmRutaXml::fijarCarpeta(const QString& carpeta) {
 }
 
 void FrmRutaXml::examinar() {
-    const QString elegida = Mensajes::elegirCarpeta(QStringLiteral("Seleccione el destino del documento"),
-                                                    m_carpeta, this);
+    const QString elegida =
+        Mensajes::elegirCarpeta(QStringLiteral("Seleccione el destino del documento"), m_carpeta, this);
     // Cancelling the folder box keeps the folder there was.
     if (!elegida.isEmpty())
         fijarCarpeta(elegida);

@@ -58,8 +58,7 @@ QByteArray leerArchivo(const QString& ruta) {
 }
 
 void cargar(Sesion& sesion, const QString& caso, const DeclaracionActual& dj) {
-    const QString texto =
-        QString::fromUtf8(leerArchivo(QDir(carpetaCaso(caso)).filePath(QStringLiteral("datos.sql"))));
+    const QString texto = QString::fromUtf8(leerArchivo(QDir(carpetaCaso(caso)).filePath(QStringLiteral("datos.sql"))));
     ASSERT_FALSE(texto.isEmpty()) << caso.toStdString();
     for (QString linea : texto.split(QLatin1Char('\n'))) {
         linea = linea.trimmed();
@@ -75,18 +74,13 @@ void cargar(Sesion& sesion, const QString& caso, const DeclaracionActual& dj) {
         try {
             sesion.declaraciones.EjecutarSQL(linea);
         } catch (const ErrorBD& e) {
-            FAIL() << caso.toStdString() << ": " << e.descripcion().toStdString() << "\n"
-                   << linea.toStdString();
+            FAIL() << caso.toStdString() << ": " << e.descripcion().toStdString() << "\n" << linea.toStdString();
         }
     }
 }
 
-DeclaracionActual enero2024() {
-    return {QStringLiteral("30712345671"), 1, 0, 2024, 1};
-}
-DeclaracionActual marzo2024() {
-    return {QStringLiteral("30712345671"), 2, 3, 2024, 3};
-}
+DeclaracionActual enero2024() { return {QStringLiteral("30712345671"), 1, 0, 2024, 1}; }
+DeclaracionActual marzo2024() { return {QStringLiteral("30712345671"), 2, 3, 2024, 3}; }
 
 namespace {
 zip_t* abrirZip(const QByteArray& bytes, zip_source_t** fuente) {
@@ -133,8 +127,7 @@ QByteArray entrada(const QByteArray& zip, const QString& nombre) {
     return datos;
 }
 
-int ejecutar(const QString& programa, const QStringList& argumentos, QByteArray* salida,
-             const QByteArray& entrada) {
+int ejecutar(const QString& programa, const QStringList& argumentos, QByteArray* salida, const QByteArray& entrada) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(programa, argumentos);
@@ -151,8 +144,8 @@ int ejecutar(const QString& programa, const QStringList& argumentos, QByteArray*
 
 bool xmlBienFormado(const QByteArray& documento, QByteArray* problema) {
     QByteArray salida;
-    const int rc = ejecutar(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("-")},
-                            &salida, documento);
+    const int rc =
+        ejecutar(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("-")}, &salida, documento);
     if (problema)
         *problema = salida;
     return rc == 0;

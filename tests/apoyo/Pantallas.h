@@ -17,9 +17,7 @@ private:
     Mensajes::Grabador* m_grabador;
 };
 
-template <typename T> T* control(QWidget* raiz, const QString& nombre) {
-    return raiz->findChild<T*>(nombre);
-}
+template <typename T> T* control(QWidget* raiz, const QString& nombre) { return raiz->findChild<T*>(nombre); }
 
 // Renders a widget to <build>/capturas/<nombre>.png so a person can look at it; answers the path.
 QString capturar(QWidget* w, const QString& nombre);

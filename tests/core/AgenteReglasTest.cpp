@@ -41,7 +41,8 @@ protected:
         if (actividad)
             sql(QStringLiteral("INSERT INTO PadronOperadores_Naiib VALUES (?, ?, '461011', 1)"), {cuit(), ope});
         if (puesto)
-            sql(QStringLiteral("INSERT INTO PadronOperadores_UbicacionDelPuesto VALUES (?, ?, 1, 'A', '1')"), {cuit(), ope});
+            sql(QStringLiteral("INSERT INTO PadronOperadores_UbicacionDelPuesto VALUES (?, ?, 1, 'A', '1')"),
+                {cuit(), ope});
     }
     // Everything the completeness check asks for, each step removable by the test.
     void agenteCompleto() {
@@ -49,7 +50,8 @@ protected:
         sql(QStringLiteral("INSERT INTO DatosFormales_Naiib_Sec VALUES (?, '461011', 1)"), {cuit()});
         domicilio(cuit(), 1);
         domicilio(cuit(), 2);
-        sql(QStringLiteral("INSERT INTO Integrantes VALUES (?, ?, 'SOCIO', '12345678', 1, 'M', 1)"), {cuit(), kMiembro});
+        sql(QStringLiteral("INSERT INTO Integrantes VALUES (?, ?, 'SOCIO', '12345678', 1, 'M', 1)"),
+            {cuit(), kMiembro});
         domicilio(kMiembro, 3);
         sql(QStringLiteral("INSERT INTO DatosFirmante (cuit, Fir_ApelliyNombre) VALUES (?, 'FIRMA')"), {cuit()});
         operador(kOperador, Padron::kActivo, true, true);
@@ -132,9 +134,7 @@ struct CasoFaltantes {
 };
 
 // A failing case shows its description, not its bytes.
-void PrintTo(const CasoFaltantes& c, std::ostream* os) {
-    *os << c.prueba;
-}
+void PrintTo(const CasoFaltantes& c, std::ostream* os) { *os << c.prueba; }
 
 const char* const kTodo = "formales principal fiscal mercado socio firmante operador";
 const char* const kFaltaIntegrantes = "Faltan los integrantes del agente (Datos del Agente › Integrantes)";
@@ -170,11 +170,7 @@ const CasoFaltantes kFaltantes[] = {
      "formales principal fiscal socio firmante operador",
      false,
      {"Falta el domicilio del mercado (Datos del Agente › Domicilio del Mercado)"}},
-    {"sin integrantes",
-     "0",
-     "formales principal fiscal mercado firmante operador",
-     true,
-     {kFaltaIntegrantes}},
+    {"sin integrantes", "0", "formales principal fiscal mercado firmante operador", true, {kFaltaIntegrantes}},
     {"un integrante sin domicilio",
      "0",
      "formales principal fiscal mercado socio socioSinDomicilio firmante operador",
@@ -208,11 +204,7 @@ const CasoFaltantes kFaltantes[] = {
      "formales principal fiscal mercado firmante operador",
      true,
      {kFaltaIntegrantes}},
-    {"sin firmante",
-     "0",
-     "formales principal fiscal mercado socio operador",
-     true,
-     {"Faltan los datos del firmante"}},
+    {"sin firmante", "0", "formales principal fiscal mercado socio operador", true, {"Faltan los datos del firmante"}},
     {"solo operadores retirados",
      "0",
      "formales principal fiscal mercado socio firmante retirado",
@@ -259,12 +251,9 @@ protected:
     static ConexionBD& db() { return s_sesion->declaraciones; }
     void poner(const QString& pieza) {
         const QString& a = Entorno::kCuitDigitos;
-        auto sql = [](const char* texto, const QVariantList& p) {
-            db().EjecutarSQL(QString::fromUtf8(texto), p);
-        };
+        auto sql = [](const char* texto, const QVariantList& p) { db().EjecutarSQL(QString::fromUtf8(texto), p); };
         auto domicilio = [&](const QString& persona, int tipo) {
-            sql("INSERT INTO Domicilio (Cuit, Int_Cuit, n_TipoDom, T_TModif) VALUES (?, ?, ?, '')",
-                {a, persona, tipo});
+            sql("INSERT INTO Domicilio (Cuit, Int_Cuit, n_TipoDom, T_TModif) VALUES (?, ?, ?, '')", {a, persona, tipo});
         };
         auto integrante = [&](const QString& c) {
             sql("INSERT INTO Integrantes VALUES (?, ?, 'SOCIO', ?, 1, 'M', 1)", {a, c, c.mid(2, 8)});
@@ -318,13 +307,11 @@ TEST_P(Faltantes, verificoDatosCompletos) {
     Transaccion caso(db());
     for (const QString& pieza : QString::fromUtf8(c.datos).split(QLatin1Char(' '), Qt::SkipEmptyParts))
         poner(pieza);
-    const auto r =
-        DatosAgente::verificoDatosCompletos(db(), Entorno::kCuitDigitos, QString::fromUtf8(c.tipo));
+    const auto r = DatosAgente::verificoDatosCompletos(db(), Entorno::kCuitDigitos, QString::fromUtf8(c.tipo));
     QStringList esperados;
     for (const char* f : c.faltantes)
         esperados << QString::fromUtf8(f);
-    EXPECT_EQ(r.textos().join(QLatin1Char('\n')).toStdString(),
-              esperados.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(r.textos().join(QLatin1Char('\n')).toStdString(), esperados.join(QLatin1Char('\n')).toStdString());
     EXPECT_EQ(r.completo, esperados.isEmpty()) << "nothing listed is exactly complete";
     EXPECT_EQ(r.datosBasicos, c.basicos);
 }
@@ -399,8 +386,7 @@ const CasoActividad kActividades[] = {
     {"una secundaria nueva pasa", false, false, "461012", 2, "", "", ""},
     {"el mismo codigo cualquiera sea el tipo", false, false, "461011", 2, "", "cboNaiibSec_Codigo",
      "Ya existe esa actividad"},
-    {"una segunda principal", false, false, "461012", 1, "", "cboTipoActividad",
-     "Ya existe la actividad principal"},
+    {"una segunda principal", false, false, "461012", 1, "", "cboTipoActividad", "Ya existe la actividad principal"},
     {"modificar la principal conserva su codigo y tipo", false, false, "461011", 1, "461011", "", ""},
     {"cambiar una secundaria a un codigo ya usado", true, false, "461011", 2, "461012", "cboNaiibSec_Codigo",
      "Ya existe esa actividad"},
@@ -408,8 +394,7 @@ const CasoActividad kActividades[] = {
      "Ya existen diez actividades secundarias"},
     {"la principal convertida en undecima secundaria", true, false, "461011", 2, "461011", "cboTipoActividad",
      "Ya existen diez actividades secundarias"},
-    {"una secundaria que cambia de codigo sigue siendo una de diez", true, false, "461098", 2, "461022", "",
-     ""},
+    {"una secundaria que cambia de codigo sigue siendo una de diez", true, false, "461098", 2, "461022", "", ""},
     {"las filas de otro duenio no cuentan", true, true, "461011", 1, "", "", ""},
 };
 
@@ -424,8 +409,8 @@ TEST_F(Agente, validoActividad) {
                 actividad(s, Actividades::kSecundaria);
         const auto d =
             c.deOperador ? Actividades::duenioOperador(cuit(), kOperador) : Actividades::duenioAgente(cuit());
-        const Rechazo r = Actividades::validoActividad(db(), d, QString::fromUtf8(c.codigo), c.tipo,
-                                                       QString::fromUtf8(c.actual));
+        const Rechazo r =
+            Actividades::validoActividad(db(), d, QString::fromUtf8(c.codigo), c.tipo, QString::fromUtf8(c.actual));
         EXPECT_EQ(r.control, QString::fromUtf8(c.control));
         EXPECT_EQ(r.mensaje, QString::fromUtf8(c.mensaje));
     }
@@ -442,20 +427,15 @@ using Ingreso = ReglasIntegrantes::Ingreso;
 using Actual = ReglasIntegrantes::Actual;
 const QString kOtro = QStringLiteral("20444444445");
 // The Presidente (quota 1) as stored by the fixture.
-void siendoPresidente(Actual& a) {
-    a = {QStringLiteral("111"), kMiembro, 1, true};
-}
+void siendoPresidente(Actual& a) { a = {QStringLiteral("111"), kMiembro, 1, true}; }
 
 const CasoIntegrante kIntegrantes[] = {
     {"un integrante nuevo completo pasa", [](Ingreso&, Actual&) {}, "", ""},
-    {"sin nombre", [](Ingreso& d, Actual&) { d.nombre.clear(); }, "txtInt_Nombre",
-     "Debe ingresar el nombre."},
+    {"sin nombre", [](Ingreso& d, Actual&) { d.nombre.clear(); }, "txtInt_Nombre", "Debe ingresar el nombre."},
     {"nombre en blanco", [](Ingreso& d, Actual&) { d.nombre = QStringLiteral("   "); }, "txtInt_Nombre",
      "Debe ingresar el nombre."},
-    {"sin D.N.I.", [](Ingreso& d, Actual&) { d.dni.clear(); }, "txtInt_DNI",
-     "Debe ingresar el numero de D.N.I."},
-    {"sin C.U.I.T.", [](Ingreso& d, Actual&) { d.cuit.clear(); }, "txtInt_CUIT",
-     "Debe ingresar el numero de C.U.I.T."},
+    {"sin D.N.I.", [](Ingreso& d, Actual&) { d.dni.clear(); }, "txtInt_DNI", "Debe ingresar el numero de D.N.I."},
+    {"sin C.U.I.T.", [](Ingreso& d, Actual&) { d.cuit.clear(); }, "txtInt_CUIT", "Debe ingresar el numero de C.U.I.T."},
     {"el C.U.I.T. del agente", [](Ingreso& d, Actual&) { d.cuit = Entorno::kCuitDigitos; }, "txtInt_CUIT",
      "El C.U.I.T. del Integrante no puede ser el mismo que el del Agente."},
     {"el C.U.I.T. del agente se informa antes que la falta de sexo",
@@ -480,8 +460,8 @@ const CasoIntegrante kIntegrantes[] = {
      "Ya existe el numero de C.U.I.T."},
     {"un cargo unico ya ocupado", [](Ingreso& d, Actual&) { d.cargo = 1; }, "cboTipoDeCargo",
      "El cargo de Presidente ya fué utilizado."},
-    {"los tres cargos de director suplente ocupados", [](Ingreso& d, Actual&) { d.cargo = 4; },
-     "cboTipoDeCargo", "Los 3 cargos de Director suplente ya fueron utilizados."},
+    {"los tres cargos de director suplente ocupados", [](Ingreso& d, Actual&) { d.cargo = 4; }, "cboTipoDeCargo",
+     "Los 3 cargos de Director suplente ya fueron utilizados."},
     {"modificar un integrante conserva su D.N.I. C.U.I.T. y cargo",
      [](Ingreso& d, Actual& a) {
          siendoPresidente(a);
@@ -554,25 +534,22 @@ const CasoOperador kOperadores[] = {
     {"un convenio correcto pasa", "20222222223", "9021234563", "", "", ""},
     {"un convenio con digito equivocado", "20222222223", "9021234567", "", "txtOpe_Nro_ConvMult",
      "El N° de Convenio multilateral es erróneo."},
-    {"un convenio 0 recibe el mensaje general", "20222222223", "0", "", "txtOpe_Nro_ConvMult",
-     kConvenioGeneral},
+    {"un convenio 0 recibe el mensaje general", "20222222223", "0", "", "txtOpe_Nro_ConvMult", kConvenioGeneral},
     {"un convenio en blanco no se revisa", "20222222223", "   ", "", "", ""},
 };
 
 TEST_F(Agente, validoOperador) {
     operador(kOperador, Padron::kActivo, true, true);
     operador(QStringLiteral("20111111112"), Padron::kActivo, true, true);
-    sql(QStringLiteral(
-            "INSERT INTO DatosOperadores (Cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Ope_Cuit, "
-            "Ope_RazonSocial, Est_Codigo, Fic_Codigo) VALUES (?, 1, 0, 2024, 1, '20111111112', 'OPERADOR', "
-            "1, 1)"),
+    sql(QStringLiteral("INSERT INTO DatosOperadores (Cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Ope_Cuit, "
+                       "Ope_RazonSocial, Est_Codigo, Fic_Codigo) VALUES (?, 1, 0, 2024, 1, '20111111112', 'OPERADOR', "
+                       "1, 1)"),
         {cuit()});
     for (const CasoOperador& c : kOperadores) {
         SCOPED_TRACE(c.prueba);
         const QString actual = QString::fromUtf8(c.actual);
-        const Rechazo r =
-            Padron::validoOperador(db(), cuit(), {QString::fromUtf8(c.cuit), QString::fromUtf8(c.convenio)},
-                                   {actual, !actual.isEmpty()});
+        const Rechazo r = Padron::validoOperador(
+            db(), cuit(), {QString::fromUtf8(c.cuit), QString::fromUtf8(c.convenio)}, {actual, !actual.isEmpty()});
         EXPECT_EQ(r.control, QString::fromUtf8(c.control));
         EXPECT_EQ(r.mensaje, QString::fromUtf8(c.mensaje));
     }
@@ -593,15 +570,18 @@ TEST_F(Agente, BloqueoCambioDeCuitYRetiroDeOperadores) {
     EXPECT_TRUE(Padron::incluidoEnDeclaraciones(db(), cuit(), kOperador));
     EXPECT_EQ(Padron::eliminoOperador(db(), cuit(), kOperador), Padron::Baja::Retirado);
     EXPECT_EQ(db().BuscarValor(QStringLiteral("PadronOperadores"), QStringLiteral("Est_Codigo"),
-                               QStringLiteral("Ope_Cuit = ?"), 0, {kOperador}).toInt(),
+                               QStringLiteral("Ope_Cuit = ?"), 0, {kOperador})
+                  .toInt(),
               Padron::kRetirado);
 
     const QString otro = QStringLiteral("20111111112"), nuevo = QStringLiteral("20222222223");
     operador(otro, Padron::kActivo, true, true);
     Padron::cambioCuit(db(), cuit(), otro, nuevo);
-    EXPECT_EQ(db().ContarRegistros(QStringLiteral("PadronOperadores_Naiib"), QStringLiteral("Ope_Cuit = ?"), {nuevo}), 1);
-    EXPECT_EQ(db().ContarRegistros(QStringLiteral("PadronOperadores_UbicacionDelPuesto"), QStringLiteral("Ope_Cuit = ?"),
-                                   {nuevo}), 1);
+    EXPECT_EQ(db().ContarRegistros(QStringLiteral("PadronOperadores_Naiib"), QStringLiteral("Ope_Cuit = ?"), {nuevo}),
+              1);
+    EXPECT_EQ(db().ContarRegistros(QStringLiteral("PadronOperadores_UbicacionDelPuesto"),
+                                   QStringLiteral("Ope_Cuit = ?"), {nuevo}),
+              1);
     sql(QStringLiteral("UPDATE PadronOperadores SET Ope_Cuit = ? WHERE Ope_Cuit = ?"), {nuevo, otro});
     EXPECT_EQ(Padron::eliminoOperador(db(), cuit(), nuevo), Padron::Baja::Eliminado);
     for (const char* t : {"PadronOperadores", "PadronOperadores_Naiib", "PadronOperadores_UbicacionDelPuesto"})
@@ -614,7 +594,8 @@ TEST_F(Agente, CodigosDePuestoSiguenAlMayor) {
     const QVariantList p{cuit(), kOperador};
     EXPECT_EQ(Padron::proximoCodigoPuesto(db(), t, c, p), 1);
     for (int i = 1; i <= 3; ++i)
-        sql(QStringLiteral("INSERT INTO PadronOperadores_UbicacionDelPuesto VALUES (?, ?, ?, 'A', 'B')"), {cuit(), kOperador, i});
+        sql(QStringLiteral("INSERT INTO PadronOperadores_UbicacionDelPuesto VALUES (?, ?, ?, 'A', 'B')"),
+            {cuit(), kOperador, i});
     sql(QStringLiteral("DELETE FROM PadronOperadores_UbicacionDelPuesto WHERE Pue_Codigo = 2"));
     EXPECT_EQ(Padron::proximoCodigoPuesto(db(), t, c, p), 4);
     sql(QStringLiteral("DELETE FROM PadronOperadores_UbicacionDelPuesto WHERE Pue_Codigo = 3"));
@@ -637,15 +618,14 @@ void conConvenio(Formales& d, const char* numero) {
 
 const CasoDatosAgente kDatosAgente[] = {
     {"datos completos pasan", [](Formales&, Firmante&) {}, "", ""},
-    {"un regimen de convenio con numero correcto pasa",
-     [](Formales& d, Firmante&) { conConvenio(d, "9021234563"); }, "", ""},
-    {"un regimen de convenio con digito equivocado",
-     [](Formales& d, Firmante&) { conConvenio(d, "9021234567"); }, "txtInscripcionIIBB",
-     "El N° de Convenio multilateral es erróneo."},
+    {"un regimen de convenio con numero correcto pasa", [](Formales& d, Firmante&) { conConvenio(d, "9021234563"); },
+     "", ""},
+    {"un regimen de convenio con digito equivocado", [](Formales& d, Firmante&) { conConvenio(d, "9021234567"); },
+     "txtInscripcionIIBB", "El N° de Convenio multilateral es erróneo."},
     {"un convenio 0 recibe el mensaje general", [](Formales& d, Firmante&) { conConvenio(d, "0"); },
      "txtInscripcionIIBB", "El número de Convenio Multilateral ingresado es incorrecto."},
-    {"un regimen de convenio sin numero", [](Formales& d, Firmante&) { conConvenio(d, ""); },
-     "txtInscripcionIIBB", "El número de Convenio Multilateral ingresado es incorrecto."},
+    {"un regimen de convenio sin numero", [](Formales& d, Firmante&) { conConvenio(d, ""); }, "txtInscripcionIIBB",
+     "El número de Convenio Multilateral ingresado es incorrecto."},
     {"sin regimen de convenio el numero no se revisa",
      [](Formales& d, Firmante&) { d.inscripcionIIBB = QStringLiteral("123"); }, "", ""},
     {"el convenio se informa antes que el firmante",
@@ -656,8 +636,8 @@ const CasoDatosAgente kDatosAgente[] = {
      "txtInscripcionIIBB", "El N° de Convenio multilateral es erróneo."},
     {"sin nombre del firmante", [](Formales&, Firmante& f) { f.nombre.clear(); }, "txtNombre",
      "Debe Ingresar los datos del Firmante"},
-    {"nombre del firmante en blanco", [](Formales&, Firmante& f) { f.nombre = QStringLiteral("  "); },
-     "txtNombre", "Debe Ingresar los datos del Firmante"},
+    {"nombre del firmante en blanco", [](Formales&, Firmante& f) { f.nombre = QStringLiteral("  "); }, "txtNombre",
+     "Debe Ingresar los datos del Firmante"},
     {"sin caracter", [](Formales&, Firmante& f) { f.caracter.clear(); }, "txtCaracter",
      "Debe Ingresar en Caracter de "},
     {"el caracter se informa antes que el tipo de documento",
@@ -668,8 +648,8 @@ const CasoDatosAgente kDatosAgente[] = {
      "txtCaracter", "Debe Ingresar en Caracter de "},
     {"sin tipo de documento", [](Formales&, Firmante& f) { f.tipoDocumento = QVariant(); }, "cboTipoDoc",
      "Debe Ingresar el Tipo de Documento "},
-    {"sin numero de documento", [](Formales&, Firmante& f) { f.nroDocumento = QStringLiteral(" "); },
-     "cboTipoDoc", "Debe Ingresar el Número de Documento "},
+    {"sin numero de documento", [](Formales&, Firmante& f) { f.nroDocumento = QStringLiteral(" "); }, "cboTipoDoc",
+     "Debe Ingresar el Número de Documento "},
 };
 
 class ReglaDatosAgente : public ::testing::TestWithParam<CasoDatosAgente> {};
@@ -737,8 +717,7 @@ TEST_F(Agente, UnaNaturalezaSinIntegrantesLosEliminaConSusDomiciliosAlGuardar) {
     EXPECT_EQ(DatosAgente::integrantesAEliminar(db(), cuit(), QStringLiteral("0")), 0) << "members allowed";
     EXPECT_EQ(DatosAgente::integrantesAEliminar(db(), cuit(), QStringLiteral("1")), 0) << "public body";
     DatosAgente::guardar(db(), cuit(), sociedadConConvenio(), kFirmante);
-    EXPECT_EQ(db().ContarRegistros(QStringLiteral("Integrantes"), QStringLiteral("1=1")), 1)
-        << "a company keeps them";
+    EXPECT_EQ(db().ContarRegistros(QStringLiteral("Integrantes"), QStringLiteral("1=1")), 1) << "a company keeps them";
 
     Formales persona = sociedadConConvenio();
     persona.najCodigo = 1; // Persona física: no members
@@ -746,8 +725,7 @@ TEST_F(Agente, UnaNaturalezaSinIntegrantesLosEliminaConSusDomiciliosAlGuardar) {
     EXPECT_EQ(db().ContarRegistros(QStringLiteral("Integrantes"), QStringLiteral("1=1")), 0);
     EXPECT_EQ(db().ContarRegistros(QStringLiteral("Domicilio"), QStringLiteral("n_TipoDom = 3")), 0);
     EXPECT_EQ(db().ContarRegistros(QStringLiteral("Domicilio"), QStringLiteral("n_TipoDom < 3")), 2);
-    EXPECT_EQ(DatosAgente::integrantesAEliminar(db(), cuit(), QStringLiteral("2")), 0)
-        << "nothing left to remove";
+    EXPECT_EQ(DatosAgente::integrantesAEliminar(db(), cuit(), QStringLiteral("2")), 0) << "nothing left to remove";
 }
 
 TEST_F(Agente, UnGuardadoQueFallaNoDejaNada) {

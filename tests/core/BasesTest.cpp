@@ -18,34 +18,54 @@ protected:
         const QString claves = QStringLiteral("Cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo");
         ejecutar(QStringLiteral("INSERT INTO ddjj (%1, Dj_Generada) VALUES (?,?,?,?,?, 'No')").arg(claves), dj);
         ejecutar(QStringLiteral("INSERT INTO DatosOperadores (%1, Ope_Cuit, Ope_RazonSocial, Est_Codigo, Fic_Codigo) "
-                                "VALUES (?,?,?,?,?, '20111111112', 'Operador', 1, 1)").arg(claves), dj);
+                                "VALUES (?,?,?,?,?, '20111111112', 'Operador', 1, 1)")
+                     .arg(claves),
+                 dj);
         ejecutar(QStringLiteral("INSERT INTO DatosOperadores_Naiib_Sec (%1, Ope_Cuit, codNaiib, Act_Codigo) "
-                                "VALUES (?,?,?,?,?, '20111111112', (SELECT min(codNaiib) FROM Naiib), 1)").arg(claves), dj);
+                                "VALUES (?,?,?,?,?, '20111111112', (SELECT min(codNaiib) FROM Naiib), 1)")
+                     .arg(claves),
+                 dj);
         ejecutar(QStringLiteral("INSERT INTO DatosOperadores_UbicacionDelPuesto (%1, Ope_Cuit, Pue_Codigo, Pue_Nave, "
-                                "Pue_Puesto) VALUES (?,?,?,?,?, '20111111112', 1, 'Nave 1', '12')").arg(claves), dj);
+                                "Pue_Puesto) VALUES (?,?,?,?,?, '20111111112', 1, 'Nave 1', '12')")
+                     .arg(claves),
+                 dj);
         ejecutar(QStringLiteral("INSERT INTO DatosVendedores (%1, Ope_Cuit, Ven_Cuit, Ven_CantOperaciones, "
-                                "Ven_TotalComprado) VALUES (?,?,?,?,?, '20111111112', '20222222223', 2, 10.5)").arg(claves), dj);
+                                "Ven_TotalComprado) VALUES (?,?,?,?,?, '20111111112', '20222222223', 2, 10.5)")
+                     .arg(claves),
+                 dj);
         ejecutar(QStringLiteral("INSERT INTO DatosCompradores (%1, Ope_Cuit, Com_Cuit, Com_CantOperaciones, "
-                                "Com_TotalVendido) VALUES (?,?,?,?,?, '20111111112', '20222222223', 1, 3.0)").arg(claves), dj);
+                                "Com_TotalVendido) VALUES (?,?,?,?,?, '20111111112', '20222222223', 1, 3.0)")
+                     .arg(claves),
+                 dj);
         ejecutar(QStringLiteral("INSERT INTO DatosMercaderias (%1, Ope_Cuit, Mer_Codigo, Mer_Descripcion, "
-                                "Mer_MedidaDescripcion) VALUES (?,?,?,?,?, '20111111112', 'A1', 'Papa', 'kg')").arg(claves), dj);
-        ejecutar(QStringLiteral("INSERT INTO liqMulta (cuit, DJ_TipoDJ, DJ_NroRectif, DJ_Anio, DJ_Periodo, Tipo, importe) "
-                                "VALUES (?,?,?,?,?, 1, 100.0)"), dj);
+                                "Mer_MedidaDescripcion) VALUES (?,?,?,?,?, '20111111112', 'A1', 'Papa', 'kg')")
+                     .arg(claves),
+                 dj);
+        ejecutar(
+            QStringLiteral("INSERT INTO liqMulta (cuit, DJ_TipoDJ, DJ_NroRectif, DJ_Anio, DJ_Periodo, Tipo, importe) "
+                           "VALUES (?,?,?,?,?, 1, 100.0)"),
+            dj);
     }
     Entorno entorno;
     Sesion sesion;
 };
 
-const char* const kTablasDeclaracion[] = {"ddjj", "DatosOperadores", "DatosOperadores_Naiib_Sec",
-                                          "DatosOperadores_UbicacionDelPuesto", "DatosVendedores",
-                                          "DatosCompradores", "DatosMercaderias", "liqMulta"};
+const char* const kTablasDeclaracion[] = {"ddjj",
+                                          "DatosOperadores",
+                                          "DatosOperadores_Naiib_Sec",
+                                          "DatosOperadores_UbicacionDelPuesto",
+                                          "DatosVendedores",
+                                          "DatosCompradores",
+                                          "DatosMercaderias",
+                                          "liqMulta"};
 
 } // namespace
 
 TEST_F(BasesFixture, CondicionDDJJConYSinPrefijo) {
     sesion.declaracion = DeclaracionActual{Entorno::kCuitDigitos, 2, 1, 2026, 3};
-    EXPECT_EQ(sesion.condicionDDJJ(),
-              QStringLiteral("cuit='30712345671' and Dj_Anio=2026 and Dj_Periodo=3 and Dj_TipoDj= 2 and Dj_NroRectif = 1"));
+    EXPECT_EQ(
+        sesion.condicionDDJJ(),
+        QStringLiteral("cuit='30712345671' and Dj_Anio=2026 and Dj_Periodo=3 and Dj_TipoDj= 2 and Dj_NroRectif = 1"));
     EXPECT_EQ(sesion.condicionDDJJ(QStringLiteral("DatosOperadores")),
               QStringLiteral("DatosOperadores.cuit='30712345671' and DatosOperadores.Dj_Anio=2026 and "
                              "DatosOperadores.Dj_Periodo=3 and DatosOperadores.Dj_TipoDj= 2 and "
@@ -55,12 +75,13 @@ TEST_F(BasesFixture, CondicionDDJJConYSinPrefijo) {
 TEST_F(BasesFixture, EliminoDeclaracionBorraLasOchoTablasYNadaMas) {
     cargarDeclaracion(2026, 10);
     cargarDeclaracion(2026, 11);
-    ejecutar(QStringLiteral("INSERT INTO PadronOperadores (Cuit, Ope_Cuit, Ope_RazonSocial) VALUES (?, '20111111112', 'Op')"),
+    ejecutar(QStringLiteral(
+                 "INSERT INTO PadronOperadores (Cuit, Ope_Cuit, Ope_RazonSocial) VALUES (?, '20111111112', 'Op')"),
              {Entorno::kCuitDigitos});
     int avances = 0;
     QString error;
-    ASSERT_TRUE(eliminoDeclaracion(sesion.declaraciones, Entorno::kCuitDigitos, 2026, 10, QStringLiteral("1"), 0, &error,
-                                   [&] { ++avances; }))
+    ASSERT_TRUE(eliminoDeclaracion(sesion.declaraciones, Entorno::kCuitDigitos, 2026, 10, QStringLiteral("1"), 0,
+                                   &error, [&] { ++avances; }))
         << error.toStdString();
     EXPECT_EQ(avances, 8);
     for (const char* t : kTablasDeclaracion) {
@@ -73,8 +94,8 @@ TEST_F(BasesFixture, EliminoDeclaracionBorraLasOchoTablasYNadaMas) {
 TEST_F(BasesFixture, EliminoDeclaracionRechazaUnTipoQueNoEsNumero) {
     cargarDeclaracion(2026, 10);
     QString error;
-    EXPECT_FALSE(eliminoDeclaracion(sesion.declaraciones, Entorno::kCuitDigitos, 2026, 10,
-                                    QStringLiteral("1 or 1=1"), 0, &error));
+    EXPECT_FALSE(eliminoDeclaracion(sesion.declaraciones, Entorno::kCuitDigitos, 2026, 10, QStringLiteral("1 or 1=1"),
+                                    0, &error));
     EXPECT_FALSE(error.isEmpty());
     for (const char* t : kTablasDeclaracion)
         EXPECT_EQ(contar(QLatin1String(t)), 1) << t;
@@ -86,7 +107,8 @@ TEST_F(BasesFixture, EliminoDeclaracionEsTodoONada) {
     ejecutar(QStringLiteral("CREATE TEMP TRIGGER falla BEFORE DELETE ON main.DatosVendedores "
                             "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
     QString error;
-    EXPECT_FALSE(eliminoDeclaracion(sesion.declaraciones, Entorno::kCuitDigitos, 2026, 10, QStringLiteral("1"), 0, &error));
+    EXPECT_FALSE(
+        eliminoDeclaracion(sesion.declaraciones, Entorno::kCuitDigitos, 2026, 10, QStringLiteral("1"), 0, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("disco lleno")));
     for (const char* t : kTablasDeclaracion)
         EXPECT_EQ(contar(QLatin1String(t)), 1) << t;
@@ -95,16 +117,19 @@ TEST_F(BasesFixture, EliminoDeclaracionEsTodoONada) {
 
 TEST_F(BasesFixture, VistasDeOperadores) {
     cargarDeclaracion(2026, 10);
-    ejecutar(QStringLiteral("INSERT INTO DatosOperadores (Cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Ope_Cuit, "
-                            "Ope_RazonSocial, Est_Codigo, Fic_Codigo) VALUES (?, 1, 0, 2026, 10, '20333333334', "
-                            "'Sin puesto', 1, 1)"),
-             {Entorno::kCuitDigitos});
+    ejecutar(
+        QStringLiteral("INSERT INTO DatosOperadores (Cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Ope_Cuit, "
+                       "Ope_RazonSocial, Est_Codigo, Fic_Codigo) VALUES (?, 1, 0, 2026, 10, '20333333334', "
+                       "'Sin puesto', 1, 1)"),
+        {Entorno::kCuitDigitos});
     auto rs = sesion.declaraciones.AbrirRecordset(QStringLiteral("SELECT * FROM vw_DatosOperadores_D"));
     ASSERT_EQ(rs->RecordCount(), 1); // an operator without a stall has no row
-    const QStringList columnas{"CUIT", "Dj_TipoDJ", "Dj_NroRectif", "Dj_Anio", "Dj_Periodo", "OPE_CUIT",
-                               "Ope_RazonSocial", "Ope_TelPref", "Ope_TelNro", "Ope_Nro_ConvMult", "Est_Codigo",
-                               "Fic_Codigo", "Est_Descripcion", "Fic_Descripcion", "Pue_Codigo", "Pue_Nave",
-                               "Pue_Puesto", "Act_Codigo", "Act_Descripcion", "codNaiib", "descrip"};
+    const QStringList columnas{
+        "CUIT",       "Dj_TipoDJ",       "Dj_NroRectif",    "Dj_Anio",         "Dj_Periodo",
+        "OPE_CUIT",   "Ope_RazonSocial", "Ope_TelPref",     "Ope_TelNro",      "Ope_Nro_ConvMult",
+        "Est_Codigo", "Fic_Codigo",      "Est_Descripcion", "Fic_Descripcion", "Pue_Codigo",
+        "Pue_Nave",   "Pue_Puesto",      "Act_Codigo",      "Act_Descripcion", "codNaiib",
+        "descrip"};
     ASSERT_EQ(rs->CantidadCampos(), columnas.size());
     for (int i = 0; i < columnas.size(); ++i)
         EXPECT_EQ(rs->NombreCampo(i), columnas[i]);
@@ -113,14 +138,17 @@ TEST_F(BasesFixture, VistasDeOperadores) {
     EXPECT_EQ(rs->Valor(QStringLiteral("Pue_Nave")).toString(), QStringLiteral("Nave 1"));
 
     ejecutar(QStringLiteral("INSERT INTO PadronOperadores (Cuit, Ope_Cuit, Ope_RazonSocial, Est_Codigo, Fic_Codigo) "
-                            "VALUES (?, '20111111112', 'Op', 1, 1)"), {Entorno::kCuitDigitos});
-    ejecutar(QStringLiteral("INSERT INTO PadronOperadores_Naiib VALUES (?, '20111111112', (SELECT min(codNaiib) FROM Naiib), 1),"
-                            " (?, '20111111112', (SELECT max(codNaiib) FROM Naiib), 2)"),
+                            "VALUES (?, '20111111112', 'Op', 1, 1)"),
+             {Entorno::kCuitDigitos});
+    ejecutar(QStringLiteral(
+                 "INSERT INTO PadronOperadores_Naiib VALUES (?, '20111111112', (SELECT min(codNaiib) FROM Naiib), 1),"
+                 " (?, '20111111112', (SELECT max(codNaiib) FROM Naiib), 2)"),
              {Entorno::kCuitDigitos, Entorno::kCuitDigitos});
     ejecutar(QStringLiteral("INSERT INTO PadronOperadores_UbicacionDelPuesto VALUES (?, '20111111112', 2, 'B', '7'), "
                             "(?, '20111111112', 1, 'A', '3')"),
              {Entorno::kCuitDigitos, Entorno::kCuitDigitos});
-    auto padron = sesion.declaraciones.AbrirRecordset(QStringLiteral("SELECT Pue_Codigo, Act_Codigo FROM vw_PadronOperadores_D"));
+    auto padron =
+        sesion.declaraciones.AbrirRecordset(QStringLiteral("SELECT Pue_Codigo, Act_Codigo FROM vw_PadronOperadores_D"));
     ASSERT_EQ(padron->RecordCount(), 4); // stalls × activities, ordered by stall then activity
     QStringList orden;
     for (padron->MoveFirst(); !padron->AlFinal(); padron->MoveNext())
@@ -131,13 +159,16 @@ TEST_F(BasesFixture, VistasDeOperadores) {
 TEST_F(BasesFixture, VistaDeDatosFormales) {
     const QVariantList agente{Entorno::kCuitDigitos};
     ejecutar(QStringLiteral("INSERT INTO DatosFormales (Cuit, Naj_Codigo, Reg_Codigo, Iva_Codigo, AltaImpuesto) "
-                            "VALUES (?, (SELECT min(Naj_Codigo) FROM NaturalezaJuridica), 999, 1, '2020-01-01')"), agente);
-    ejecutar(QStringLiteral("INSERT INTO DatosFormales_Naiib_Sec VALUES (?, (SELECT min(codNaiib) FROM Naiib), 1)"), agente);
+                            "VALUES (?, (SELECT min(Naj_Codigo) FROM NaturalezaJuridica), 999, 1, '2020-01-01')"),
+             agente);
+    ejecutar(QStringLiteral("INSERT INTO DatosFormales_Naiib_Sec VALUES (?, (SELECT min(codNaiib) FROM Naiib), 1)"),
+             agente);
     for (int tipo : {2, 1})
-        ejecutar(QStringLiteral("INSERT INTO Domicilio (Cuit, Int_Cuit, n_TipoDom, T_TModif, n_Localidad, n_Partido, "
-                                "n_Provincia) SELECT ?, ?, ?, '', l.Id_Localidad, l.Id_Partido, 2 FROM CPostal_lnk_Pdos l "
-                                "LIMIT 1"),
-                 {Entorno::kCuitDigitos, Entorno::kCuitDigitos, tipo});
+        ejecutar(
+            QStringLiteral("INSERT INTO Domicilio (Cuit, Int_Cuit, n_TipoDom, T_TModif, n_Localidad, n_Partido, "
+                           "n_Provincia) SELECT ?, ?, ?, '', l.Id_Localidad, l.Id_Partido, 2 FROM CPostal_lnk_Pdos l "
+                           "LIMIT 1"),
+            {Entorno::kCuitDigitos, Entorno::kCuitDigitos, tipo});
     auto rs = sesion.declaraciones.AbrirRecordset(QStringLiteral("SELECT * FROM vw_DatosFormales_D"));
     ASSERT_EQ(rs->RecordCount(), 2); // one per address; the unknown regime is kept as Null
     EXPECT_EQ(rs->CantidadCampos(), 46);
@@ -173,8 +204,8 @@ TEST(CambioSeparador, Casos) {
         const char* separador;
         const char* esperado;
     } casos[] = {
-        {"1234,5", ".", "1234.5"},  {"1234.5", ".", "1234.5"}, {"1234.5", ",", "1234,5"},
-        {"1.234,5", ",", "1.234,5"}, {"12", ".", "12"},        {"1,2,3", ".", "1.2,3"},
+        {"1234,5", ".", "1234.5"},   {"1234.5", ".", "1234.5"}, {"1234.5", ",", "1234,5"},
+        {"1.234,5", ",", "1.234,5"}, {"12", ".", "12"},         {"1,2,3", ".", "1.2,3"},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(cambioSeparador(QLatin1String(c.texto), QLatin1String(c.separador)), QLatin1String(c.esperado))

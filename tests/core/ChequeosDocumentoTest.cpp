@@ -1,5 +1,5 @@
-#include "apoyo/NombreCaso.h"
 #include "common/ChequeosDocumento.h"
+#include "apoyo/NombreCaso.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,8 @@ struct CasoConvenio {
 };
 
 const CasoConvenio kConvenio[] = {
-    {"wrong check digit (85 mod 11 = 8, expected 3)", "9021234567", false, "El N° de Convenio multilateral es erróneo."},
+    {"wrong check digit (85 mod 11 = 8, expected 3)", "9021234567", false,
+     "El N° de Convenio multilateral es erróneo."},
     {"right check digit", "9021234563", true, ""},
     {"jurisdiction above 924", "9251234563", false, " La Jurisdicción de Inscripción es errónea. "},
     {"jurisdiction below 901", "9001234563", false, " La Jurisdicción de Inscripción es errónea. "},
@@ -24,8 +25,7 @@ const CasoConvenio kConvenio[] = {
     {"five characters: 1-digit individual, missing positions count 0", "90210", true, ""},
     {"zero refused without message", "0", false, ""},
     {"empty refused without message", "", false, ""},
-    {"non-digit check character never matches", "902123456x", false,
-     "El N° de Convenio multilateral es erróneo."},
+    {"non-digit check character never matches", "902123456x", false, "El N° de Convenio multilateral es erróneo."},
 };
 
 class Convenio : public ::testing::TestWithParam<CasoConvenio> {};

@@ -17,7 +17,7 @@ struct Salida {
 };
 
 class CliDeclaracion : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Sesion sesion;
         entorno.iniciar(sesion);
@@ -38,10 +38,9 @@ class CliDeclaracion : public ::testing::Test {
     }
 
     static QStringList declaracion(const char* tipo = "1", const char* rect = nullptr) {
-        QStringList a{QStringLiteral("--cuit"),    Entorno::kCuit,
-                      QStringLiteral("--anio"),    QStringLiteral("2024"),
-                      QStringLiteral("--periodo"), QStringLiteral("1"),
-                      QStringLiteral("--tipo"),    QLatin1String(tipo)};
+        QStringList a{
+            QStringLiteral("--cuit"),    Entorno::kCuit,      QStringLiteral("--anio"), QStringLiteral("2024"),
+            QStringLiteral("--periodo"), QStringLiteral("1"), QStringLiteral("--tipo"), QLatin1String(tipo)};
         if (rect)
             a << QStringLiteral("--rectificativa") << QLatin1String(rect);
         return a;
@@ -62,8 +61,7 @@ TEST_F(CliDeclaracion, PresentacionCompletaDesdeUnaDeclaracionVacia) {
 
     s = cli(QStringList{QStringLiteral("generar")} + declaracion());
     EXPECT_EQ(s.codigo, 1);
-    EXPECT_EQ(s.err,
-              QStringLiteral("Debe tener cargados los Operadores,\nantes de generar la declaración jurada."));
+    EXPECT_EQ(s.err, QStringLiteral("Debe tener cargados los Operadores,\nantes de generar la declaración jurada."));
 
     s = cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("operadores")} + declaracion() +
             QStringList{QStringLiteral("--todos")});
@@ -74,25 +72,20 @@ TEST_F(CliDeclaracion, PresentacionCompletaDesdeUnaDeclaracionVacia) {
             QStringList{QStringLiteral("--vencimiento"), QStringLiteral("15/02/2024")});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     const QString ruta = s.out;
-    EXPECT_EQ(QFileInfo(ruta).absolutePath(),
-              QDir(entorno.programa()).filePath(QStringLiteral("30712345671")));
+    EXPECT_EQ(QFileInfo(ruta).absolutePath(), QDir(entorno.programa()).filePath(QStringLiteral("30712345671")));
     EXPECT_TRUE(QFileInfo(ruta).fileName().startsWith(
         QStringLiteral("CUIT 30712345671 - PERIODO 202401 - TIPODJ Original -  _")));
     QByteArray prueba;
-    EXPECT_EQ(ejecutar(QStringLiteral("unzip"), {QStringLiteral("-t"), ruta}, &prueba), 0)
-        << prueba.toStdString();
-    EXPECT_TRUE(entrada(entrada(leerArchivo(ruta), QStringLiteral("DJTolvanes.zip")),
-                        QStringLiteral("DJTolvanes.xml"))
+    EXPECT_EQ(ejecutar(QStringLiteral("unzip"), {QStringLiteral("-t"), ruta}, &prueba), 0) << prueba.toStdString();
+    EXPECT_TRUE(entrada(entrada(leerArchivo(ruta), QStringLiteral("DJTolvanes.zip")), QStringLiteral("DJTolvanes.xml"))
                     .contains("<F-VENCIM>20240215</F-VENCIM>"));
 
     s = cli(QStringList{QStringLiteral("generar")} + declaracion());
     EXPECT_EQ(s.codigo, 1);
-    EXPECT_EQ(s.err,
-              QStringLiteral("Ya se generó un archivo de salida para esta DDJJ.\n¿Desea sobreescribirlo?"));
+    EXPECT_EQ(s.err, QStringLiteral("Ya se generó un archivo de salida para esta DDJJ.\n¿Desea sobreescribirlo?"));
 
     // Overwriting keeps the stored due date, so the document and its name are the same.
-    s = cli(QStringList{QStringLiteral("generar")} + declaracion() +
-            QStringList{QStringLiteral("--sobreescribir")});
+    s = cli(QStringList{QStringLiteral("generar")} + declaracion() + QStringList{QStringLiteral("--sobreescribir")});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     EXPECT_EQ(s.out, ruta);
 
@@ -100,13 +93,11 @@ TEST_F(CliDeclaracion, PresentacionCompletaDesdeUnaDeclaracionVacia) {
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     EXPECT_EQ(s.out, QStringLiteral("1"));
 
-    s = cli(
-        {QStringLiteral("declaracion"), QStringLiteral("listar"), QStringLiteral("--cuit"), Entorno::kCuit});
+    s = cli({QStringLiteral("declaracion"), QStringLiteral("listar"), QStringLiteral("--cuit"), Entorno::kCuit});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
-    EXPECT_EQ(
-        s.out,
-        QStringLiteral(
-            "Año\tPeríodo\tTipo DJ\tNro\tGenerada\n2024\t1\tOriginal\t0\tSi\n2024\t1\tRectificativa\t1\tNo"));
+    EXPECT_EQ(s.out,
+              QStringLiteral(
+                  "Año\tPeríodo\tTipo DJ\tNro\tGenerada\n2024\t1\tOriginal\t0\tSi\n2024\t1\tRectificativa\t1\tNo"));
 
     s = cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("eliminar")} + declaracion("2", "1"));
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
@@ -118,10 +109,8 @@ TEST_F(CliDeclaracion, PresentacionCompletaDesdeUnaDeclaracionVacia) {
 TEST_F(CliDeclaracion, UsoIncorrectoSaleCon2) {
     const QStringList casos[] = {
         {QStringLiteral("declaracion")},
-        {QStringLiteral("declaracion"), QStringLiteral("inventada"), QStringLiteral("--cuit"),
-         Entorno::kCuit},
-        {QStringLiteral("declaracion"), QStringLiteral("nueva"), QStringLiteral("--anio"),
-         QStringLiteral("2024")},
+        {QStringLiteral("declaracion"), QStringLiteral("inventada"), QStringLiteral("--cuit"), Entorno::kCuit},
+        {QStringLiteral("declaracion"), QStringLiteral("nueva"), QStringLiteral("--anio"), QStringLiteral("2024")},
         QStringList{QStringLiteral("declaracion"), QStringLiteral("nueva"), QStringLiteral("--periodo"),
                     QStringLiteral("13")} +
             declaracion().mid(0, 4) + QStringList{QStringLiteral("--tipo"), QStringLiteral("1")},
@@ -138,11 +127,9 @@ TEST_F(CliDeclaracion, UsoIncorrectoSaleCon2) {
 }
 
 TEST_F(CliDeclaracion, OperadoresPorCuitRechazaLosQueNoEstanActivos) {
-    ASSERT_EQ(cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("nueva")} + declaracion()).codigo,
-              0);
-    const Salida s =
-        cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("operadores")} + declaracion() +
-            QStringList{QStringLiteral("--cuits"), QStringLiteral("20-11122233-3,23999888777")});
+    ASSERT_EQ(cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("nueva")} + declaracion()).codigo, 0);
+    const Salida s = cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("operadores")} + declaracion() +
+                         QStringList{QStringLiteral("--cuits"), QStringLiteral("20-11122233-3,23999888777")});
     EXPECT_EQ(s.codigo, 1);
     EXPECT_EQ(s.err, QStringLiteral("No son operadores activos del padrón: 23-99988877-7."));
 }

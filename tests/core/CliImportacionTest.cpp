@@ -12,8 +12,9 @@ protected:
         Sesion sesion;
         entorno.iniciar(sesion);
         sesion.declaraciones.EjecutarSQL(
-            QStringLiteral("INSERT INTO DatosOperadores (Cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Ope_Cuit, "
-                           "Ope_RazonSocial, Est_Codigo, Fic_Codigo) VALUES (?, 1, 0, 2026, 11, '20111111112', 'OP', 1, 1)"),
+            QStringLiteral(
+                "INSERT INTO DatosOperadores (Cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Ope_Cuit, "
+                "Ope_RazonSocial, Est_Codigo, Fic_Codigo) VALUES (?, 1, 0, 2026, 11, '20111111112', 'OP', 1, 1)"),
             {Entorno::kCuitDigitos});
         sesion.cerrarTodo();
     }
@@ -44,7 +45,8 @@ TEST_F(CliImportacion, VerificaCargaYRechaza) {
     const QString bueno = archivo("20222222223     3     1500,50\r\n20333333334     1       10,10\r\n");
     Entorno::Corrida r = correr(QStringList{"--registro", "4", "--archivo", bueno, "--solo-verificar"} + kDeclaracion);
     EXPECT_EQ(r.codigo, 0) << r.errores.toStdString();
-    EXPECT_TRUE(r.salida.contains(QStringLiteral("ha sido exitosa.\n -                      Se Importarán 2 registro(s).")));
+    EXPECT_TRUE(
+        r.salida.contains(QStringLiteral("ha sido exitosa.\n -                      Se Importarán 2 registro(s).")));
     EXPECT_EQ(vendedores(), 0);
 
     const QString informe = QDir(entorno.anfitrion()).filePath(QStringLiteral("informe.txt"));
@@ -67,7 +69,8 @@ TEST_F(CliImportacion, VerificaCargaYRechaza) {
 TEST_F(CliImportacion, DelimitadoYErroresDeUso) {
     const QString delimitado = archivo("20-44444444-5;2;3,00;\n");
     const QString largo = archivo(QByteArray(40, '1') + "\n");
-    Entorno::Corrida r = correr(QStringList{"--registro", "4", "--archivo", delimitado, "--delimitador", ";"} + kDeclaracion);
+    Entorno::Corrida r =
+        correr(QStringList{"--registro", "4", "--archivo", delimitado, "--delimitador", ";"} + kDeclaracion);
     EXPECT_EQ(r.codigo, 0) << r.todo().toStdString();
 
     struct Caso {
@@ -84,7 +87,8 @@ TEST_F(CliImportacion, DelimitadoYErroresDeUso) {
         {"operador no declarado",
          {"--registro", "4", "--archivo", delimitado, "--anio", "2026", "--periodo", "11", "--tipo", "1", "--operador",
           "20222222223"},
-         1, "no forma parte de la declaración jurada indicada"},
+         1,
+         "no forma parte de la declaración jurada indicada"},
         {"línea que detiene la lectura", QStringList{"--registro", "4", "--archivo", largo} + kDeclaracion, 1,
          "La Longitud de Registro de este Archivo No se Corresponde con la indicada,"},
     };

@@ -73,7 +73,8 @@ TEST(ConexionBD, CadaFallaDeAperturaTieneSuNumero) {
     for (const Caso& c : casos) {
         ConexionBD db;
         QString descripcion;
-        EXPECT_EQ(db.Abrir(c.ruta, QStringLiteral("korb"), {.exclusivo = true, .marca = true}, &descripcion), c.numero) << c.que;
+        EXPECT_EQ(db.Abrir(c.ruta, QStringLiteral("korb"), {.exclusivo = true, .marca = true}, &descripcion), c.numero)
+            << c.que;
         EXPECT_EQ(db.Abierta(), c.numero == 0) << c.que;
         EXPECT_EQ(descripcion.isEmpty(), c.numero == 0) << c.que;
     }
@@ -130,8 +131,9 @@ TEST(ConexionBD, TransaccionesAnidadasDeshacenSoloLoSuyo) {
     ConexionBD db;
     ASSERT_EQ(abrir(db, crearBase(e, QStringLiteral("Tolvanes.mdb"), false), true), 0);
     auto alta = [&](int mes) {
-        db.EjecutarSQL(QStringLiteral("INSERT INTO ddjj (cuit, Dj_Anio, Dj_Periodo, Dj_Generada) VALUES ('1', 2026, ?, 'No')"),
-                       {mes});
+        db.EjecutarSQL(
+            QStringLiteral("INSERT INTO ddjj (cuit, Dj_Anio, Dj_Periodo, Dj_Generada) VALUES ('1', 2026, ?, 'No')"),
+            {mes});
     };
     db.IniciarTransaccion();
     alta(1);
@@ -156,8 +158,9 @@ TEST(ConexionBD, BuscarYGrabarValorConParametros) {
     ConexionBD db;
     ASSERT_EQ(abrir(db, crearBase(e, QStringLiteral("Tolvanes.mdb"), false), true), 0);
     const QString nombre = QStringLiteral("O'Higgins \"el Mayorista\" Ñandú; DROP TABLE ddjj;--");
-    db.EjecutarSQL(QStringLiteral("INSERT INTO PadronOperadores (Cuit, Ope_Cuit, Ope_RazonSocial) VALUES ('1', '2', ?)"),
-                   {nombre});
+    db.EjecutarSQL(
+        QStringLiteral("INSERT INTO PadronOperadores (Cuit, Ope_Cuit, Ope_RazonSocial) VALUES ('1', '2', ?)"),
+        {nombre});
     EXPECT_EQ(db.BuscarValor(QStringLiteral("PADRONOPERADORES"), QStringLiteral("ope_razonsocial"),
                              QStringLiteral("Ope_Cuit = ?"), QString(), {QStringLiteral("2")})
                   .toString(),
@@ -199,9 +202,10 @@ TEST(ConexionBD, VincularTablaExigeArchivoYTabla) {
     const QString sistema = e.ruta(QStringLiteral("Sistema.mdb"));
     db.VincularTabla(sistema, QStringLiteral("TipoDDJJ"));
     db.VincularTabla(sistema, QStringLiteral("tipoddjj")); // twice, any casing
-    EXPECT_EQ(db.BuscarValor(QStringLiteral("TipoDDJJ"), QStringLiteral("descrip"), QStringLiteral("IdTipoDJ = 3"), QString())
-                  .toString(),
-              QStringLiteral("Multas"));
+    EXPECT_EQ(
+        db.BuscarValor(QStringLiteral("TipoDDJJ"), QStringLiteral("descrip"), QStringLiteral("IdTipoDJ = 3"), QString())
+            .toString(),
+        QStringLiteral("Multas"));
     try {
         db.VincularTabla(sistema, QStringLiteral("NoExiste"));
         ADD_FAILURE() << "vinculó una tabla inexistente";

@@ -18,7 +18,7 @@ using namespace DeclaracionDatos;
 namespace {
 
 class Contenido : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Reloj::fijar(QDateTime(QDate(2024, 2, 10), QTime(10, 30)));
         entorno.iniciar(sesion);
@@ -116,9 +116,9 @@ TEST_F(Contenido, CadaTipoDeRegistroTieneSuLargoYLosTotalesCuentanLoEscrito) {
     }
     ASSERT_EQ(totales.size(), 12);
     for (int t = 1; t <= 12; ++t)
-        EXPECT_EQ(totales[t - 1], QStringLiteral("90%1%2")
-                                      .arg(t, 2, 10, QLatin1Char('0'))
-                                      .arg(cuenta.value(t), 7, 10, QLatin1Char('0')));
+        EXPECT_EQ(
+            totales[t - 1],
+            QStringLiteral("90%1%2").arg(t, 2, 10, QLatin1Char('0')).arg(cuenta.value(t), 7, 10, QLatin1Char('0')));
     // Records in document order: 01, 02, 03, 04, 05, 06, 07 ... 12, then the totals.
     QStringList orden;
     for (const QString& reg : lista)
@@ -181,9 +181,8 @@ TEST_F(Contenido, CamposDeLosRegistrosEnSusPosiciones) {
         {"12 valor unitario 1,005 redondeado", primero("12"), 89, 8, "00000101"},
     };
     for (const Campo& c : campos)
-        EXPECT_EQ(c.registro.mid(c.desde - 1, c.ancho), QString::fromUtf8(c.esperado))
-            << c.prueba << "\n"
-            << c.registro.toStdString();
+        EXPECT_EQ(c.registro.mid(c.desde - 1, c.ancho), QString::fromUtf8(c.esperado)) << c.prueba << "\n"
+                                                                                       << c.registro.toStdString();
 }
 
 TEST_F(Contenido, CadenaSAD) {
@@ -231,8 +230,8 @@ TEST_F(Contenido, UnValorQueNoCabeDetieneLaGeneracionNombrandoloYNoDejaNada) {
          "Com_TotalVendidoCF (1000000) del operador 20-22233344-4"},
         {"DNI de nueve dígitos", "UPDATE Integrantes SET Int_DNI = '123456789'",
          "Int_DNI (123456789) del integrante 27-20111222-3"},
-        {"documento del firmante de doce caracteres",
-         "UPDATE DatosFirmante SET Fir_NroDocume = '123456789012'", "Fir_NroDocume del agente"},
+        {"documento del firmante de doce caracteres", "UPDATE DatosFirmante SET Fir_NroDocume = '123456789012'",
+         "Fir_NroDocume del agente"},
     };
     cargar(sesion, QStringLiteral("completa"), enero2024());
     for (const Caso& c : casos) {
@@ -241,8 +240,7 @@ TEST_F(Contenido, UnValorQueNoCabeDetieneLaGeneracionNombrandoloYNoDejaNada) {
         const Generacion::Resultado r = generar(enero2024());
         sesion.declaraciones.DeshacerTransaccion();
         EXPECT_FALSE(r.ok) << c.prueba;
-        EXPECT_TRUE(r.mensaje.contains(QString::fromUtf8(c.nombra)))
-            << c.prueba << ": " << r.mensaje.toStdString();
+        EXPECT_TRUE(r.mensaje.contains(QString::fromUtf8(c.nombra))) << c.prueba << ": " << r.mensaje.toStdString();
         EXPECT_TRUE(QDir(destino.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << c.prueba;
     }
 }
@@ -268,8 +266,7 @@ TEST_F(Contenido, AgenteSinDatosFormalesOSinFirmanteSeRechazaAntesDeEscribir) {
         EXPECT_EQ(r.mensaje, QString::fromUtf8(c.mensaje));
         EXPECT_TRUE(QDir(destino.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
         EXPECT_EQ(
-            sesion.declaraciones.BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_Generada"), {}, {})
-                .toString(),
+            sesion.declaraciones.BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_Generada"), {}, {}).toString(),
             QStringLiteral("No"));
     }
 }

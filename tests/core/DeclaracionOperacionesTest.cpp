@@ -9,7 +9,7 @@ namespace Op = OperacionesDDJJ;
 
 namespace {
 class Operaciones : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         entorno.iniciar(sesion);
         cargar(sesion, QStringLiteral("agente"));
@@ -20,8 +20,7 @@ class Operaciones : public ::testing::Test {
     qint64 filas(const char* tabla, const DeclaracionActual& dj, const QString& extra = {}) {
         return sesion.declaraciones.ContarRegistros(
             QLatin1String(tabla),
-            QStringLiteral(
-                "cuit = ? AND Dj_TipoDJ = ? AND Dj_NroRectif = ? AND Dj_Anio = ? AND Dj_Periodo = ?") +
+            QStringLiteral("cuit = ? AND Dj_TipoDJ = ? AND Dj_NroRectif = ? AND Dj_Anio = ? AND Dj_Periodo = ?") +
                 extra,
             {dj.cuit, dj.tipo, dj.rectificativa, dj.anio, dj.periodo});
     }
@@ -29,8 +28,7 @@ class Operaciones : public ::testing::Test {
         return sesion.declaraciones
             .BuscarValor(
                 QStringLiteral("ddjj"), QStringLiteral("Dj_Generada"),
-                QStringLiteral(
-                    "cuit = ? AND Dj_TipoDJ = ? AND Dj_NroRectif = ? AND Dj_Anio = ? AND Dj_Periodo = ?"),
+                QStringLiteral("cuit = ? AND Dj_TipoDJ = ? AND Dj_NroRectif = ? AND Dj_Anio = ? AND Dj_Periodo = ?"),
                 QString(), {dj.cuit, dj.tipo, dj.rectificativa, dj.anio, dj.periodo})
             .toString();
     }
@@ -39,9 +37,8 @@ class Operaciones : public ::testing::Test {
     Sesion sesion;
 };
 
-const char* const kTablas[] = {
-    "DatosOperadores", "DatosOperadores_Naiib_Sec", "DatosOperadores_UbicacionDelPuesto",
-    "DatosVendedores", "DatosCompradores",          "DatosMercaderias"};
+const char* const kTablas[] = {"DatosOperadores", "DatosOperadores_Naiib_Sec", "DatosOperadores_UbicacionDelPuesto",
+                               "DatosVendedores", "DatosCompradores",          "DatosMercaderias"};
 } // namespace
 
 TEST(OperacionesReglas, ControlesDeUnaNuevaDeclaracion) {
@@ -60,9 +57,8 @@ TEST(OperacionesReglas, ControlesDeUnaNuevaDeclaracion) {
         {"2024", 12, 1, "", ""},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(
-            Op::verificoNuevaDeclaracion(QLatin1String(c.anio), c.periodo, c.tipo, QLatin1String(c.numero)),
-            QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(Op::verificoNuevaDeclaracion(QLatin1String(c.anio), c.periodo, c.tipo, QLatin1String(c.numero)),
+                  QString::fromUtf8(c.mensaje));
 }
 
 TEST_F(Operaciones, NuevaYDuplicada) {
@@ -134,8 +130,7 @@ TEST_F(Operaciones, PadronListaSoloActivosConSuMarca) {
 
 TEST_F(Operaciones, DesmarcarUnOperadorQuitaSoloLoSuyo) {
     QString error;
-    ASSERT_TRUE(Op::reconstruirOperadores(sesion.declaraciones, enero2024(),
-                                          {QStringLiteral("20-22233344-4")}, &error))
+    ASSERT_TRUE(Op::reconstruirOperadores(sesion.declaraciones, enero2024(), {QStringLiteral("20-22233344-4")}, &error))
         << error.toStdString();
     const QString suyo = QStringLiteral(" AND Ope_Cuit = '20111222333'");
     for (const char* t : kTablas)
@@ -162,8 +157,8 @@ TEST_F(Operaciones, UnCuitQueNoEsOperadorActivoSeRechazaSinCambiarNada) {
     QString error;
     std::vector<int> progreso;
     EXPECT_FALSE(Op::reconstruirOperadores(sesion.declaraciones, enero2024(),
-                                           {QStringLiteral("20111222333"), QStringLiteral("23999888777")},
-                                           &error, [&](int p) { progreso.push_back(p); }));
+                                           {QStringLiteral("20111222333"), QStringLiteral("23999888777")}, &error,
+                                           [&](int p) { progreso.push_back(p); }));
     EXPECT_EQ(error, QStringLiteral("No son operadores activos del padrón: 23-99988877-7."));
     EXPECT_EQ(filas("DatosOperadores", enero2024()), 2);
     EXPECT_TRUE(progreso.empty());
@@ -175,8 +170,7 @@ TEST_F(Operaciones, UnFalloAMitadDeshaceTodaLaReconstruccion) {
                        "WHEN NEW.Ope_Cuit = '20222333444' BEGIN SELECT RAISE(ABORT, 'falla'); END"));
     QString error;
     EXPECT_FALSE(Op::reconstruirOperadores(sesion.declaraciones, enero2024(),
-                                           {QStringLiteral("20111222333"), QStringLiteral("20222333444")},
-                                           &error));
+                                           {QStringLiteral("20111222333"), QStringLiteral("20222333444")}, &error));
     EXPECT_EQ(filas("DatosOperadores", enero2024()), 2);
     EXPECT_EQ(filas("DatosVendedores", enero2024()), 3);
     EXPECT_FALSE(sesion.declaraciones.EnTransaccion());
@@ -201,9 +195,7 @@ TEST_F(Operaciones, CopiarCreaLaRectificativaSiguienteConTodo) {
 
 TEST_F(Operaciones, CopiarNoCopiaMultasYUnFalloNoDejaNada) {
     QString error;
-    EXPECT_EQ(
-        Op::copiarDeclaracion(sesion.declaraciones, {QStringLiteral("30712345671"), 3, 0, 2024, 1}, &error),
-        -1);
+    EXPECT_EQ(Op::copiarDeclaracion(sesion.declaraciones, {QStringLiteral("30712345671"), 3, 0, 2024, 1}, &error), -1);
     EXPECT_EQ(error, QStringLiteral("No puede copiar MULTAS."));
 
     sesion.declaraciones.EjecutarSQL(

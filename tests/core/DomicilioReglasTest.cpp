@@ -23,7 +23,8 @@ TEST(ChequeoPartida, DigitosDePartidasConocidas) {
         {"004", "000010", "0", "sum 11"},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(ChequeoPartida(QString::fromUtf8(c.partido), QString::fromUtf8(c.partida)), QString::fromUtf8(c.digito))
+        EXPECT_EQ(ChequeoPartida(QString::fromUtf8(c.partido), QString::fromUtf8(c.partida)),
+                  QString::fromUtf8(c.digito))
             << c.prueba;
 }
 
@@ -72,8 +73,8 @@ const CasoIngreso kIngresos[] = {
          d.km = QStringLiteral("12");
      },
      "VTB_Calle", "Si Ingresa la Calle y el Número No debe indicar la Ruta y/o el Kilómetro!"},
-    {"ruta 0 cuenta como ruta junto a una calle", [](Ingreso& d) { d.ruta = QStringLiteral("0"); },
-     "VTB_Calle", "Si Ingresa la Calle y el Número No debe indicar la Ruta y/o el Kilómetro!"},
+    {"ruta 0 cuenta como ruta junto a una calle", [](Ingreso& d) { d.ruta = QStringLiteral("0"); }, "VTB_Calle",
+     "Si Ingresa la Calle y el Número No debe indicar la Ruta y/o el Kilómetro!"},
     {"km sin ruta",
      [](Ingreso& d) {
          d.calle.clear();
@@ -122,8 +123,7 @@ const CasoIngreso kIngresos[] = {
      "elegida"},
     {"sin codigo postal", [](Ingreso& d) { d.hayCPostal = false; }, "Cbo_CPostal",
      "Debe Ingresar el Código Postal del Domicilio!"},
-    {"sin partido", [](Ingreso& d) { d.hayPartido = false; }, "Cbo_Partido",
-     "Debe Ingresar el Partido del Domicilio!"},
+    {"sin partido", [](Ingreso& d) { d.hayPartido = false; }, "Cbo_Partido", "Debe Ingresar el Partido del Domicilio!"},
     {"correo sin arroba", [](Ingreso& d) { d.email = QStringLiteral("AGENTE.COM"); }, "VTB_Mail",
      "Debe Ingresar una Dirección de Mail Válida!"},
     {"parcela oculta no se revisa", [](Ingreso& d) { d.partido = QStringLiteral("1"); }, "", ""},
@@ -151,8 +151,7 @@ const CasoIngreso kIngresos[] = {
          d.partida = QStringLiteral("4567");
      },
      "Vtb_Partida", "La Partida debe tener tres (6) dígitos!"},
-    {"parcela sin digito", [](Ingreso& d) { conParcela(d, ""); }, "Vtb_Digito",
-     "Debe Ingresar el Dígito Verificador!"},
+    {"parcela sin digito", [](Ingreso& d) { conParcela(d, ""); }, "Vtb_Digito", "Debe Ingresar el Dígito Verificador!"},
     {"digito equivocado", [](Ingreso& d) { conParcela(d, "3"); }, "Vtb_Partido",
      "Este Partido-Partida-Dígito no es válido"},
     {"digito correcto", [](Ingreso& d) { conParcela(d); }, "", ""},
@@ -226,12 +225,11 @@ const CasoPartida kPartidas[] = {
     {"un integrante no usa la partida del agente", false, Integrante, "123", "456789", "2", false, kRepetida},
     {"el mercado comparte la partida del fiscal", true, Mercado, "123", "456789", "2", true, ""},
     {"el fiscal no usa la partida de un integrante", true, Fiscal, "004", "000010", "0", false, kRepetida},
-    {"la direccion propia del integrante no choca consigo", false, Integrante, "004", "000010", "0", true,
-     ""},
+    {"la direccion propia del integrante no choca consigo", false, Integrante, "004", "000010", "0", true, ""},
     {"una fila borrada no cuenta", false, Integrante, "001", "000001", "7", true, ""},
     {"otra partida pasa", false, Integrante, "123", "456780", "9", true, ""},
-    {"el digito equivocado se informa antes que la repeticion", false, Integrante, "123", "456789", "3",
-     false, "Este Partido-Partida-Dígito no es válido"},
+    {"el digito equivocado se informa antes que la repeticion", false, Integrante, "123", "456789", "3", false,
+     "Este Partido-Partida-Dígito no es válido"},
 };
 
 // One start-up for the whole table: the cases only read.
@@ -260,8 +258,7 @@ TEST_F(Parcela, SinParcelaALaVistaNoSeBuscaRepetida) {
     d.partido = QStringLiteral("123");
     d.partida = QStringLiteral("456789");
     d.digito = QStringLiteral("2");
-    EXPECT_TRUE(
-        validoDomicilio(sesion.declaraciones, Entorno::kCuitDigitos, miembro, Integrante, d).valido());
+    EXPECT_TRUE(validoDomicilio(sesion.declaraciones, Entorno::kCuitDigitos, miembro, Integrante, d).valido());
 }
 
 } // namespace

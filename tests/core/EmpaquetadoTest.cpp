@@ -23,13 +23,9 @@ DocumentoXml documento(const QString& texto) {
     return doc;
 }
 
-QByteArray control(qint64 tamanio) {
-    return "<C>" + QByteArray::number(tamanio) + "</C>";
-}
+QByteArray control(qint64 tamanio) { return "<C>" + QByteArray::number(tamanio) + "</C>"; }
 
-QStringList archivos(const QString& carpeta) {
-    return QDir(carpeta).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-}
+QStringList archivos(const QString& carpeta) { return QDir(carpeta).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
 } // namespace
 
@@ -56,8 +52,7 @@ TEST(Empaquetado, ArchivoExternoConControlYZipInternoConLaDeclaracion) {
         EXPECT_EQ(ejecutar(QStringLiteral("unzip"), {QStringLiteral("-v"), f.fileName()}, &salida), 0);
         EXPECT_FALSE(salida.contains("Stored")) << salida.toStdString();
         EXPECT_TRUE(salida.contains("Defl:N")) << salida.toStdString();
-        EXPECT_TRUE(salida.contains("2024-02-10 00:00") || salida.contains("02-10-2024 00:00"))
-            << salida.toStdString();
+        EXPECT_TRUE(salida.contains("2024-02-10 00:00") || salida.contains("02-10-2024 00:00")) << salida.toStdString();
     }
 }
 
@@ -84,8 +79,7 @@ TEST(Empaquetado, NombreConHuellaMd5) {
 TEST(Empaquetado, GuardaUnSoloArchivoConNombreDeHuellaYSinSueltos) {
     QTemporaryDir dir;
     const DocumentoXml doc = documento(QStringLiteral("uno"));
-    const Empaquetado::Resultado r =
-        Empaquetado::GuardarYEmpaquetar(dir.path(), kBase, doc, control, false, kDia);
+    const Empaquetado::Resultado r = Empaquetado::GuardarYEmpaquetar(dir.path(), kBase, doc, control, false, kDia);
     ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
     const QByteArray bytes = leerArchivo(r.ruta);
     EXPECT_EQ(QFileInfo(r.ruta).fileName(),
@@ -100,11 +94,9 @@ TEST(Empaquetado, SegundaGeneracionIgualChocaSinSobreescribirYSeReemplazaConSobr
     const Empaquetado::Resultado primera =
         Empaquetado::GuardarYEmpaquetar(dir.path(), kBase, doc, control, false, kDia);
     ASSERT_TRUE(primera.ok);
-    const Empaquetado::Resultado choque =
-        Empaquetado::GuardarYEmpaquetar(dir.path(), kBase, doc, control, false, kDia);
+    const Empaquetado::Resultado choque = Empaquetado::GuardarYEmpaquetar(dir.path(), kBase, doc, control, false, kDia);
     EXPECT_FALSE(choque.ok);
-    EXPECT_EQ(choque.mensaje,
-              QStringLiteral("Ya existe un archivo del contribuyente generado hoy en está carpeta."));
+    EXPECT_EQ(choque.mensaje, QStringLiteral("Ya existe un archivo del contribuyente generado hoy en está carpeta."));
     EXPECT_EQ(archivos(dir.path()).size(), 1);
 
     // Another content: a second archive beside the first, unless overwriting.
@@ -113,8 +105,7 @@ TEST(Empaquetado, SegundaGeneracionIgualChocaSinSobreescribirYSeReemplazaConSobr
         Empaquetado::GuardarYEmpaquetar(dir.path(), kBase, otro, control, false, kDia);
     ASSERT_TRUE(segunda.ok);
     EXPECT_EQ(archivos(dir.path()).size(), 2);
-    const Empaquetado::Resultado tercera =
-        Empaquetado::GuardarYEmpaquetar(dir.path(), kBase, doc, control, true, kDia);
+    const Empaquetado::Resultado tercera = Empaquetado::GuardarYEmpaquetar(dir.path(), kBase, doc, control, true, kDia);
     ASSERT_TRUE(tercera.ok) << tercera.mensaje.toStdString();
     EXPECT_EQ(tercera.ruta, primera.ruta);
     EXPECT_EQ(archivos(dir.path()), QStringList{QFileInfo(primera.ruta).fileName()});
@@ -122,8 +113,7 @@ TEST(Empaquetado, SegundaGeneracionIgualChocaSinSobreescribirYSeReemplazaConSobr
 
 TEST(Empaquetado, SobreescribirSoloBorraLosDeLaMismaDeclaracion) {
     QTemporaryDir dir;
-    const QString rect1 =
-        QStringLiteral("CUIT 30712345671 - PERIODO 202401 - TIPODJRectificativa - RECT 1- ");
+    const QString rect1 = QStringLiteral("CUIT 30712345671 - PERIODO 202401 - TIPODJRectificativa - RECT 1- ");
     for (const QString& ajeno :
          {QStringLiteral("CUIT 30712345671 - PERIODO 202401 - TIPODJRectificativa - RECT 10- _x.zip"),
           QStringLiteral("CUIT 30712345671 - PERIODO 202402 - TIPODJ Original -  _x.zip"),
@@ -135,10 +125,9 @@ TEST(Empaquetado, SobreescribirSoloBorraLosDeLaMismaDeclaracion) {
     ASSERT_TRUE(previo.open(QIODevice::WriteOnly));
     previo.close();
     EXPECT_TRUE(Empaquetado::existeSalida(dir.path(), rect1));
-    EXPECT_EQ(Empaquetado::archivosPrevios(dir.path(), rect1),
-              QStringList{rect1 + QStringLiteral("_viejo.zip")});
-    const Empaquetado::Resultado r = Empaquetado::GuardarYEmpaquetar(
-        dir.path(), rect1, documento(QStringLiteral("x")), control, true, kDia);
+    EXPECT_EQ(Empaquetado::archivosPrevios(dir.path(), rect1), QStringList{rect1 + QStringLiteral("_viejo.zip")});
+    const Empaquetado::Resultado r =
+        Empaquetado::GuardarYEmpaquetar(dir.path(), rect1, documento(QStringLiteral("x")), control, true, kDia);
     ASSERT_TRUE(r.ok);
     EXPECT_FALSE(QFile::exists(previo.fileName()));
     EXPECT_EQ(archivos(dir.path()).size(), 4);
@@ -163,11 +152,9 @@ TEST(Empaquetado, CarpetaInexistenteOSoloLecturaSeInformaYNoDejaNada) {
     }
     r = Empaquetado::GuardarYEmpaquetar(ro, kBase, doc, control, false, kDia);
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(
-        r.mensaje.startsWith(QStringLiteral("No se pudo escribir en la carpeta de destino «%1»").arg(ro)))
+    EXPECT_TRUE(r.mensaje.startsWith(QStringLiteral("No se pudo escribir en la carpeta de destino «%1»").arg(ro)))
         << r.mensaje.toStdString();
     EXPECT_TRUE(archivos(ro).filter(QStringLiteral(".zip")).isEmpty());
     EXPECT_TRUE(archivos(ro).filter(QStringLiteral(".tolvanes")).isEmpty());
-    QFile::setPermissions(dir.filePath(QStringLiteral("ro")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(dir.filePath(QStringLiteral("ro")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

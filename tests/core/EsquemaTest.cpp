@@ -1,5 +1,5 @@
-#include "apoyo/Entorno.h"
 #include "db/Esquema.h"
+#include "apoyo/Entorno.h"
 #include "db/Recordset.h"
 
 #include <gtest/gtest.h>
@@ -64,13 +64,22 @@ TEST_F(EsquemaFixture, ElMotorHaceCumplirTiposAnchosRequeridosYValoresPorDefecto
     } casos[] = {
         {"declaración válida", ddjj, {"30712345671", 1, 0, 2026, 11, "No"}, 0},
         {"clave repetida", ddjj, {"30712345671", 1, 0, 2026, 11, "No"}, CodigoError::ClaveDuplicada},
-        {"texto más ancho que su campo", ddjj, {"30712345671", 1, 0, 2026, 10, "Nop"}, CodigoError::CampoDemasiadoChico},
+        {"texto más ancho que su campo",
+         ddjj,
+         {"30712345671", 1, 0, 2026, 10, "Nop"},
+         CodigoError::CampoDemasiadoChico},
         {"texto vacío donde no se admite", ddjj, {"30712345671", 1, 0, 2026, 9, ""}, CodigoError::CadenaVacia},
         {"mes fuera de int16", ddjj, {"30712345671", 1, 0, 2026, 70000, "No"}, CodigoError::ConversionDeTipo},
         {"número que no es número", ddjj, {"30712345671", "uno", 0, 2026, 8, "No"}, CodigoError::ConversionDeTipo},
-        {"domicilio sin T_TModif", domicilio, {"30712345671", "30712345671", 1, QVariant(), "X"}, CodigoError::CampoRequerido},
+        {"domicilio sin T_TModif",
+         domicilio,
+         {"30712345671", "30712345671", 1, QVariant(), "X"},
+         CodigoError::CampoRequerido},
         {"domicilio con T_TModif vacío", domicilio, {"30712345671", "30712345671", 1, "", "X"}, 0},
-        {"calle de 41 caracteres", domicilio, {"30712345671", "30712345671", 2, "", QString(41, 'A')}, CodigoError::CampoDemasiadoChico},
+        {"calle de 41 caracteres",
+         domicilio,
+         {"30712345671", "30712345671", 2, "", QString(41, 'A')},
+         CodigoError::CampoDemasiadoChico},
         {"multa con CUIT de 13", multa, {"30-71234567-1", 1, 1}, 0},
         {"multa con CUIT de 14", multa, {"30-71234567-12", 2, 1}, CodigoError::CampoDemasiadoChico},
         {"byte negativo", multa, {"30712345671", 3, -1}, CodigoError::ConversionDeTipo},
@@ -85,9 +94,10 @@ TEST_F(EsquemaFixture, ElMotorHaceCumplirTiposAnchosRequeridosYValoresPorDefecto
 }
 
 TEST_F(EsquemaFixture, LasFechasYLosSiNoSeGuardanEnSuFormaLegible) {
-    db.EjecutarSQL(QStringLiteral("INSERT INTO ddjj (cuit, Dj_Anio, Dj_Periodo, Dj_FechaGenerada, Dj_Hora, Dj_Generada) "
-                                  "VALUES ('30712345671', 2026, 1, ?, ?, 'Si')"),
-                   {QDate(2026, 2, 3), QDateTime(QDate(2026, 2, 3), QTime(14, 5, 6))});
+    db.EjecutarSQL(
+        QStringLiteral("INSERT INTO ddjj (cuit, Dj_Anio, Dj_Periodo, Dj_FechaGenerada, Dj_Hora, Dj_Generada) "
+                       "VALUES ('30712345671', 2026, 1, ?, ?, 'Si')"),
+        {QDate(2026, 2, 3), QDateTime(QDate(2026, 2, 3), QTime(14, 5, 6))});
     auto rs = db.AbrirRecordset(QStringLiteral("SELECT Dj_FechaGenerada, Dj_Hora, typeof(Dj_Hora) AS t FROM ddjj"));
     EXPECT_EQ(rs->Valor(0).toDateTime(), QDateTime(QDate(2026, 2, 3), QTime(0, 0)));
     EXPECT_EQ(rs->Valor(1).toDateTime(), QDateTime(QDate(2026, 2, 3), QTime(14, 5, 6)));

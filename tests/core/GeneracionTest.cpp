@@ -31,8 +31,7 @@ TEST(GeneracionReglas, NombreBase) {
          "CUIT 20123456789 - PERIODO 200411 - TIPODJRectificativa - RECT 3- "},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(Generacion::nombreBase(c.dj, QLatin1String(c.secuencia)), QLatin1String(c.esperado))
-            << c.prueba;
+        EXPECT_EQ(Generacion::nombreBase(c.dj, QLatin1String(c.secuencia)), QLatin1String(c.esperado)) << c.prueba;
 }
 
 TEST(GeneracionReglas, RazonSocialConCaracteresDelFiltro) {
@@ -56,7 +55,7 @@ TEST(GeneracionReglas, RazonSocialConCaracteresDelFiltro) {
 
 namespace {
 class Generar : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Reloj::fijar(QDateTime(QDate(2024, 2, 10), QTime(10, 30, 15)));
         entorno.iniciar(sesion);
@@ -69,17 +68,15 @@ class Generar : public ::testing::Test {
         Reloj::fijar({});
     }
     QVariantList fila() {
-        auto rs = sesion.declaraciones.AbrirRecordset(QStringLiteral(
-            "SELECT Dj_Generada, Dj_FechaGenerada, Dj_Hora, Dj_FechaVencimiento FROM ddjj WHERE "
-            "Dj_Anio = 2024 AND Dj_Periodo = 1"));
+        auto rs = sesion.declaraciones.AbrirRecordset(
+            QStringLiteral("SELECT Dj_Generada, Dj_FechaGenerada, Dj_Hora, Dj_FechaVencimiento FROM ddjj WHERE "
+                           "Dj_Anio = 2024 AND Dj_Periodo = 1"));
         QVariantList v;
         for (int i = 0; i < rs->CantidadCampos(); ++i)
             v << rs->Valor(i);
         return v;
     }
-    QStringList zips() const {
-        return QDir(destino.path()).entryList({QStringLiteral("*.zip")}, QDir::Files);
-    }
+    QStringList zips() const { return QDir(destino.path()).entryList({QStringLiteral("*.zip")}, QDir::Files); }
 
     Entorno entorno;
     Sesion sesion;
@@ -104,11 +101,9 @@ TEST_F(Generar, SinOperadoresNoSeAbre) {
                        "Dj_Generada) VALUES ('30712345671', 1, 0, 2024, 2, 'No')"));
     EXPECT_EQ(Generacion::verificoApertura(sesion.declaraciones, sesion.razonSocialAgente, dj),
               QStringLiteral("Debe tener cargados los Operadores,\rantes de generar la declaración jurada."));
-    EXPECT_EQ(
-        Generacion::verificoApertura(sesion.declaraciones, QStringLiteral("Nombre \"raro\""), enero2024()),
-        QStringLiteral("Existen caracteres no válidos en la Razón Social del Contribuyente.."));
-    EXPECT_TRUE(
-        Generacion::verificoApertura(sesion.declaraciones, sesion.razonSocialAgente, enero2024()).isEmpty());
+    EXPECT_EQ(Generacion::verificoApertura(sesion.declaraciones, QStringLiteral("Nombre \"raro\""), enero2024()),
+              QStringLiteral("Existen caracteres no válidos en la Razón Social del Contribuyente.."));
+    EXPECT_TRUE(Generacion::verificoApertura(sesion.declaraciones, sesion.razonSocialAgente, enero2024()).isEmpty());
 }
 
 TEST_F(Generar, CarpetaPorDefectoSeCreaAlUsarla) {

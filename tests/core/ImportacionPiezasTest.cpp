@@ -26,9 +26,7 @@ template <typename Caso> std::string nombreDelCaso(const ::testing::TestParamInf
 }
 
 // Failures name the case by its description.
-template <typename Caso> void imprimirCaso(const Caso& caso, std::ostream* os) {
-    *os << caso.que;
-}
+template <typename Caso> void imprimirCaso(const Caso& caso, std::ostream* os) { *os << caso.que; }
 
 // A layout row that takes a value; a null formato makes a heading.
 FilaDiseno fila(const char* concepto, const char* formato, int desde = 0, int longitud = 0) {
@@ -43,8 +41,7 @@ FilaDiseno fila(const char* concepto, const char* formato, int desde = 0, int lo
 }
 
 // Three rows, the middle one a heading: fixed width at 1-3 and 4-5.
-const std::vector<FilaDiseno> kConTitulo{fila("A", "String", 1, 3), fila("Título", ""),
-                                         fila("B", "Long", 4, 2)};
+const std::vector<FilaDiseno> kConTitulo{fila("A", "String", 1, 3), fila("Título", ""), fila("B", "Long", 4, 2)};
 
 struct CasoCorte {
     const char* que;
@@ -62,12 +59,7 @@ const CasoCorte kCortes[] = {
     {"ancho fijo muy corto deja campos vacíos", "", 5, "ab", false, {"ab", "", ""}},
     {"ancho fijo del largo del registro", "", 5, "abc12", false, {"abc", "", "12"}},
     {"ancho fijo más largo que el registro se rechaza", "", 5, "abc123", true, {}},
-    {"delimitado: el título no toma campo pero cuenta un delimitador",
-     ";",
-     0,
-     "abc;12;;",
-     false,
-     {"abc", "", "12"}},
+    {"delimitado: el título no toma campo pero cuenta un delimitador", ";", 0, "abc;12;;", false, {"abc", "", "12"}},
     {"delimitado con campos vacíos", ";", 0, ";;;", false, {"", "", ""}},
     {"delimitado conserva blancos", ";", 0, " a ; 1 ;;", false, {" a ", "", " 1 "}},
     {"delimitado con un delimitador de menos se rechaza", ";", 0, "abc;12;", true, {}},
@@ -75,9 +67,7 @@ const CasoCorte kCortes[] = {
     {"delimitador de dos caracteres nunca alcanza", ";;", 0, "abc;;12;;;;", true, {}},
 };
 
-void PrintTo(const CasoCorte& c, std::ostream* os) {
-    imprimirCaso(c, os);
-}
+void PrintTo(const CasoCorte& c, std::ostream* os) { imprimirCaso(c, os); }
 
 class Corte : public ::testing::TestWithParam<CasoCorte> {};
 
@@ -123,9 +113,7 @@ const CasoGuardado kGuardados[] = {
     {"blanco en un campo numérico queda en 0", "Long", "   ", "0"},
 };
 
-void PrintTo(const CasoGuardado& c, std::ostream* os) {
-    imprimirCaso(c, os);
-}
+void PrintTo(const CasoGuardado& c, std::ostream* os) { imprimirCaso(c, os); }
 
 class Guardado : public ::testing::TestWithParam<CasoGuardado> {};
 
@@ -189,15 +177,9 @@ const CasoCampos kCampos[] = {
      false,
      {{"3", "20-11111111-2"}, {"3", "12345678"}, {"3", "12345678"}},
      error(1, "Número de Documento",
-           "  deben ser Enteros y estar comprendidos entre '-2.147.483.648' y '2.147.483.647'",
-           "20-11111111-2"),
+           "  deben ser Enteros y estar comprendidos entre '-2.147.483.648' y '2.147.483.647'", "20-11111111-2"),
      {}},
-    {"tipo de documento inexistente no controla CUIT",
-     {kTipoDoc, kNroDoc},
-     false,
-     {{"99", "12345678"}},
-     {},
-     {}},
+    {"tipo de documento inexistente no controla CUIT", {kTipoDoc, kNroDoc}, false, {{"99", "12345678"}}, {}, {}},
     {"un CUIT repetido en otro campo de tipo CUIT también se informa",
      {conCampo(fila("Vendedor", "Cuit"), "", "CUIT"), conCampo(fila("Comprador", "Cuit"), "", "cuit")},
      false,
@@ -229,8 +211,7 @@ const CasoCampos kCampos[] = {
      {conValores(fila("Cantidad", "Long"), true, "9", "1")},
      false,
      {{"5"}},
-     error(1, "Cantidad", " son menores al mínimo!", "5") +
-         error(1, "Cantidad", " son mayores al máximo!", "5"),
+     error(1, "Cantidad", " son menores al mínimo!", "5") + error(1, "Cantidad", " son mayores al máximo!", "5"),
      {}},
     {"valores aceptados sin segundo valor",
      {conValores(fila("Estado", "Byte"), false, "1", QVariant())},
@@ -247,16 +228,15 @@ const CasoCampos kCampos[] = {
      QStringLiteral("Se Debe Actualizar el Aplicativo para que Acepte Tipo de Datos Octal")},
 };
 
-void PrintTo(const CasoCampos& c, std::ostream* os) {
-    imprimirCaso(c, os);
-}
+void PrintTo(const CasoCampos& c, std::ostream* os) { imprimirCaso(c, os); }
 
 // The document types come from the program's own Sistema.mdb.
 class Campos : public ::testing::TestWithParam<CasoCampos> {
-  protected:
+protected:
     void SetUp() override {
-        ASSERT_EQ(sistema.Abrir(entorno.ruta(QStringLiteral("Sistema.mdb")), QStringLiteral("korb"), {.soloLectura = true}),
-                  0);
+        ASSERT_EQ(
+            sistema.Abrir(entorno.ruta(QStringLiteral("Sistema.mdb")), QStringLiteral("korb"), {.soloLectura = true}),
+            0);
     }
     Entorno entorno{false};
     ConexionBD sistema;
@@ -264,8 +244,7 @@ class Campos : public ::testing::TestWithParam<CasoCampos> {
 
 TEST_P(Campos, chequearCampos) {
     const CasoCampos& c = GetParam();
-    ChequeosCampo chequeos(sistema, c.diseno, c.anchoFijo,
-                           DeclaracionActual{Entorno::kCuitDigitos, 1, 0, 2026, 11});
+    ChequeosCampo chequeos(sistema, c.diseno, c.anchoFijo, DeclaracionActual{Entorno::kCuitDigitos, 1, 0, 2026, 11});
     ResultadoVerificacion r;
     for (size_t k = 0; k < c.registros.size(); ++k)
         chequeos.chequear(int(k) + 1, c.registros[k], r);

@@ -20,7 +20,8 @@ QString vendedor(const QString& cuit, const QString& cantidad, const QString& to
 
 QString mercaderia(const QString& codigo, const QString& descripcion, const QString& unidad, const QString& unitario,
                    const QString& cantidad = QStringLiteral("10")) {
-    QString l = codigo.leftJustified(15, QLatin1Char(' '), true) + descripcion.leftJustified(30, QLatin1Char(' '), true) +
+    QString l = codigo.leftJustified(15, QLatin1Char(' '), true) +
+                descripcion.leftJustified(30, QLatin1Char(' '), true) +
                 unidad.leftJustified(30, QLatin1Char(' '), true) + unitario.rightJustified(12);
     for (int i = 0; i < 4; ++i)
         l += cantidad.rightJustified(12);
@@ -105,7 +106,8 @@ TEST_F(ImportacionFixture, ArchivoCorrectoSeVerificaYSeCarga) {
     const QString texto = Informe::deVerificacion(r, ruta, QDateTime(QDate(2026, 12, 1), QTime(9, 5)));
     EXPECT_TRUE(texto.startsWith(QStringLiteral("- Día: 01/12/2026 - - - - - - - - Hora:09:05\r\n\r\n")));
     EXPECT_TRUE(texto.contains(QStringLiteral(" -                      Se Importarán 4 registro(s).\r\n\r\n")));
-    EXPECT_TRUE(texto.endsWith(QStringLiteral("-   FIN   - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -")));
+    EXPECT_TRUE(texto.endsWith(
+        QStringLiteral("-   FIN   - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -")));
 }
 
 TEST_F(ImportacionFixture, MensajesDeCampo) {
@@ -118,9 +120,8 @@ TEST_F(ImportacionFixture, MensajesDeCampo) {
     } casos[] = {
         {"dígito verificador", vendedor("20111111113", "1", "1,00"),
          "Error en Registro 1: los datos del campo " + cuitV + "  deben ser CUIT ('99-99999999-9' ó '99 99999999 9')" +
-             kFin + "Valor leído = 20111111113" + kFin +
-             "Error en Registro 1: los datos del campo " + cuitV + " deben ser de la forma ('99-99999999-9')" + kFin +
-             "Valor leído = 20111111113" + kFin},
+             kFin + "Valor leído = 20111111113" + kFin + "Error en Registro 1: los datos del campo " + cuitV +
+             " deben ser de la forma ('99-99999999-9')" + kFin + "Valor leído = 20111111113" + kFin},
         {"prefijo 25", vendedor("25111111114", "1", "1,00"), " deben ser CUIT ('99-99999999-9' ó '99 99999999 9')"},
         {"campo requerido ausente", vendedor("20222222223", "", "1,00"),
          "Error en Registro 1: los datos del campo ''Cantidad de Operaciones'' no pueden faltar!" + kFin +
@@ -158,18 +159,26 @@ TEST_F(ImportacionFixture, FormatosDelDiseno) {
         const char* valor;
         const char* mensaje; // empty: accepted
     } casos[] = {
-        {"Byte", "255", ""},           {"Byte", "256", " deben ser Enteros y estar comprendidos entre '0' y '255'"},
-        {"Byte", "1.5", " deben ser Enteros y estar comprendidos entre '0' y '255'"}, {"Integer", "-32768", ""},
-        {"Integer", "32768", " deben ser Enteros y estar comprendidos entre '-32.768' y '32.767'"}, {"Long", "2147483647", ""},
+        {"Byte", "255", ""},
+        {"Byte", "256", " deben ser Enteros y estar comprendidos entre '0' y '255'"},
+        {"Byte", "1.5", " deben ser Enteros y estar comprendidos entre '0' y '255'"},
+        {"Integer", "-32768", ""},
+        {"Integer", "32768", " deben ser Enteros y estar comprendidos entre '-32.768' y '32.767'"},
+        {"Long", "2147483647", ""},
         {"Long", "2147483648", " deben ser Enteros y estar comprendidos entre '-2.147.483.648' y '2.147.483.647'"},
-        {"Double", "10.1", ""},        {"Double", "10,10", ""},
-        {"Double", "1.234,56", ""},    {"Double", "10.123", " debe tener dos decimales"},
-        {"Double", "0", " debe ser distinto de cero"}, {"Single", "abc", " deben ser Numéricos"},
-        {"Date", "15/11/2026", ""},    {"Date", "1-11-2026", ""},
+        {"Double", "10.1", ""},
+        {"Double", "10,10", ""},
+        {"Double", "1.234,56", ""},
+        {"Double", "10.123", " debe tener dos decimales"},
+        {"Double", "0", " debe ser distinto de cero"},
+        {"Single", "abc", " deben ser Numéricos"},
+        {"Date", "15/11/2026", ""},
+        {"Date", "1-11-2026", ""},
         {"Date", "01/12/2026", " no pueden superar el período de la DDJJ\r\n"},
         {"Date", "31/10/2026", " no son válidos, no alcanzan el mínimo requerido.\r\n"},
         {"Date", "31/11/2026", " deben ser una Fecha Válida con Formatos 'dd/mm/aaaa' o 'dd-mm-aaaa'\r\n"},
-        {"Boolean", "Y", ""},          {"Boolean", "SI", " deben ser del Tipo 'S', 's', 'N', 'n', 'V', 'v', 'F', 'f', '0' o '1'\r\n"},
+        {"Boolean", "Y", ""},
+        {"Boolean", "SI", " deben ser del Tipo 'S', 's', 'N', 'n', 'V', 'v', 'F', 'f', '0' o '1'\r\n"},
         {"String", "cualquiera", ""},
     };
     cambiarDiseno(4, 3, QStringLiteral("EsRango"), false);
@@ -179,8 +188,8 @@ TEST_F(ImportacionFixture, FormatosDelDiseno) {
         const ResultadoVerificacion r = verificar(4, {vendedor("20222222223", "1", QLatin1String(c.valor))});
         const QString campo = QStringLiteral("Error en Registro 1: los datos del campo ''Total Comprado'' ");
         if (*c.mensaje)
-            EXPECT_TRUE(r.informe.contains(campo + QString::fromUtf8(c.mensaje)))
-                << c.formato << " " << c.valor << "\n" << r.informe.toStdString();
+            EXPECT_TRUE(r.informe.contains(campo + QString::fromUtf8(c.mensaje))) << c.formato << " " << c.valor << "\n"
+                                                                                  << r.informe.toStdString();
         else
             EXPECT_FALSE(r.informe.contains(campo)) << c.formato << " " << c.valor << "\n" << r.informe.toStdString();
     }
@@ -191,31 +200,37 @@ TEST_F(ImportacionFixture, FormatosDelDiseno) {
 }
 
 TEST_F(ImportacionFixture, RepetidosDentroDelArchivo) {
-    const ResultadoVerificacion r = verificar(4, {vendedor("20222222223", "1", "1,00"), vendedor("20222222223", "2", "3,00"),
-                                                  vendedor("20333333334", "1", "1,00"), vendedor("20333333334", "1", "1,00")});
-    EXPECT_TRUE(r.informe.contains(QStringLiteral("Error en Registro 2: los datos del campo ''C.U.I.T. del Vendedor'' ya "
-                                                  "fué informado anteriormente\r\n")));
+    const ResultadoVerificacion r =
+        verificar(4, {vendedor("20222222223", "1", "1,00"), vendedor("20222222223", "2", "3,00"),
+                      vendedor("20333333334", "1", "1,00"), vendedor("20333333334", "1", "1,00")});
+    EXPECT_TRUE(
+        r.informe.contains(QStringLiteral("Error en Registro 2: los datos del campo ''C.U.I.T. del Vendedor'' ya "
+                                          "fué informado anteriormente\r\n")));
     EXPECT_TRUE(r.informe.contains(QStringLiteral("Error en Registro 4: Registro duplicado.\r\n")));
     EXPECT_FALSE(r.informe.contains(QStringLiteral("Error en Registro 1:")));
     EXPECT_EQ(contar(QStringLiteral("Tmp_DatosVendedores")), 4); // every record is staged, passed or not
 }
 
 TEST_F(ImportacionFixture, LineasQueDetienenLaLectura) {
-    ResultadoVerificacion r = verificar(4, {vendedor("20222222223", "1", "1,00"), vendedor("20333333334", "1", "1,00") + "X"});
+    ResultadoVerificacion r =
+        verificar(4, {vendedor("20222222223", "1", "1,00"), vendedor("20333333334", "1", "1,00") + "X"});
     EXPECT_EQ(r.fin, ResultadoVerificacion::Fin::Detenida);
     EXPECT_EQ(r.aviso, QStringLiteral("La Longitud de Registro de este Archivo No se Corresponde con la indicada,\n"
                                       "Verifique el archivo de entrada!"));
     EXPECT_EQ(r.lineas, 1);
     EXPECT_FALSE(r.exitosa());
 
-    r = verificar(4, {QStringLiteral("20222222223;1;1,00;"), QStringLiteral("20333333334;1;1,00")}, QStringLiteral(";"));
+    r = verificar(4, {QStringLiteral("20222222223;1;1,00;"), QStringLiteral("20333333334;1;1,00")},
+                  QStringLiteral(";"));
     EXPECT_EQ(r.fin, ResultadoVerificacion::Fin::Detenida);
     EXPECT_TRUE(r.aviso.startsWith(QStringLiteral("No se ha encontrado la cantidad necesaria de Delimitadores,\n")));
 
-    r = verificar(4, {QStringLiteral("20-22222222-3;1;1,00;"), QStringLiteral("20333333334;;2,50;")}, QStringLiteral(";"));
+    r = verificar(4, {QStringLiteral("20-22222222-3;1;1,00;"), QStringLiteral("20333333334;;2,50;")},
+                  QStringLiteral(";"));
     EXPECT_EQ(r.fin, ResultadoVerificacion::Fin::Completa);
-    EXPECT_TRUE(r.informe.contains(QStringLiteral("Error en Registro 2: los datos del campo ''Cantidad de Operaciones'' no "
-                                                  "pueden faltar!")));
+    EXPECT_TRUE(
+        r.informe.contains(QStringLiteral("Error en Registro 2: los datos del campo ''Cantidad de Operaciones'' no "
+                                          "pueden faltar!")));
     EXPECT_FALSE(r.informe.contains(QStringLiteral("Registro 1")));
 
     // The last field of a fixed-width line may be short; the line is still read.
@@ -239,8 +254,9 @@ TEST_F(ImportacionFixture, FinesDeLineaYCodificaciones) {
         const ResultadoVerificacion r = imp.verificar(archivo(c.bytes), QString());
         EXPECT_TRUE(r.exitosa()) << c.que << "\n" << r.informe.toStdString();
         EXPECT_EQ(r.lineas, 2) << c.que;
-        EXPECT_EQ(sesion.declaraciones.BuscarValor(QStringLiteral("Tmp_DatosMercaderias"), QStringLiteral("Mer_Descripcion"),
-                                                   QStringLiteral("Mer_Codigo = 'A1'"), QString())
+        EXPECT_EQ(sesion.declaraciones
+                      .BuscarValor(QStringLiteral("Tmp_DatosMercaderias"), QStringLiteral("Mer_Descripcion"),
+                                   QStringLiteral("Mer_Codigo = 'A1'"), QString())
                       .toString(),
                   QStringLiteral("Ñandú en lata"))
             << c.que;
@@ -272,19 +288,22 @@ TEST_F(ImportacionFixture, BasuraNuncaRompeLaLectura) {
 
 TEST_F(ImportacionFixture, ChequeosDeMercaderias) {
     ResultadoVerificacion r = verificar(6, {mercaderia("", "Papa", "kg", "1,125")});
-    EXPECT_TRUE(r.informe.contains(QStringLiteral("Error en Registro 1: El Valor Unitario debe tener dos decimales\r\n")));
+    EXPECT_TRUE(
+        r.informe.contains(QStringLiteral("Error en Registro 1: El Valor Unitario debe tener dos decimales\r\n")));
     EXPECT_FALSE(r.informe.contains(QStringLiteral("El código es obligatorio.")));
 
     r = verificar(6, {mercaderia("A1", "Papa", "kg", "1,00", "0")});
-    EXPECT_TRUE(r.informe.contains(QStringLiteral("Error en Registro 1: La Existencia Inicial en Unidades es obligatoria.")));
+    EXPECT_TRUE(
+        r.informe.contains(QStringLiteral("Error en Registro 1: La Existencia Inicial en Unidades es obligatoria.")));
 
     r = verificar(6, {mercaderia("A1", "Papa {negra}", "kg", "1,00")});
     EXPECT_TRUE(r.informe.contains(QStringLiteral("Existen caracteres no permitidos en Mercadería Descripción")));
 
     // Two lines with one code verify, and the load stops on the key: nothing of the file stays.
     Importador imp(sesion.declaraciones, 6, contexto);
-    r = imp.verificar(archivo(QStringList{mercaderia("A1", "Papa", "kg", "1,00"), mercaderia("A1", "Batata", "kg", "2,00")}),
-                      QString());
+    r = imp.verificar(
+        archivo(QStringList{mercaderia("A1", "Papa", "kg", "1,00"), mercaderia("A1", "Batata", "kg", "2,00")}),
+        QString());
     ASSERT_TRUE(r.exitosa()) << r.informe.toStdString();
     QString error;
     EXPECT_FALSE(imp.cargar(&error));
@@ -292,12 +311,14 @@ TEST_F(ImportacionFixture, ChequeosDeMercaderias) {
     EXPECT_EQ(contar(QStringLiteral("DatosMercaderias")), 0);
 
     Importador bien(sesion.declaraciones, 6, contexto);
-    ASSERT_TRUE(bien.verificar(archivo(QStringList{mercaderia("A1", "Papa negra", "kilogramo", "1,00")}), QString()).exitosa());
+    ASSERT_TRUE(
+        bien.verificar(archivo(QStringList{mercaderia("A1", "Papa negra", "kilogramo", "1,00")}), QString()).exitosa());
     ASSERT_TRUE(bien.cargar(&error));
-    EXPECT_EQ(sesion.declaraciones.BuscarValor(QStringLiteral("DatosMercaderias"), QStringLiteral("Mer_Descripcion"),
-                                               QString(), QString())
-                  .toString(),
-              QStringLiteral("PAPA NEGRA"));
+    EXPECT_EQ(
+        sesion.declaraciones
+            .BuscarValor(QStringLiteral("DatosMercaderias"), QStringLiteral("Mer_Descripcion"), QString(), QString())
+            .toString(),
+        QStringLiteral("PAPA NEGRA"));
     r = verificar(6, {mercaderia("Z9", "papa negra", "kg", "1,00")});
     EXPECT_TRUE(r.informe.contains(QStringLiteral("No puede repetirse la mercadería ")));
 }
@@ -316,7 +337,8 @@ TEST_F(ImportacionFixture, ChequeosDeOperadores) {
     EXPECT_TRUE(r.informe.contains(QStringLiteral("Error en Registro 1: No existe el estado \r\n")));
 
     Importador imp(sesion.declaraciones, 1, contexto);
-    ASSERT_TRUE(imp.verificar(archivo(QStringList{operador("20222222223", "Pérez e hijos", "", "1", "2")}), QString()).exitosa());
+    ASSERT_TRUE(imp.verificar(archivo(QStringList{operador("20222222223", "Pérez e hijos", "", "1", "2")}), QString())
+                    .exitosa());
     QString error;
     ASSERT_TRUE(imp.cargar(&error)) << error.toStdString();
     auto rs = sesion.declaraciones.AbrirRecordset(QStringLiteral("SELECT * FROM PadronOperadores"));
@@ -347,7 +369,8 @@ TEST_F(ImportacionFixture, SinDisenoYCancelacion) {
     EXPECT_EQ(r.fin, ResultadoVerificacion::Fin::Cancelada);
     EXPECT_EQ(r.lineas, 2);
     EXPECT_TRUE(Informe::resultadoVerificacion(r, QStringLiteral("x.txt"))
-                    .startsWith(QStringLiteral(" - RESULTADO: La Importación del Archivo x.txt ha sido cancelada por el usuario.")));
+                    .startsWith(QStringLiteral(
+                        " - RESULTADO: La Importación del Archivo x.txt ha sido cancelada por el usuario.")));
 }
 
 TEST(ConfiguracionDiseno, Errores) {

@@ -1,7 +1,7 @@
-#include "apoyo/Entorno.h"
-#include "app/Cierre.h"
-#include "app/CMsgIni.h"
 #include "app/Inicio.h"
+#include "apoyo/Entorno.h"
+#include "app/CMsgIni.h"
+#include "app/Cierre.h"
 #include "common/Configuracion.h"
 #include "db/Recordset.h"
 
@@ -34,7 +34,8 @@ Salida arrancar(Sesion& sesion, const QString& linea) {
     return s;
 }
 
-const QString kNoSePudoAbrir = QStringLiteral("No se pudo abrir la base de datos del sistema.\r\nLa aplicación se cerrará.");
+const QString kNoSePudoAbrir =
+    QStringLiteral("No se pudo abrir la base de datos del sistema.\r\nLa aplicación se cerrará.");
 
 } // namespace
 
@@ -92,8 +93,8 @@ TEST(Inicio, FallasQueTerminanElPrograma) {
         {"Tolvanes.mdb con otra contraseña",
          [](Entorno& e) {
              QProcess p;
-             p.start(QStringLiteral("sqlcipher"), {e.ruta(QStringLiteral("Tolvanes.mdb")),
-                                                    QStringLiteral("PRAGMA key='otra'; CREATE TABLE t(a);")});
+             p.start(QStringLiteral("sqlcipher"),
+                     {e.ruta(QStringLiteral("Tolvanes.mdb")), QStringLiteral("PRAGMA key='otra'; CREATE TABLE t(a);")});
              p.waitForFinished();
          },
          Entorno::kCuit, kNoSePudoAbrir},
@@ -104,8 +105,8 @@ TEST(Inicio, FallasQueTerminanElPrograma) {
              db.EjecutarSQL(QStringLiteral("DROP TABLE TipoDeEstadoCivil"));
          },
          Entorno::kCuit, QStringLiteral("No se encontró la tabla 'TipoDeEstadoCivil'")},
-        {"Sistema.mdb ausente", [](Entorno& e) { QFile::remove(e.ruta(QStringLiteral("Sistema.mdb"))); }, Entorno::kCuit,
-         kNoSePudoAbrir},
+        {"Sistema.mdb ausente", [](Entorno& e) { QFile::remove(e.ruta(QStringLiteral("Sistema.mdb"))); },
+         Entorno::kCuit, kNoSePudoAbrir},
     };
     for (Caso& c : casos) {
         Entorno entorno;
@@ -176,7 +177,8 @@ TEST(Cierre, CompactaYMarcaElCierre) {
             sesion.declaraciones.EjecutarSQL(QStringLiteral("INSERT INTO Tmp_DatosVendedores (Ven_Cuit) VALUES (?)"),
                                              {QString::number(20000000000LL + i)});
         sesion.declaraciones.ConfirmarTransaccion();
-        sesion.declaraciones.EjecutarSQL(QStringLiteral("DELETE FROM Tmp_DatosVendedores WHERE Ven_Cuit > '20000000009'"));
+        sesion.declaraciones.EjecutarSQL(
+            QStringLiteral("DELETE FROM Tmp_DatosVendedores WHERE Ven_Cuit > '20000000009'"));
         const qint64 antes = QFileInfo(entorno.ruta(QStringLiteral("Tolvanes.mdb"))).size();
         const Cierre::Resultado r = Cierre::ejecutar(sesion);
         EXPECT_TRUE(r.cerrado);
@@ -237,8 +239,9 @@ TEST(CMsgIni, NoMostrarMasApagaLaBienvenida) {
         msg.NoMostrarMas();
         EXPECT_FALSE(msg.Activo());
     }
-    EXPECT_FALSE(sesion.referencia.BuscarValor(QStringLiteral("msgConfig"), QStringLiteral("Activo"), QStringLiteral("1"), true)
-                     .toBool());
+    EXPECT_FALSE(
+        sesion.referencia.BuscarValor(QStringLiteral("msgConfig"), QStringLiteral("Activo"), QStringLiteral("1"), true)
+            .toBool());
     CMsgIni otra(sesion.referencia);
     EXPECT_FALSE(otra.Activo());
 }

@@ -1,6 +1,6 @@
+#include "db/Recordset.h"
 #include "apoyo/Entorno.h"
 #include "db/Esquema.h"
-#include "db/Recordset.h"
 #include "db/UtilesBD.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,8 @@ class RecordsetFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         GeneraBase(entorno.ruta(QStringLiteral("Tolvanes.mdb")));
-        ASSERT_EQ(db.Abrir(entorno.ruta(QStringLiteral("Tolvanes.mdb")), QStringLiteral("korb"), {.exclusivo = true}), 0);
+        ASSERT_EQ(db.Abrir(entorno.ruta(QStringLiteral("Tolvanes.mdb")), QStringLiteral("korb"), {.exclusivo = true}),
+                  0);
         for (int i = 1; i <= 5; ++i)
             db.EjecutarSQL(QStringLiteral("INSERT INTO PadronOperadores (Cuit, Ope_Cuit, Ope_RazonSocial, Est_Codigo) "
                                           "VALUES ('30712345671', ?, ?, 1)"),
@@ -52,7 +53,8 @@ TEST_F(RecordsetFixture, BuscarSinExitoDejaLaPosicion) {
     EXPECT_EQ(rs->AbsolutePosition(), 2);
     EXPECT_TRUE(rs->FindFirst(Recordset::Igual(QStringLiteral("OPE_RAZONSOCIAL"), QStringLiteral("operador 4"))));
     EXPECT_EQ(rs->AbsolutePosition(), 3);
-    EXPECT_TRUE(rs->FindPrevious([](const Recordset& r) { return r.Valor(QStringLiteral("Est_Codigo")).toInt() == 1; }));
+    EXPECT_TRUE(
+        rs->FindPrevious([](const Recordset& r) { return r.Valor(QStringLiteral("Est_Codigo")).toInt() == 1; }));
     EXPECT_EQ(rs->AbsolutePosition(), 2);
     EXPECT_FALSE(rs->FindNext(Recordset::Igual(QStringLiteral("Ope_RazonSocial"), QStringLiteral("Operador 1"))));
 }
@@ -98,7 +100,8 @@ TEST_F(RecordsetFixture, AltasModificacionesYBajasVanASuTabla) {
 }
 
 TEST_F(RecordsetFixture, SinClaveSeUbicaPorTodasSusColumnas) {
-    db.EjecutarSQL(QStringLiteral("INSERT INTO Tmp_DatosVendedores (Ven_Cuit, Ven_TotalComprado) VALUES ('1', 1.5), ('1', 1.5), ('2', NULL)"));
+    db.EjecutarSQL(QStringLiteral(
+        "INSERT INTO Tmp_DatosVendedores (Ven_Cuit, Ven_TotalComprado) VALUES ('1', 1.5), ('1', 1.5), ('2', NULL)"));
     auto rs = db.AbrirRecordset(QStringLiteral("SELECT * FROM Tmp_DatosVendedores ORDER BY Ven_Cuit DESC"));
     rs->Edit();
     rs->Asignar(QStringLiteral("Ven_TotalComprado"), 2.5);
@@ -110,14 +113,15 @@ TEST_F(RecordsetFixture, SinClaveSeUbicaPorTodasSusColumnas) {
 }
 
 TEST_F(RecordsetFixture, ConsultasDeVariasTablasEscribenSoloLaBase) {
-    auto rs = db.AbrirRecordset(QStringLiteral("SELECT p.Ope_Cuit, p.Ope_RazonSocial, count(*) AS n FROM PadronOperadores p "
-                                               "GROUP BY p.Ope_Cuit ORDER BY p.Ope_Cuit"));
+    auto rs =
+        db.AbrirRecordset(QStringLiteral("SELECT p.Ope_Cuit, p.Ope_RazonSocial, count(*) AS n FROM PadronOperadores p "
+                                         "GROUP BY p.Ope_Cuit ORDER BY p.Ope_Cuit"));
     ASSERT_TRUE(rs->Actualizable());
     rs->Edit();
     EXPECT_THROW(rs->Asignar(QStringLiteral("n"), 3), ErrorBD);
     rs->CancelUpdate();
-    auto instantanea = db.AbrirRecordset(QStringLiteral("SELECT * FROM PadronOperadores"), {},
-                                         ConexionBD::TipoRecordset::Instantanea);
+    auto instantanea =
+        db.AbrirRecordset(QStringLiteral("SELECT * FROM PadronOperadores"), {}, ConexionBD::TipoRecordset::Instantanea);
     EXPECT_THROW(instantanea->Edit(), ErrorBD);
 }
 

@@ -9,7 +9,7 @@
 namespace {
 
 class GuardaTransaccion : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         const QString ruta = entorno.ruta(QStringLiteral("Tolvanes.mdb"));
         GeneraBase(ruta);
@@ -17,13 +17,10 @@ class GuardaTransaccion : public ::testing::Test {
     }
     void alta(int mes) {
         db.EjecutarSQL(
-            QStringLiteral(
-                "INSERT INTO ddjj (cuit, Dj_Anio, Dj_Periodo, Dj_Generada) VALUES ('1', 2026, ?, 'No')"),
+            QStringLiteral("INSERT INTO ddjj (cuit, Dj_Anio, Dj_Periodo, Dj_Generada) VALUES ('1', 2026, ?, 'No')"),
             {mes});
     }
-    bool hay(int mes) {
-        return db.ExisteRegistro(QStringLiteral("ddjj"), QStringLiteral("Dj_Periodo = ?"), {mes});
-    }
+    bool hay(int mes) { return db.ExisteRegistro(QStringLiteral("ddjj"), QStringLiteral("Dj_Periodo = ?"), {mes}); }
     Entorno entorno{false};
     ConexionBD db;
 };

@@ -25,7 +25,7 @@ QString seccion(ConexionBD& db, const QString& alias, const QVariant& valor) {
 }
 
 class Xml : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(archivo.open());
         archivo.close();
@@ -53,21 +53,17 @@ TEST_F(Xml, AliasYFormatosComoLosEscribeLaSeccion) {
          "<S><I-A-PAGAR>000000000012346</I-A-PAGAR></S>"},
         {"texto numérico conserva sus ceros", "C-CONCEP/L03D0", QStringLiteral("001"),
          "<S><C-CONCEP>001</C-CONCEP></S>"},
-        {"texto no numérico tal cual", "C-FORMUL/L04D0", QStringLiteral("201B"),
-         "<S><C-FORMUL>201B</C-FORMUL></S>"},
+        {"texto no numérico tal cual", "C-FORMUL/L04D0", QStringLiteral("201B"), "<S><C-FORMUL>201B</C-FORMUL></S>"},
         {"razón social en mayúsculas, sin relleno", "C-RAZON-SOCIAL/L50D0", QStringLiteral("  Mercado s.a. "),
          "<S><C-RAZON-SOCIAL>MERCADOS.A.</C-RAZON-SOCIAL></S>"},
         {"razón social nula: cincuenta ceros", "C-RAZON-SOCIAL/L50D0", QVariant(),
          "<S><C-RAZON-SOCIAL>00000000000000000000000000000000000000000000000000</C-RAZON-SOCIAL></S>"},
-        {"texto vacío: elemento vacío", "C-DESCRIP-MULTA/L20D0", QStringLiteral(""),
-         "<S><C-DESCRIP-MULTA/></S>"},
-        {"fecha como yyyymmdd", "F-VENCIM/", QStringLiteral("15/02/2004"),
-         "<S><F-VENCIM>20040215</F-VENCIM></S>"},
+        {"texto vacío: elemento vacío", "C-DESCRIP-MULTA/L20D0", QStringLiteral(""), "<S><C-DESCRIP-MULTA/></S>"},
+        {"fecha como yyyymmdd", "F-VENCIM/", QStringLiteral("15/02/2004"), "<S><F-VENCIM>20040215</F-VENCIM></S>"},
         {"fecha nula: ocho ceros", "F-VENCIM/", QVariant(), "<S><F-VENCIM>00000000</F-VENCIM></S>"},
         {"valor plano", "ANIO", 2004, "<S><ANIO>2004</ANIO></S>"},
         {"valor plano nulo es 0", "ANIO", QVariant(), "<S><ANIO>0</ANIO></S>"},
-        {"importe negativo sin signo", "I-A-PAGAR/L15D1", -12.5,
-         "<S><I-A-PAGAR>000000000000125</I-A-PAGAR></S>"},
+        {"importe negativo sin signo", "I-A-PAGAR/L15D1", -12.5, "<S><I-A-PAGAR>000000000000125</I-A-PAGAR></S>"},
         {"CUIT con guiones: sus dígitos", "N-CUIT/C", QStringLiteral("20-12345678-9"),
          "<S><N-CUIT>20123456789</N-CUIT></S>"},
         {"atributo en mayúsculas", "attTipo", QStringLiteral("xml_"), "<STipo=\"XML_\"/>"},
@@ -118,8 +114,7 @@ TEST_F(Xml, AliasMalFormadoSeInforma) {
     xmlNode* raiz = doc.crearRaiz(QStringLiteral("R"));
     GeneradorXML g;
     g.AsignarConexionXml(db);
-    EXPECT_THROW(g.AgregarSeccionXml(raiz, QStringLiteral("S"), QStringLiteral("SELECT 1 AS 'X/L10'")),
-                 ErrorSalida);
+    EXPECT_THROW(g.AgregarSeccionXml(raiz, QStringLiteral("S"), QStringLiteral("SELECT 1 AS 'X/L10'")), ErrorSalida);
 }
 
 TEST_F(Xml, DocumentoEnLatin1ConSuDeclaracion) {
@@ -140,8 +135,7 @@ TEST_F(Xml, TextoFueraDeLatin1NuncaCorrompeElDocumento) {
     const QString raro = QStringLiteral("Caf\u00e9 \u20ac \u0141\u00f3d\u017a \U0001F600 fin");
     DocumentoXml::agregarElemento(raiz, QStringLiteral("T"), raro);
     DocumentoXml::agregarCData(DocumentoXml::agregarElemento(raiz, QStringLiteral("C")), raro);
-    DocumentoXml::agregarCData(DocumentoXml::agregarElemento(raiz, QStringLiteral("L")),
-                               QStringLiteral("Año"));
+    DocumentoXml::agregarCData(DocumentoXml::agregarElemento(raiz, QStringLiteral("L")), QStringLiteral("Año"));
     DocumentoXml::agregarElemento(raiz, QStringLiteral("K"),
                                   QStringLiteral("a\x01"
                                                  "b\x1f"
@@ -153,15 +147,13 @@ TEST_F(Xml, TextoFueraDeLatin1NuncaCorrompeElDocumento) {
     // Read back, every character is what was written (control characters dropped).
     QByteArray leido;
     DeclaracionDatos::ejecutar(QStringLiteral("xmllint"),
-                               {QStringLiteral("--encode"), QStringLiteral("UTF-8"),
-                                QStringLiteral("--xpath"), QStringLiteral("string(/R/C)"),
-                                QStringLiteral("-")},
+                               {QStringLiteral("--encode"), QStringLiteral("UTF-8"), QStringLiteral("--xpath"),
+                                QStringLiteral("string(/R/C)"), QStringLiteral("-")},
                                &leido, b);
     EXPECT_EQ(QString::fromUtf8(leido).chopped(1), raro);
     DeclaracionDatos::ejecutar(QStringLiteral("xmllint"),
-                               {QStringLiteral("--encode"), QStringLiteral("UTF-8"),
-                                QStringLiteral("--xpath"), QStringLiteral("string(/R/@a)"),
-                                QStringLiteral("-")},
+                               {QStringLiteral("--encode"), QStringLiteral("UTF-8"), QStringLiteral("--xpath"),
+                                QStringLiteral("string(/R/@a)"), QStringLiteral("-")},
                                &leido, b);
     EXPECT_EQ(QString::fromUtf8(leido).chopped(1), raro);
     EXPECT_TRUE(b.contains("<L><![CDATA[A\xF1o]]></L>"));

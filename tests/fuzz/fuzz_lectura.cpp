@@ -3,8 +3,8 @@
 
 #include "app/Anfitrion.h"
 #include "app/Inicio.h"
-#include "db/Sesion.h"
 #include "common/Carpetas.h"
+#include "db/Sesion.h"
 #include "import/ArchivoTexto.h"
 #include "import/Importador.h"
 #include "import/Numeros.h"

@@ -24,9 +24,7 @@ const QString kOperador = QStringLiteral("27123456780");
 
 class Pantalla : public ::testing::Test {
 protected:
-    void SetUp() override {
-        entorno.iniciar(sesion);
-    }
+    void SetUp() override { entorno.iniciar(sesion); }
     void TearDown() override { sesion.cerrarTodo(); }
     ConexionBD& db() { return sesion.declaraciones; }
     const QString& cuit() { return Entorno::kCuitDigitos; }
@@ -82,8 +80,8 @@ TEST_F(Pantalla, ActivitiesAddRefuseAndLimitSecondaries) {
     EXPECT_EQ(f.estado(), 0);
 
     // Ten secondaries: Agregar stays in sight but cannot be pressed.
-    auto naiib = db().AbrirRecordset(QStringLiteral("SELECT codNaiib FROM Naiib WHERE codNaiib <> ? ORDER BY codNaiib LIMIT 10"),
-                                     {codigo});
+    auto naiib = db().AbrirRecordset(
+        QStringLiteral("SELECT codNaiib FROM Naiib WHERE codNaiib <> ? ORDER BY codNaiib LIMIT 10"), {codigo});
     for (int i = 0; i < naiib->RecordCount(); ++i)
         sql(QStringLiteral("INSERT INTO DatosFormales_Naiib_Sec VALUES (?, ?, 2)"), {cuit(), naiib->ValorEn(i, 0)});
     frmActividades g(sesion, cuit(), QStringLiteral("AGENTE"), QStringLiteral("DatosFormales_Naiib_Sec"));
@@ -111,7 +109,8 @@ TEST_F(Pantalla, ActivitiesAddRefuseAndLimitSecondaries) {
 
 TEST_F(Pantalla, ADeclaredOperatorsActivitiesCanOnlyBeLookedAt) {
     sesion.declaracion = DeclaracionActual{cuit(), 1, 0, 2024, 1};
-    sql(QStringLiteral("INSERT INTO DatosOperadores_Naiib_Sec VALUES (?, 1, 0, 2024, 1, ?, '461011', 1)"), {cuit(), kOperador});
+    sql(QStringLiteral("INSERT INTO DatosOperadores_Naiib_Sec VALUES (?, 1, 0, 2024, 1, ?, '461011', 1)"),
+        {cuit(), kOperador});
     frmActividades f(sesion, kOperador, QStringLiteral("OPERADOR"), QStringLiteral("DatosOperadores_Naiib_Sec"));
     f.show();
     EXPECT_EQ(f.recordset()->RecordCount(), 1);
@@ -201,7 +200,8 @@ TEST_F(Pantalla, AMemberCannotTakeTheAgentsParcel) {
     escribir(&f, QStringLiteral("Vtb_Partida"), QStringLiteral("456789"));
     escribir(&f, QStringLiteral("Vtb_Digito"), QStringLiteral("2"));
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("O")));
-    EXPECT_EQ(mensajes.grabador().ultimo(), QStringLiteral("Este Partido-Partida-Dígito ya fué ingresado en otro Domicilio!"));
+    EXPECT_EQ(mensajes.grabador().ultimo(),
+              QStringLiteral("Este Partido-Partida-Dígito ya fué ingresado en otro Domicilio!"));
     EXPECT_EQ(f.focusWidget(), control<QWidget>(&f, QStringLiteral("Vtb_Partido")));
     // Another province: the parcel is not asked for and the boxes empty.
     elegir(control<QComboBox>(&f, QStringLiteral("Cbo_Provincia")), QStringLiteral("Verdellano"));
@@ -226,7 +226,8 @@ TEST_F(Pantalla, MembersQuotaLimitAndAddressRemoval) {
     elegir(control<QComboBox>(&f, QStringLiteral("cboTipoDeEstadoCivil")), QStringLiteral("Casado/a"));
     elegir(control<QComboBox>(&f, QStringLiteral("cboTipoDeCargo")), QStringLiteral("Presidente"));
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("O")));
-    EXPECT_EQ(mensajes.grabador().ultimo(), QStringLiteral("El C.U.I.T. del Integrante no puede ser el mismo que el del Agente."));
+    EXPECT_EQ(mensajes.grabador().ultimo(),
+              QStringLiteral("El C.U.I.T. del Integrante no puede ser el mismo que el del Agente."));
     escribir(&f, QStringLiteral("txtInt_CUIT"), kMiembro);
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("O")));
     EXPECT_EQ(f.estado(), 0) << mensajes.grabador().ultimo().toStdString();
@@ -247,7 +248,8 @@ TEST_F(Pantalla, MembersQuotaLimitAndAddressRemoval) {
     mostrarYCapturar(&f, QStringLiteral("integrantes"));
 
     // The member's address goes with it.
-    sql(QStringLiteral("INSERT INTO Domicilio (Cuit, Int_Cuit, n_TipoDom, T_TModif) VALUES (?, ?, 3, '')"), {cuit(), kMiembro});
+    sql(QStringLiteral("INSERT INTO Domicilio (Cuit, Int_Cuit, n_TipoDom, T_TModif) VALUES (?, ?, 3, '')"),
+        {cuit(), kMiembro});
     mensajes.grabador().respuestas = {true};
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("E")));
     EXPECT_EQ(mensajes.grabador().registros.back().texto, QStringLiteral("Está seguro de eliminar el integrante?"));
@@ -285,7 +287,8 @@ TEST_F(Pantalla, StallsAreNumberedPerOperatorAndNeedANaveOrAPuesto) {
     }
     auto codigos = [&] {
         QList<int> r;
-        auto rs = db().AbrirRecordset(QStringLiteral("SELECT Pue_Codigo FROM PadronOperadores_UbicacionDelPuesto ORDER BY 1"));
+        auto rs = db().AbrirRecordset(
+            QStringLiteral("SELECT Pue_Codigo FROM PadronOperadores_UbicacionDelPuesto ORDER BY 1"));
         for (int i = 0; i < rs->RecordCount(); ++i)
             r << rs->ValorEn(i, 0).toInt();
         return r;

@@ -3,7 +3,6 @@
 #include "agent/Act_Domicilio.h"
 #include "agent/frmActividades.h"
 #include "agent/frmDatosAI.h"
-#include "operators/frmPadronOperadores.h"
 #include "agent/frmIntegrantes.h"
 #include "apoyo/Entorno.h"
 #include "apoyo/NombreCaso.h"
@@ -11,6 +10,7 @@
 #include "db/Recordset.h"
 #include "forms/frmBuscar.h"
 #include "import/frmImportacionS.h"
+#include "operators/frmPadronOperadores.h"
 #include "operators/frmPadronOperadoresUbicacionPuesto.h"
 #include "output/frmLiqDDJJ.h"
 
@@ -155,7 +155,8 @@ TEST_P(TemasDeAyuda, CadaTemaDeLaPantallaTieneSuPaginaEnElContenido) {
     const QString indice = contenido();
     for (int tema : temas) {
         const QString pagina = QStringLiteral("tema%1.html").arg(tema);
-        EXPECT_TRUE(QFile::exists(QDir(carpetaAyuda()).filePath(pagina))) << "missing help page " << pagina.toStdString();
+        EXPECT_TRUE(QFile::exists(QDir(carpetaAyuda()).filePath(pagina)))
+            << "missing help page " << pagina.toStdString();
         EXPECT_TRUE(indice.contains(QStringLiteral("href=\"%1\"").arg(pagina)))
             << pagina.toStdString() << " is not in the contents";
     }

@@ -1,8 +1,8 @@
-#include "forms/frmBuscar.h"
 #include "apoyo/Pantallas.h"
 #include "db/ConexionBD.h"
 #include "db/Recordset.h"
 #include "forms/ControlCuit.h"
+#include "forms/frmBuscar.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -32,12 +32,12 @@ TextoValidado* cajaImporte(QWidget* padre) {
 
 struct CasoEscritura {
     const char* prueba;
-    int tipo;        // tipodatos
-    double nromax;   // 0: none
+    int tipo;      // tipodatos
+    double nromax; // 0: none
     int decimales;
     const char* tecleado;
     const char* queda;
-    bool mensaje;    // the box's message was shown
+    bool mensaje; // the box's message was shown
 };
 
 const CasoEscritura kEscrituras[] = {
@@ -262,12 +262,11 @@ TEST(Controles, Captura) {
 
     auto* iconos = new QGroupBox(QStringLiteral("Botones"), &hoja);
     auto* g = new QGridLayout(iconos);
-    const QStringList acciones = {QStringLiteral("A"),        QStringLiteral("M"),     QStringLiteral("E"),
-                                  QStringLiteral("O"),        QStringLiteral("C"),     QStringLiteral("S"),
-                                  QStringLiteral("BUSCAR"),   QStringLiteral("IMPORTAR"), QStringLiteral("I"),
-                                  QStringLiteral("FG"),       QStringLiteral("G"),     QStringLiteral("D"),
-                                  QStringLiteral("R"),        QStringLiteral("T"),     QStringLiteral("TODOS"),
-                                  QStringLiteral("NINGUNO")};
+    const QStringList acciones = {
+        QStringLiteral("A"), QStringLiteral("M"),  QStringLiteral("E"),      QStringLiteral("O"),
+        QStringLiteral("C"), QStringLiteral("S"),  QStringLiteral("BUSCAR"), QStringLiteral("IMPORTAR"),
+        QStringLiteral("I"), QStringLiteral("FG"), QStringLiteral("G"),      QStringLiteral("D"),
+        QStringLiteral("R"), QStringLiteral("T"),  QStringLiteral("TODOS"),  QStringLiteral("NINGUNO")};
     for (int i = 0; i < acciones.size(); ++i) {
         auto* b = new QToolButton(iconos);
         b->setIcon(Iconos::deAccion(acciones[i]));

@@ -1,15 +1,15 @@
-#include "common/ChequeosDocumento.h"
 #include "agent/frmDatosAI.h"
 #include "apoyo/Entorno.h"
 #include "apoyo/Pantallas.h"
+#include "common/ChequeosDocumento.h"
 #include "db/Recordset.h"
 #include "forms/ArbolHojas.h"
 #include "forms/ControlCuit.h"
 #include "forms/ControlFecha.h"
 #include "forms/GrillaDatos.h"
+#include "forms/ListaMantenimiento.h"
 #include "forms/TextoValidado.h"
 #include "operators/Padron.h"
-#include "forms/ListaMantenimiento.h"
 #include "operators/frmPadronOperadores.h"
 
 #include <QAbstractButton>
@@ -49,9 +49,7 @@ void elegir(QComboBox* c, const QString& texto) {
 
 class DatosAI : public ::testing::Test {
 protected:
-    void SetUp() override {
-        entorno.iniciar(sesion);
-    }
+    void SetUp() override { entorno.iniciar(sesion); }
     void TearDown() override { sesion.cerrarTodo(); }
     ConexionBD& db() { return sesion.declaraciones; }
     const QString& cuit() { return Entorno::kCuitDigitos; }
@@ -67,7 +65,8 @@ protected:
             {cuit(), ope, estado});
         if (completo) {
             sql(QStringLiteral("INSERT INTO PadronOperadores_Naiib VALUES (?, ?, '461011', 1)"), {cuit(), ope});
-            sql(QStringLiteral("INSERT INTO PadronOperadores_UbicacionDelPuesto VALUES (?, ?, 1, 'A', '1')"), {cuit(), ope});
+            sql(QStringLiteral("INSERT INTO PadronOperadores_UbicacionDelPuesto VALUES (?, ?, 1, 'A', '1')"),
+                {cuit(), ope});
         }
     }
     void todoMenosDatosFormales() {
@@ -75,10 +74,12 @@ protected:
         for (int t : {1, 2})
             sql(QStringLiteral("INSERT INTO Domicilio (Cuit, Int_Cuit, n_TipoDom, T_TModif) VALUES (?, ?, ?, '')"),
                 {cuit(), cuit(), t});
-        sql(QStringLiteral("INSERT INTO Integrantes VALUES (?, ?, 'SOCIO', '12345678', 1, 'M', 1)"), {cuit(), kMiembro});
+        sql(QStringLiteral("INSERT INTO Integrantes VALUES (?, ?, 'SOCIO', '12345678', 1, 'M', 1)"),
+            {cuit(), kMiembro});
         sql(QStringLiteral("INSERT INTO Domicilio (Cuit, Int_Cuit, n_TipoDom, T_TModif) VALUES (?, ?, 3, '')"),
             {cuit(), kMiembro});
-        sql(QStringLiteral("INSERT INTO DatosFirmante VALUES (?, 'FIRMANTE', 'APODERADO', 1, '20123456786', '')"), {cuit()});
+        sql(QStringLiteral("INSERT INTO DatosFirmante VALUES (?, 'FIRMANTE', 'APODERADO', 1, '20123456786', '')"),
+            {cuit()});
         operador(kOperador, Padron::kActivo, true);
     }
     bool notaVisible(frmDatosAI& f) { return !c<QGroupBox>(&f, "fmeNotas")->isHidden(); }
@@ -121,24 +122,23 @@ TEST_F(DatosAI, AnEmptyAgentAsksForItsDataAndOffersNoPrinting) {
     EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Datos generales C.U.I.T. ") + Entorno::kCuit);
     EXPECT_EQ(f.estado(), 10);
-    EXPECT_EQ(c<QLabel>(&f, "lblCUIT")->text(), QStringLiteral("%1-%2-%3").arg(cuit().left(2), cuit().mid(2, 8), cuit().right(1)));
+    EXPECT_EQ(c<QLabel>(&f, "lblCUIT")->text(),
+              QStringLiteral("%1-%2-%3").arg(cuit().left(2), cuit().mid(2, 8), cuit().right(1)));
     EXPECT_EQ(c<QComboBox>(&f, "cboNaturalezaJuridica")->currentIndex(), -1);
     EXPECT_TRUE(notaVisible(f));
     EXPECT_FALSE(declaracionesVisible(f));
-    EXPECT_EQ(
-        c<QLabel>(&f, "lblNotas")->text(),
-        QStringLiteral("Debe completar los datos del agente, la actividad principal, domicilio fiscal y del "
-                       "mercado, los datos de los integrantes, los datos del firmante y los datos de los "
-                       "operadores activos, para poder realizar la liquidación"));
+    EXPECT_EQ(c<QLabel>(&f, "lblNotas")->text(),
+              QStringLiteral("Debe completar los datos del agente, la actividad principal, domicilio fiscal y del "
+                             "mercado, los datos de los integrantes, los datos del firmante y los datos de los "
+                             "operadores activos, para poder realizar la liquidación"));
     EXPECT_EQ(faltantes(f),
-              (QStringList{
-                  QStringLiteral("Faltan los datos generales del agente"),
-                  QStringLiteral("Falta la actividad principal del agente (Datos del Agente › Actividades)"),
-                  QStringLiteral("Falta el domicilio fiscal (Datos del Agente › Domicilio Fiscal)"),
-                  QStringLiteral("Falta el domicilio del mercado (Datos del Agente › Domicilio del Mercado)"),
-                  QStringLiteral("Faltan los integrantes del agente (Datos del Agente › Integrantes)"),
-                  QStringLiteral("Faltan los datos del firmante"),
-                  QStringLiteral("No hay ningún operador activo en el padrón")}));
+              (QStringList{QStringLiteral("Faltan los datos generales del agente"),
+                           QStringLiteral("Falta la actividad principal del agente (Datos del Agente › Actividades)"),
+                           QStringLiteral("Falta el domicilio fiscal (Datos del Agente › Domicilio Fiscal)"),
+                           QStringLiteral("Falta el domicilio del mercado (Datos del Agente › Domicilio del Mercado)"),
+                           QStringLiteral("Faltan los integrantes del agente (Datos del Agente › Integrantes)"),
+                           QStringLiteral("Faltan los datos del firmante"),
+                           QStringLiteral("No hay ningún operador activo en el padrón")}));
     EXPECT_EQ(botonesVisibles(&f), QStringList{QStringLiteral("cmdMant_1")}) << "only Modificar, no Imp";
     auto* arbol = c<QTreeWidget>(&f, "tvwDatos");
     ASSERT_EQ(arbol->topLevelItemCount(), 1);
@@ -148,7 +148,8 @@ TEST_F(DatosAI, AnEmptyAgentAsksForItsDataAndOffersNoPrinting) {
     mostrarYCapturar(&f, QStringLiteral("datosai_vacio"));
     // No legal nature chosen yet: members are not offered.
     f.abrirNodo(QStringLiteral("frmIntegrantes"));
-    EXPECT_EQ(mensajes.grabador().ultimo(), QStringLiteral("No corresponden Integrantes para esta Naturaleza Jurídica"));
+    EXPECT_EQ(mensajes.grabador().ultimo(),
+              QStringLiteral("No corresponden Integrantes para esta Naturaleza Jurídica"));
 }
 
 TEST_F(DatosAI, FormalDataAndSignerAreSavedTogetherAndTheDeclarationsButtonAppears) {
@@ -220,7 +221,8 @@ TEST_F(DatosAI, FormalDataAndSignerAreSavedTogetherAndTheDeclarationsButtonAppea
 
 TEST_F(DatosAI, APublicBodyHidesTheTaxFieldsAndStoresThemEmpty) {
     sql(QStringLiteral("INSERT INTO DatosFormales VALUES (?, 2, 2, ?, '2010-03-01', 1)"), {cuit(), convenio(true)});
-    sql(QStringLiteral("INSERT INTO DatosFirmante VALUES (?, 'FIRMANTE', 'APODERADO', 1, '20123456786', '')"), {cuit()});
+    sql(QStringLiteral("INSERT INTO DatosFirmante VALUES (?, 'FIRMANTE', 'APODERADO', 1, '20123456786', '')"),
+        {cuit()});
     frmDatosAI f(sesion, new frmPadronOperadores(sesion));
     f.show();
     EXPECT_EQ(c<QComboBox>(&f, "cboTipoDeRegimen")->currentData().toInt(), 2) << "the stored row is shown";
@@ -252,7 +254,8 @@ TEST_F(DatosAI, ANatureWithoutMembersRemovesThemAndTheirAddresses) {
     mensajes.grabador().respuestas = {false};
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("O")));
     ASSERT_FALSE(mensajes.textos().isEmpty());
-    EXPECT_TRUE(mensajes.textos().back().contains(QStringLiteral("La Naturaleza Jurídica elegida no admite integrantes")))
+    EXPECT_TRUE(
+        mensajes.textos().back().contains(QStringLiteral("La Naturaleza Jurídica elegida no admite integrantes")))
         << mensajes.textos().back().toStdString();
     EXPECT_TRUE(mensajes.textos().back().contains(miembros == 1 ? QStringLiteral("el integrante")
                                                                 : QStringLiteral("los %1 integrantes").arg(miembros)));
@@ -265,7 +268,8 @@ TEST_F(DatosAI, ANatureWithoutMembersRemovesThemAndTheirAddresses) {
     EXPECT_EQ(db().ContarRegistros(QStringLiteral("Domicilio"), QStringLiteral("n_TipoDom = 3")), 0);
     EXPECT_TRUE(declaracionesVisible(f)) << "members are not needed any more";
     f.abrirNodo(QStringLiteral("frmIntegrantes"));
-    EXPECT_EQ(mensajes.grabador().ultimo(), QStringLiteral("No corresponden Integrantes para esta Naturaleza Jurídica"));
+    EXPECT_EQ(mensajes.grabador().ultimo(),
+              QStringLiteral("No corresponden Integrantes para esta Naturaleza Jurídica"));
 }
 
 TEST_F(DatosAI, CancelShowsTheStoredDataAgain) {
@@ -277,7 +281,9 @@ TEST_F(DatosAI, CancelShowsTheStoredDataAgain) {
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("C")));
     EXPECT_EQ(f.estado(), 10);
     EXPECT_EQ(c<QComboBox>(&f, "cboNaturalezaJuridica")->currentText(), QStringLiteral("Sociedad anónima"));
-    EXPECT_EQ(db().BuscarValor(QStringLiteral("DatosFormales"), QStringLiteral("Naj_Codigo"), QStringLiteral("1=1"), 0).toInt(), 2);
+    EXPECT_EQ(db().BuscarValor(QStringLiteral("DatosFormales"), QStringLiteral("Naj_Codigo"), QStringLiteral("1=1"), 0)
+                  .toInt(),
+              2);
 }
 
 TEST_F(DatosAI, TheListOfWhatIsMissingEmptiesAsTheDataAreCompleted) {
@@ -306,19 +312,15 @@ TEST_F(DatosAI, TheListOfWhatIsMissingEmptiesAsTheDataAreCompleted) {
     } pasos[] = {
         {"formal data", "INSERT INTO DatosFormales (Cuit, Naj_Codigo) VALUES (?, 2)"},
         {"principal activity", "INSERT INTO DatosFormales_Naiib_Sec VALUES (?, '461011', 1)"},
-        {"fiscal address",
-         "INSERT INTO Domicilio (Cuit, Int_Cuit, n_TipoDom, T_TModif) VALUES (?1, ?1, 1, '')"},
-        {"market address",
-         "INSERT INTO Domicilio (Cuit, Int_Cuit, n_TipoDom, T_TModif) VALUES (?1, ?1, 2, '')"},
+        {"fiscal address", "INSERT INTO Domicilio (Cuit, Int_Cuit, n_TipoDom, T_TModif) VALUES (?1, ?1, 1, '')"},
+        {"market address", "INSERT INTO Domicilio (Cuit, Int_Cuit, n_TipoDom, T_TModif) VALUES (?1, ?1, 2, '')"},
         {"a member", "INSERT INTO Integrantes VALUES (?, '20123456786', 'SOCIO', '12345678', 1, 'M', 1)"},
         {"the member's address",
          "INSERT INTO Domicilio (Cuit, Int_Cuit, n_TipoDom, T_TModif) VALUES (?, '20123456786', 3, '')"},
         {"the signer", "INSERT INTO DatosFirmante VALUES (?, 'FIRMANTE', 'APODERADO', 1, '20123456786', '')"},
-        {"an active operator",
-         "INSERT INTO PadronOperadores (Cuit, Ope_Cuit, Ope_RazonSocial, Est_Codigo, Fic_Codigo) "
-         "VALUES (?, '27123456780', 'OPERADOR', 1, 1)"},
-        {"its principal activity",
-         "INSERT INTO PadronOperadores_Naiib VALUES (?, '27123456780', '461011', 1)"},
+        {"an active operator", "INSERT INTO PadronOperadores (Cuit, Ope_Cuit, Ope_RazonSocial, Est_Codigo, Fic_Codigo) "
+                               "VALUES (?, '27123456780', 'OPERADOR', 1, 1)"},
+        {"its principal activity", "INSERT INTO PadronOperadores_Naiib VALUES (?, '27123456780', '461011', 1)"},
     };
     QStringList antes = faltantes(f);
     for (const auto& p : pasos) {
@@ -334,8 +336,7 @@ TEST_F(DatosAI, TheListOfWhatIsMissingEmptiesAsTheDataAreCompleted) {
     EXPECT_EQ(antes, QStringList{QStringLiteral("El operador 27-12345678-0 no tiene ubicación del puesto "
                                                 "(Datos del Operador › Ubicación del Puesto)")});
     mostrarYCapturar(&f, QStringLiteral("datosai_falta_un_puesto"));
-    sql(QStringLiteral(
-            "INSERT INTO PadronOperadores_UbicacionDelPuesto VALUES (?, '27123456780', 1, 'A', '1')"),
+    sql(QStringLiteral("INSERT INTO PadronOperadores_UbicacionDelPuesto VALUES (?, '27123456780', 1, 'A', '1')"),
         {cuit()});
     EXPECT_TRUE(f.verificoDatosCompletos());
     EXPECT_TRUE(faltantes(f).isEmpty());
@@ -352,8 +353,7 @@ TEST_F(DatosAI, ALineOfTheListTakesTheUserWhereItIsCompleted) {
     sql(QStringLiteral("DELETE FROM DatosFirmante"));
     // Two operators; the one lacking its stall is not the first.
     operador(QStringLiteral("30222222229"), Padron::kActivo, false);
-    sql(QStringLiteral("INSERT INTO PadronOperadores_Naiib VALUES (?, '30222222229', '461011', 1)"),
-        {cuit()});
+    sql(QStringLiteral("INSERT INTO PadronOperadores_Naiib VALUES (?, '30222222229', '461011', 1)"), {cuit()});
     frmDatosAI f(sesion, new frmPadronOperadores(sesion));
     f.resize(900, 620);
     f.show();
@@ -424,8 +424,7 @@ TEST_F(DatosAI, TheScreenGivesItsRoomToTheTabsTheGridAndTheFields) {
     QMdiArea area;
     area.resize(1360, 760);
     auto* datos = new frmDatosAI(sesion, new frmPadronOperadores(sesion));
-    QMdiSubWindow* sub =
-        area.addSubWindow(datos, Qt::SubWindow | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    QMdiSubWindow* sub = area.addSubWindow(datos, Qt::SubWindow | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     area.show();
     sub->showMaximized();
     procesarEventos();
@@ -458,7 +457,8 @@ TEST_F(Operadores, AddModifyAndCheckTheRegister) {
     elegir(c<QComboBox>(&f, "cboTipoDeEstado"), QStringLiteral("Activo"));
     elegir(c<QComboBox>(&f, "cboTipoFiguraComercial"), QStringLiteral("Consignatario"));
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("O")));
-    EXPECT_EQ(mensajes.grabador().ultimo(), QStringLiteral("El C.U.I.T. del Operador no puede ser el mismo que el del Agente."));
+    EXPECT_EQ(mensajes.grabador().ultimo(),
+              QStringLiteral("El C.U.I.T. del Operador no puede ser el mismo que el del Agente."));
     EXPECT_EQ(f.estado(), 3);
     escribir(&f, QStringLiteral("txtCUIT"), kOperador);
     escribir(&f, QStringLiteral("txtOpe_Nro_ConvMult"), convenio(false));
@@ -471,7 +471,8 @@ TEST_F(Operadores, AddModifyAndCheckTheRegister) {
     auto* rs = f.operadores()->lista()->recordset();
     ASSERT_EQ(rs->RecordCount(), 1);
     EXPECT_EQ(rs->Valor(QStringLiteral("Ope_RazonSocial")).toString(), QStringLiteral("FRUTAS ÑANDÚ"));
-    EXPECT_EQ(rs->Valor(QStringLiteral("Est_Descripcion")).toString(), QStringLiteral("Activo")) << "grid shows the state";
+    EXPECT_EQ(rs->Valor(QStringLiteral("Est_Descripcion")).toString(), QStringLiteral("Activo"))
+        << "grid shows the state";
     EXPECT_FALSE(c<QTreeWidget>(&f, "tvwDatosO")->isHidden());
     EXPECT_TRUE(notaVisible(f));
     mostrarYCapturar(&f, QStringLiteral("datosai_operadores"));
@@ -489,14 +490,16 @@ TEST_F(Operadores, AddModifyAndCheckTheRegister) {
 
     // Changing the CUIT of an operator in no declaration moves its activity and stall.
     sql(QStringLiteral("INSERT INTO PadronOperadores_Naiib VALUES (?, ?, '461011', 1)"), {cuit(), kOperador});
-    sql(QStringLiteral("INSERT INTO PadronOperadores_UbicacionDelPuesto VALUES (?, ?, 1, 'A', '1')"), {cuit(), kOperador});
+    sql(QStringLiteral("INSERT INTO PadronOperadores_UbicacionDelPuesto VALUES (?, ?, 1, 'A', '1')"),
+        {cuit(), kOperador});
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("M")));
     escribir(&f, QStringLiteral("txtCUIT"), kMiembro);
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("O")));
     EXPECT_EQ(f.estado(), 0) << mensajes.grabador().ultimo().toStdString();
-    EXPECT_EQ(db().ContarRegistros(QStringLiteral("PadronOperadores_Naiib"), QStringLiteral("Ope_Cuit = ?"), {kMiembro}), 1);
-    EXPECT_EQ(db().ContarRegistros(QStringLiteral("PadronOperadores_UbicacionDelPuesto"), QStringLiteral("Ope_Cuit = ?"),
-                                   {kMiembro}),
+    EXPECT_EQ(
+        db().ContarRegistros(QStringLiteral("PadronOperadores_Naiib"), QStringLiteral("Ope_Cuit = ?"), {kMiembro}), 1);
+    EXPECT_EQ(db().ContarRegistros(QStringLiteral("PadronOperadores_UbicacionDelPuesto"),
+                                   QStringLiteral("Ope_Cuit = ?"), {kMiembro}),
               1);
 }
 
@@ -513,8 +516,8 @@ TEST_F(Operadores, LockedOperatorsCannotChangeAndDeclaredOnesAreRetired) {
     irAOperadores(f);
     EXPECT_EQ(c<TextoValidado>(&f, "txtRazonSocial")->text(), QStringLiteral("OPERADOR ÑANDÚ \"EL ÚNICO\""))
         << "quotes and accents shown intact";
-    const QString bloqueo =
-        QStringLiteral("No puede modificar los datos de los operadores mientras existan declaraciones juradas sin generar.");
+    const QString bloqueo = QStringLiteral(
+        "No puede modificar los datos de los operadores mientras existan declaraciones juradas sin generar.");
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("M")));
     EXPECT_EQ(mensajes.grabador().ultimo(), bloqueo);
     EXPECT_EQ(f.estado(), 0);
@@ -526,17 +529,21 @@ TEST_F(Operadores, LockedOperatorsCannotChangeAndDeclaredOnesAreRetired) {
     EXPECT_EQ(f.estado(), 1);
     escribir(&f, QStringLiteral("txtCUIT"), kMiembro);
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("O")));
-    EXPECT_EQ(mensajes.grabador().ultimo(),
-              QStringLiteral("No puede modificar el C.U.I.T. del Operador porque fué incluido en declaraciones juradas."));
+    EXPECT_EQ(
+        mensajes.grabador().ultimo(),
+        QStringLiteral("No puede modificar el C.U.I.T. del Operador porque fué incluido en declaraciones juradas."));
     EXPECT_EQ(c<ControlCuit>(&f, "txtCUIT")->CUIT(), kOperador) << "the stored CUIT comes back";
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("C")));
 
     mensajes.grabador().respuestas = {true};
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("E")));
     EXPECT_EQ(mensajes.grabador().registros.back().texto, QStringLiteral("Está seguro de eliminar el Operador?"));
-    EXPECT_EQ(db().BuscarValor(QStringLiteral("PadronOperadores"), QStringLiteral("Est_Codigo"), QStringLiteral("1=1"), 0).toInt(),
-              Padron::kRetirado);
-    EXPECT_EQ(f.operadores()->lista()->recordset()->Valor(QStringLiteral("Est_Descripcion")).toString(), QStringLiteral("Baja"));
+    EXPECT_EQ(
+        db().BuscarValor(QStringLiteral("PadronOperadores"), QStringLiteral("Est_Codigo"), QStringLiteral("1=1"), 0)
+            .toInt(),
+        Padron::kRetirado);
+    EXPECT_EQ(f.operadores()->lista()->recordset()->Valor(QStringLiteral("Est_Descripcion")).toString(),
+              QStringLiteral("Baja"));
 }
 
 TEST_F(Operadores, RemovingTheLastOperatorLeavesAnEmptyTabAndImportRequeries) {

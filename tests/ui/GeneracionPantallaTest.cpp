@@ -87,9 +87,9 @@ protected:
         return f;
     }
     QVariantList fila() {
-        auto rs = sesion.declaraciones.AbrirRecordset(QStringLiteral(
-            "SELECT Dj_Generada, Dj_FechaGenerada, Dj_Hora, Dj_FechaVencimiento FROM ddjj WHERE "
-            "Dj_Anio = 2024 AND Dj_Periodo = 1 AND Dj_TipoDJ = 1"));
+        auto rs = sesion.declaraciones.AbrirRecordset(
+            QStringLiteral("SELECT Dj_Generada, Dj_FechaGenerada, Dj_Hora, Dj_FechaVencimiento FROM ddjj WHERE "
+                           "Dj_Anio = 2024 AND Dj_Periodo = 1 AND Dj_TipoDJ = 1"));
         QVariantList v;
         for (int i = 0; i < rs->CantidadCampos(); ++i)
             v << rs->Valor(i);
@@ -128,7 +128,9 @@ TEST_F(GeneracionPantalla, NoSeAbreSinRazonSocialValidaNiOperadoresNiSiendoDeMul
          QStringLiteral("Existen caracteres no válidos en la Razón Social del Contribuyente..")},
         {"sin operadores", sesion.razonSocialAgente, febrero,
          QStringLiteral("Debe tener cargados los Operadores,\rantes de generar la declaración jurada.")},
-        {"de multas", sesion.razonSocialAgente, {QStringLiteral("30712345671"), 3, 0, 2024, 1},
+        {"de multas",
+         sesion.razonSocialAgente,
+         {QStringLiteral("30712345671"), 3, 0, 2024, 1},
          Generacion::mensajeMultas()},
     };
     const QString razon = sesion.razonSocialAgente;
@@ -202,9 +204,17 @@ TEST_F(GeneracionPantalla, RectificativaYPeriodoSinVencimiento) {
         const char* generada;
     };
     const Caso casos[] = {
-        {"rectificativa 3 de un período con vencimiento", {QStringLiteral("30712345671"), 2, 3, 2024, 3}, true,
-         true, "Rectificativa", "10/02/2024"},
-        {"período sin vencimiento", {QStringLiteral("30712345671"), 1, 0, 2019, 5}, false, false, "Original",
+        {"rectificativa 3 de un período con vencimiento",
+         {QStringLiteral("30712345671"), 2, 3, 2024, 3},
+         true,
+         true,
+         "Rectificativa",
+         "10/02/2024"},
+        {"período sin vencimiento",
+         {QStringLiteral("30712345671"), 1, 0, 2019, 5},
+         false,
+         false,
+         "Original",
          "10/02/2024"},
     };
     for (const Caso& c : casos) {
@@ -237,8 +247,7 @@ TEST_F(GeneracionPantalla, GeneraEnLaCarpetaElegidaYMarcaLaDeclaracion) {
         // The CUIT folder under the program's folder is proposed and made on first use.
         EXPECT_EQ(r->DevolverRuta(), carpetaCuit());
         EXPECT_TRUE(QFileInfo(carpetaCuit()).isDir());
-        EXPECT_EQ(r->DevolverNombreXML(),
-                  QStringLiteral("CUIT 30712345671 - PERIODO 202401 - TIPODJ Original -  "));
+        EXPECT_EQ(r->DevolverNombreXML(), QStringLiteral("CUIT 30712345671 - PERIODO 202401 - TIPODJ Original -  "));
         mostrarYCapturar(r, QStringLiteral("FrmRutaXml"));
         control<QAbstractButton>(r, "cmdExaminar")->click();
         EXPECT_EQ(r->DevolverRuta(), QDir::cleanPath(destino.path()));
@@ -249,7 +258,8 @@ TEST_F(GeneracionPantalla, GeneraEnLaCarpetaElegidaYMarcaLaDeclaracion) {
     ASSERT_TRUE(pulsarAccion(f.get(), QStringLiteral("G")));
     EXPECT_EQ(eleccion.abierto, 1);
     ASSERT_EQ(zips(destino.path()).size(), 1);
-    EXPECT_TRUE(zips(destino.path())[0].startsWith(QStringLiteral("CUIT 30712345671 - PERIODO 202401 - TIPODJ Original -  _")));
+    EXPECT_TRUE(
+        zips(destino.path())[0].startsWith(QStringLiteral("CUIT 30712345671 - PERIODO 202401 - TIPODJ Original -  _")));
     EXPECT_TRUE(zips(carpetaCuit()).isEmpty());
     const QVariantList despues = fila();
     EXPECT_EQ(despues.value(0).toString(), QStringLiteral("Si"));
@@ -312,7 +322,8 @@ TEST_F(GeneracionPantalla, ArchivoPrevioPreguntaSiSobreescribir) {
         QTemporaryDir carpeta;
         const QString base = QStringLiteral("CUIT 30712345671 - PERIODO 202401 - TIPODJ Original -  ");
         if (c.previo) {
-            QFile previo(carpeta.filePath(QStringLiteral("CUIT 30712345671 - PERIODO 202401 - TIPODJ Original -  _abc.zip")));
+            QFile previo(
+                carpeta.filePath(QStringLiteral("CUIT 30712345671 - PERIODO 202401 - TIPODJ Original -  _abc.zip")));
             ASSERT_TRUE(previo.open(QIODevice::WriteOnly));
         }
         g().registros.clear();

@@ -10,10 +10,11 @@
 namespace {
 
 std::vector<ColumnaGrilla> columnasVendedores() {
-    return {{QStringLiteral("C.U.I.T."), QStringLiteral("Ven_CUIT"), 1300, Qt::AlignLeft, QStringLiteral("##-########-#")},
-            {QStringLiteral("Cantidad de operaciones"), QStringLiteral("Ven_CantOperaciones"), 2500, Qt::AlignRight, {}},
-            {QStringLiteral("Total comprado"), QStringLiteral("Ven_TotalComprado"), 2500, Qt::AlignRight,
-             QStringLiteral("#,###,###,##0.00")}};
+    return {
+        {QStringLiteral("C.U.I.T."), QStringLiteral("Ven_CUIT"), 1300, Qt::AlignLeft, QStringLiteral("##-########-#")},
+        {QStringLiteral("Cantidad de operaciones"), QStringLiteral("Ven_CantOperaciones"), 2500, Qt::AlignRight, {}},
+        {QStringLiteral("Total comprado"), QStringLiteral("Ven_TotalComprado"), 2500, Qt::AlignRight,
+         QStringLiteral("#,###,###,##0.00")}};
 }
 
 class Grilla : public ::testing::Test {
@@ -77,9 +78,9 @@ TEST_F(Grilla, SelectingARowMovesTheRecordsetAndRaisesReposition) {
 TEST(GrillaGrande, TenThousandRowsOnlyPaintWhatShows) {
     BaseDePrueba base;
     base.db().EjecutarSQL(QStringLiteral("CREATE TABLE T (id INTEGER PRIMARY KEY, importe DOUBLE)"));
-    base.db().EjecutarSQL(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
-        "INSERT INTO T SELECT i, i * 1.5 FROM n"));
+    base.db().EjecutarSQL(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
+                       "INSERT INTO T SELECT i, i * 1.5 FROM n"));
     auto rs = base.db().AbrirRecordset(QStringLiteral("SELECT * FROM T ORDER BY id"));
     GrillaDatos g;
     g.configurarColumnas({{QStringLiteral("Id"), QStringLiteral("id"), 900, Qt::AlignRight, {}},

@@ -29,7 +29,8 @@ namespace {
 
 const QString kOperador = QStringLiteral("20111111112");
 const QString kFin = QStringLiteral("\r\n");
-const QString kPregunta = QStringLiteral("No ha Importado todavía estos Registros, desea salir igualmente de la Importación?");
+const QString kPregunta =
+    QStringLiteral("No ha Importado todavía estos Registros, desea salir igualmente de la Importación?");
 
 // A fixed-width sellers line: CUIT 11, operations 6 and total 12, both right-aligned.
 QString vendedor(const QString& cuit, const QString& cantidad, const QString& total) {
@@ -64,8 +65,9 @@ protected:
         return f;
     }
     QString archivo(const QStringList& lineas, const char* nombre = nullptr) {
-        const QString ruta = QDir(dir.path()).filePath(nombre ? QString::fromUtf8(nombre)
-                                                               : QStringLiteral("archivo%1.txt").arg(++m_archivos));
+        const QString ruta =
+            QDir(dir.path())
+                .filePath(nombre ? QString::fromUtf8(nombre) : QStringLiteral("archivo%1.txt").arg(++m_archivos));
         QFile f(ruta);
         f.open(QIODevice::WriteOnly);
         f.write(lineas.join(kFin).append(kFin).toUtf8());
@@ -95,7 +97,9 @@ protected:
     }
     QString reporte(frmImportacionS* f) { return w<QTextEdit>(f, "rchTB")->toPlainText(); }
     QString estadoBarra(frmImportacionS* f) { return w<QStatusBar>(f, "StatusBar1")->currentMessage(); }
-    qint64 contar(const char* tabla) { return sesion.declaraciones.ContarRegistros(QString::fromUtf8(tabla), QString()); }
+    qint64 contar(const char* tabla) {
+        return sesion.declaraciones.ContarRegistros(QString::fromUtf8(tabla), QString());
+    }
     void expectInicio(frmImportacionS* f) {
         EXPECT_EQ(f->paso(), frmImportacionS::Paso::Inicio);
         EXPECT_TRUE(ve(f, "fmeSelec"));
@@ -176,9 +180,10 @@ TEST_F(ImportacionPantalla, PantallaInicialYGrillaDelDiseno) {
     // The help text comes with the picture and goes when the mouse moves over a frame.
     ASSERT_TRUE(pulsar(f.get(), "Img_Ayuda"));
     EXPECT_TRUE(ve(f.get(), "Fme_Ayuda"));
-    EXPECT_TRUE(w<QLabel>(f.get(), "lblAyuda")
-                    ->text()
-                    .startsWith(QStringLiteral("ARCHIVO DE ANCHO FIJO: se llama así a aquellos archivos cuyos registros ")));
+    EXPECT_TRUE(
+        w<QLabel>(f.get(), "lblAyuda")
+            ->text()
+            .startsWith(QStringLiteral("ARCHIVO DE ANCHO FIJO: se llama así a aquellos archivos cuyos registros ")));
     capturar(f.get(), QStringLiteral("importacion_ayuda"));
     QMouseEvent mover(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w(f.get(), "fmeFormato"), &mover);
@@ -254,10 +259,10 @@ TEST_F(ImportacionPantalla, BuenArchivoDeVendedoresSeVerificaYSeCarga) {
     EXPECT_TRUE(ve(f.get(), "fmeResultados"));
     EXPECT_FALSE(ve(f.get(), "cmdResulAcep")) << "a loaded file cannot be loaded again";
     EXPECT_FALSE(ve(f.get(), "CmdVerRegistros"));
-    EXPECT_TRUE(f->informe().endsWith(Informe::cierre() + kFin + QStringLiteral(" - RESULTADO: La Importación del archivo ") +
-                                      ruta + QStringLiteral(" ha sido exitosa.") + kFin +
-                                      QStringLiteral(" -                      Se Importaron 3 registro(s).") + kFin + kFin +
-                                      Informe::cierre()));
+    EXPECT_TRUE(f->informe().endsWith(
+        Informe::cierre() + kFin + QStringLiteral(" - RESULTADO: La Importación del archivo ") + ruta +
+        QStringLiteral(" ha sido exitosa.") + kFin +
+        QStringLiteral(" -                      Se Importaron 3 registro(s).") + kFin + kFin + Informe::cierre()));
     EXPECT_EQ(f->informe().count(QStringLiteral("- Día:")), 1);
     capturar(f.get(), QStringLiteral("importacion_cargada"));
 
@@ -276,19 +281,29 @@ TEST_F(ImportacionPantalla, VerificacionFallidaNoOfreceDatosNiConfirmacion) {
         const char* que;
         QStringList lineas;
         bool delimitado;
-        QString aviso;      // empty: none
-        QString enInforme;  // a problem line the report must hold, or empty
-        bool leidoAlFinal;  // Salir then asks before leaving
+        QString aviso;     // empty: none
+        QString enInforme; // a problem line the report must hold, or empty
+        bool leidoAlFinal; // Salir then asks before leaving
     } casos[] = {
-        {"problemas de campo", {vendedor("20222222223", "1", "1,00"), vendedor("20111111113", "1", "1,00")}, false, {},
-         QStringLiteral("Error en Registro 2: los datos del campo ''C.U.I.T. del Vendedor''  deben ser CUIT"), true},
-        {"línea más larga que el registro", {vendedor("20222222223", "1", "1,00"), vendedor("20333333334", "1", "1,00") + "X"},
+        {"problemas de campo",
+         {vendedor("20222222223", "1", "1,00"), vendedor("20111111113", "1", "1,00")},
+         false,
+         {},
+         QStringLiteral("Error en Registro 2: los datos del campo ''C.U.I.T. del Vendedor''  deben ser CUIT"),
+         true},
+        {"línea más larga que el registro",
+         {vendedor("20222222223", "1", "1,00"), vendedor("20333333334", "1", "1,00") + "X"},
          false,
          QStringLiteral("La Longitud de Registro de este Archivo No se Corresponde con la indicada,\n"
                         "Verifique el archivo de entrada!"),
-         {}, false},
-        {"faltan delimitadores", {QStringLiteral("20222222223;1;1,00")}, true,
-         QStringLiteral("No se ha encontrado la cantidad necesaria de Delimitadores,\nVerifique el archivo de entrada!"), {},
+         {},
+         false},
+        {"faltan delimitadores",
+         {QStringLiteral("20222222223;1;1,00")},
+         true,
+         QStringLiteral(
+             "No se ha encontrado la cantidad necesaria de Delimitadores,\nVerifique el archivo de entrada!"),
+         {},
          false},
     };
     for (const Caso& c : casos) {
@@ -507,8 +522,7 @@ TEST_F(ImportacionPantalla, ArchivoDelimitadoSinConfiguracion) {
     escribir(delim->lineEdit(), QStringLiteral("#"));
     EXPECT_EQ(delim->currentText(), QStringLiteral("#"));
     ASSERT_TRUE(pulsar(f.get(), "cmdImportar"));
-    EXPECT_TRUE(f->informe().contains(QStringLiteral("Se Importarán 2 registro(s).")))
-        << f->informe().toStdString();
+    EXPECT_TRUE(f->informe().contains(QStringLiteral("Se Importarán 2 registro(s)."))) << f->informe().toStdString();
 }
 
 TEST_F(ImportacionPantalla, ErroresDeConfiguracion) {
@@ -523,20 +537,43 @@ TEST_F(ImportacionPantalla, ErroresDeConfiguracion) {
         QString mensaje;
         int fila, columna; // where the current cell goes; -1: not moved
     } casos[] = {
-        {"inicio cero", {{0, 4, "0"}}, Mensajes::Tipo::Advertencia,
-         QStringLiteral("[Error: 3] Debe Delimitar correctamente el campo del Concepto: C.U.I.T. del Vendedor"), 0, 4},
-        {"inicio vacío", {{1, 4, ""}}, Mensajes::Tipo::Advertencia,
-         QStringLiteral("[Error: 1] Debe Delimitar el campo del Concepto: Cantidad de Operaciones"), 1, 4},
-        {"fin vacío", {{1, 5, ""}}, Mensajes::Tipo::Advertencia,
-         QStringLiteral("[Error: 2] Debe Delimitar el campo del Concepto: Cantidad de Operaciones"), 1, 5},
-        {"longitud distinta", {{2, 5, "30"}}, Mensajes::Tipo::Advertencia,
-         QStringLiteral("[Error: 4] No Coincide la Longitud del Concepto: Total Comprado"), 2, 5},
-        {"superpuestos", {{1, 4, "11"}, {1, 5, "16"}}, Mensajes::Tipo::Advertencia,
+        {"inicio cero",
+         {{0, 4, "0"}},
+         Mensajes::Tipo::Advertencia,
+         QStringLiteral("[Error: 3] Debe Delimitar correctamente el campo del Concepto: C.U.I.T. del Vendedor"),
+         0,
+         4},
+        {"inicio vacío",
+         {{1, 4, ""}},
+         Mensajes::Tipo::Advertencia,
+         QStringLiteral("[Error: 1] Debe Delimitar el campo del Concepto: Cantidad de Operaciones"),
+         1,
+         4},
+        {"fin vacío",
+         {{1, 5, ""}},
+         Mensajes::Tipo::Advertencia,
+         QStringLiteral("[Error: 2] Debe Delimitar el campo del Concepto: Cantidad de Operaciones"),
+         1,
+         5},
+        {"longitud distinta",
+         {{2, 5, "30"}},
+         Mensajes::Tipo::Advertencia,
+         QStringLiteral("[Error: 4] No Coincide la Longitud del Concepto: Total Comprado"),
+         2,
+         5},
+        {"superpuestos",
+         {{1, 4, "11"}, {1, 5, "16"}},
+         Mensajes::Tipo::Advertencia,
          QStringLiteral("[Error: 5] Los campos de los Conceptos 'C.U.I.T. del Vendedor' y 'Cantidad de Operaciones' se "
                         "Superponen."),
-         1, 4},
-        {"sin fin del último", {{2, 5, ""}}, Mensajes::Tipo::Error,
-         QStringLiteral("Falta la posición final del último concepto."), -1, -1},
+         1,
+         4},
+        {"sin fin del último",
+         {{2, 5, ""}},
+         Mensajes::Tipo::Error,
+         QStringLiteral("Falta la posición final del último concepto."),
+         -1,
+         -1},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
@@ -570,7 +607,8 @@ TEST_F(ImportacionPantalla, ErroresDeConfiguracion) {
         EXPECT_EQ(celda(f.get(), "grdDatos", 1, 4), QStringLiteral("12"));
         EXPECT_EQ(celda(f.get(), "grdDatos", 2, 5), QStringLiteral("29"));
         leer(f.get(), archivo(kTresVendedores));
-        EXPECT_TRUE(f->informe().contains(QStringLiteral("ha sido exitosa"))) << "a refused configuration changes nothing";
+        EXPECT_TRUE(f->informe().contains(QStringLiteral("ha sido exitosa")))
+            << "a refused configuration changes nothing";
     }
 }
 
@@ -613,7 +651,8 @@ TEST_F(ImportacionPantalla, PosicionesConfiguradasCortanLasLineas) {
     EXPECT_EQ(celda(f.get(), "grdDatos", 2, 4), QStringLiteral("20"));
     EXPECT_EQ(celda(f.get(), "grdDatos", 2, 5), QStringLiteral("31"));
 
-    leer(f.get(), archivo({QStringLiteral("20222222223      3      1500,50"), QStringLiteral("20333333334      1        10,10")}));
+    leer(f.get(), archivo({QStringLiteral("20222222223      3      1500,50"),
+                           QStringLiteral("20333333334      1        10,10")}));
     EXPECT_TRUE(f->informe().contains(QStringLiteral("Se Importarán 2 registro(s)."))) << f->informe().toStdString();
     EXPECT_EQ(sesion.declaraciones
                   .BuscarValor(QStringLiteral("Tmp_DatosVendedores"), QStringLiteral("Ven_CantOperaciones"),
@@ -627,10 +666,10 @@ TEST_F(ImportacionPantalla, PosicionesConfiguradasCortanLasLineas) {
 }
 
 TEST_F(ImportacionPantalla, FilaDeTituloEnElDiseno) {
-    sesion.declaraciones.EjecutarSQL(
-        QStringLiteral("INSERT INTO Importacion (idTipoReg, Orden, conCepto, Campo, desde, hasta, longitud, Requerido, "
-                       "LeyTipo, formato, EsRango, ValorMi, ValorMa) VALUES (4, 0, 'DATOS DEL VENDEDOR', 'TITULO', 0, 0, "
-                       "NULL, 0, '', NULL, 0, NULL, NULL)"));
+    sesion.declaraciones.EjecutarSQL(QStringLiteral(
+        "INSERT INTO Importacion (idTipoReg, Orden, conCepto, Campo, desde, hasta, longitud, Requerido, "
+        "LeyTipo, formato, EsRango, ValorMi, ValorMa) VALUES (4, 0, 'DATOS DEL VENDEDOR', 'TITULO', 0, 0, "
+        "NULL, 0, '', NULL, 0, NULL, NULL)"));
     auto f = abrir(4);
     auto* g = w<QTableWidget>(f.get(), "grdDatos");
     ASSERT_EQ(g->rowCount(), 4);
@@ -645,7 +684,8 @@ TEST_F(ImportacionPantalla, FilaDeTituloEnElDiseno) {
     ASSERT_TRUE(pulsar(f.get(), "cmdConfigurar"));
     teclear(f.get(), 0, 5, QStringLiteral("5"));
     ASSERT_TRUE(pulsar(f.get(), "cmdAceptarR"));
-    EXPECT_EQ(grabador().ultimo(), QStringLiteral("[Error: 0] Este Concepto no es posición de datos: DATOS DEL VENDEDOR"));
+    EXPECT_EQ(grabador().ultimo(),
+              QStringLiteral("[Error: 0] Este Concepto no es posición de datos: DATOS DEL VENDEDOR"));
     EXPECT_EQ(g->currentRow(), 0);
     EXPECT_EQ(g->currentColumn(), 4);
 }

@@ -1,13 +1,13 @@
+#include "forms/ListaMantenimiento.h"
 #include "apoyo/Pantallas.h"
 #include "db/ConexionBD.h"
 #include "db/Recordset.h"
 #include "db/UtilesBD.h"
-#include "forms/ControlCuit.h"
 #include "forms/BotoneraMant.h"
+#include "forms/ControlCuit.h"
 #include "forms/DialogoMantenimiento.h"
-#include "forms/ListaMantenimiento.h"
-#include "forms/ReglasLista.h"
 #include "forms/GrillaDatos.h"
+#include "forms/ReglasLista.h"
 #include "forms/Tag.h"
 #include "forms/TextoValidado.h"
 
@@ -89,7 +89,11 @@ private:
     std::vector<ColumnaGrilla> columnas() const override {
         return {{QStringLiteral("C.U.I.T."), QStringLiteral("Ven_CUIT"), 1300, Qt::AlignLeft,
                  QStringLiteral("##-########-#")},
-                {QStringLiteral("Cantidad de operaciones"), QStringLiteral("Ven_CantOperaciones"), 2500, Qt::AlignRight, {}},
+                {QStringLiteral("Cantidad de operaciones"),
+                 QStringLiteral("Ven_CantOperaciones"),
+                 2500,
+                 Qt::AlignRight,
+                 {}},
                 {QStringLiteral("Total comprado"), QStringLiteral("Ven_TotalComprado"), 2500, Qt::AlignRight,
                  QStringLiteral("#,###,###,##0.00")}};
     }
@@ -118,8 +122,9 @@ private:
     ListaMantenimiento* m_lista;
 };
 
-const QStringList kEnNavegacion = {QStringLiteral("cmdMant_0"), QStringLiteral("cmdMant_1"), QStringLiteral("cmdMant_2"),
-                                   QStringLiteral("cmdMant_3"), QStringLiteral("cmdMant_4"), QStringLiteral("cmdMant_7")};
+const QStringList kEnNavegacion = {QStringLiteral("cmdMant_0"), QStringLiteral("cmdMant_1"),
+                                   QStringLiteral("cmdMant_2"), QStringLiteral("cmdMant_3"),
+                                   QStringLiteral("cmdMant_4"), QStringLiteral("cmdMant_7")};
 const QStringList kEnEdicion = {QStringLiteral("cmdMant_5"), QStringLiteral("cmdMant_6")};
 const QStringList kSinFilas = {QStringLiteral("cmdMant_0"), QStringLiteral("cmdMant_3"), QStringLiteral("cmdMant_4")};
 
@@ -185,8 +190,9 @@ TEST_F(Mantenimiento, WalksTheStatesWithTheButtonsTheTagsGive) {
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("O")));
     EXPECT_TRUE(mensajes.textos().isEmpty()) << "keeping its own CUIT is no duplicate";
     EXPECT_EQ(f.estado(), 0);
-    EXPECT_EQ(base.db().BuscarValor(QStringLiteral("Vendedores"), QStringLiteral("Ven_CantOperaciones"),
-                                    QStringLiteral("Ope_CUIT = '%1' AND Ven_CUIT = '20123456786'").arg(kOperador), 0)
+    EXPECT_EQ(base.db()
+                  .BuscarValor(QStringLiteral("Vendedores"), QStringLiteral("Ven_CantOperaciones"),
+                               QStringLiteral("Ope_CUIT = '%1' AND Ven_CUIT = '20123456786'").arg(kOperador), 0)
                   .toInt(),
               8);
 
@@ -264,8 +270,9 @@ TEST_F(Mantenimiento, ASaveErrorIsUndoneShownAndKeepsTheTypedValues) {
     frmMuestra f(base.db());
     f.show();
     // A rule of the table the screen does not know about makes the write fail.
-    base.db().EjecutarSQL(QStringLiteral("CREATE TRIGGER sin_ceros BEFORE INSERT ON Vendedores "
-                                         "WHEN NEW.Ven_CantOperaciones = 0 BEGIN SELECT RAISE(ABORT, 'sin ceros'); END"));
+    base.db().EjecutarSQL(
+        QStringLiteral("CREATE TRIGGER sin_ceros BEFORE INSERT ON Vendedores "
+                       "WHEN NEW.Ven_CantOperaciones = 0 BEGIN SELECT RAISE(ABORT, 'sin ceros'); END"));
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("A")));
     escribir(f.cuit, QStringLiteral("20123456786"));
     escribir(f.cantidad, QStringLiteral("0"));
@@ -292,7 +299,8 @@ TEST_F(Mantenimiento, HeadingClickOrdersMarksAndKeepsTheRow) {
     f.grdDatos()->horizontalHeader()->sectionClicked(2);
     EXPECT_EQ(f.columnaOrden(), 3);
     EXPECT_EQ(f.orden(), QStringLiteral("\"Ven_TotalComprado\""));
-    EXPECT_EQ(f.recordset()->ValorEn(0, f.recordset()->IndiceCampo(QStringLiteral("Ven_TotalComprado"))), QVariant(100.0));
+    EXPECT_EQ(f.recordset()->ValorEn(0, f.recordset()->IndiceCampo(QStringLiteral("Ven_TotalComprado"))),
+              QVariant(100.0));
     EXPECT_EQ(f.cuit->CUIT(), QStringLiteral("27123456780")) << "the current row is shown again";
     EXPECT_EQ(f.grdDatos()->horizontalHeader()->sortIndicatorSection(), 2);
     f.grdDatos()->horizontalHeader()->sectionClicked(2);

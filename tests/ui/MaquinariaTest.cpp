@@ -60,7 +60,9 @@ const CasoPantalla kCasos[] = {
          return std::make_unique<frmPadronOperadoresUbicacionPuesto>(s, kOperador, QStringLiteral("OPERADOR"));
      },
      [](DialogoMantenimiento& f) { escribirEn(f, "txtPue_Nave", QStringLiteral("NUEVA")); },
-     [](ConexionBD& db) { return columna(db, QStringLiteral("SELECT Pue_Nave FROM PadronOperadores_UbicacionDelPuesto")); },
+     [](ConexionBD& db) {
+         return columna(db, QStringLiteral("SELECT Pue_Nave FROM PadronOperadores_UbicacionDelPuesto"));
+     },
      {QStringLiteral("A1"), QStringLiteral("B2")},
      {QStringLiteral("B2"), QStringLiteral("NUEVA")}},
     {"Activities",
@@ -83,7 +85,8 @@ const CasoPantalla kCasos[] = {
      {QStringLiteral("461012"), QStringLiteral("461013")}},
     {"Members",
      [](ConexionBD& db, const QString& cuit) {
-         for (auto [miembro, nombre, dni] : {std::tuple{"20123456786", "ANA", "1001"}, std::tuple{"27123456780", "BETO", "1002"}})
+         for (auto [miembro, nombre, dni] :
+              {std::tuple{"20123456786", "ANA", "1001"}, std::tuple{"27123456780", "BETO", "1002"}})
              db.EjecutarSQL(QStringLiteral("INSERT INTO Integrantes VALUES (?, ?, ?, ?, 9, 'M', 1)"),
                             {cuit, QString::fromUtf8(miembro), QString::fromUtf8(nombre), QString::fromUtf8(dni)});
      },

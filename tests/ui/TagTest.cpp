@@ -1,9 +1,9 @@
+#include "forms/Tag.h"
 #include "apoyo/NombreCaso.h"
 #include "apoyo/Pantallas.h"
 #include "common/Regional.h"
 #include "forms/ControlCuit.h"
 #include "forms/Filtros.h"
-#include "forms/Tag.h"
 #include "forms/TextoValidado.h"
 #include "forms/UtilForm.h"
 
@@ -88,8 +88,7 @@ TEST_P(Lista, EstadoEnLista) {
     const CasoLista& c = GetParam();
     for (int e : kEstados) {
         const bool espera = std::find(c.coinciden.begin(), c.coinciden.end(), e) != c.coinciden.end();
-        EXPECT_EQ(EstadoEnLista(QString::fromUtf8(c.lista), QString::number(e)), espera)
-            << c.prueba << " state " << e;
+        EXPECT_EQ(EstadoEnLista(QString::fromUtf8(c.lista), QString::number(e)), espera) << c.prueba << " state " << e;
     }
 }
 
@@ -258,8 +257,8 @@ class Numerico : public ::testing::TestWithParam<CasoNumerico> {};
 
 TEST_P(Numerico, filtroNumericoCuatroEnteros) {
     const CasoNumerico& c = GetParam();
-    const ResultadoFiltro r = filtroNumerico(QString::fromUtf8(c.texto), c.cursor, c.inicioSel, c.largoSel,
-                                             QChar(c.tecla), 4, 0);
+    const ResultadoFiltro r =
+        filtroNumerico(QString::fromUtf8(c.texto), c.cursor, c.inicioSel, c.largoSel, QChar(c.tecla), 4, 0);
     EXPECT_EQ(r.aceptado, c.aceptado) << c.prueba;
     EXPECT_EQ(r.texto, QString::fromUtf8(c.resultado)) << c.prueba;
     EXPECT_EQ(r.cursor, c.cursorFinal) << c.prueba;

@@ -106,7 +106,8 @@ void apagarBienvenida(const Entorno& entorno) {
 // Whether a database carries the mark the shutdown leaves after compacting it.
 bool cierreMarcado(const Entorno& entorno, const char* base) {
     ConexionBD db;
-    if (db.Abrir(entorno.ruta(QString::fromUtf8(base)), QStringLiteral("korb"), {.exclusivo = true, .soloLectura = true}) != 0)
+    if (db.Abrir(entorno.ruta(QString::fromUtf8(base)), QStringLiteral("korb"),
+                 {.exclusivo = true, .soloLectura = true}) != 0)
         return false;
     const bool marcado = db.CierreMarcado();
     db.Cerrar();
@@ -147,13 +148,16 @@ TEST(VentanaPrincipal, InicioCompletoConBienvenidaYCierreConCompactacion) {
 
         // Leaving the welcome screen on: unchecking the menu item writes it off.
         control<QAction>(&mdi, QStringLiteral("mnuBienvenida"))->trigger();
-        EXPECT_FALSE(sesion.referencia.BuscarValor(QStringLiteral("MsgConfig"), QStringLiteral("Activo"), QStringLiteral("1"), true)
+        EXPECT_FALSE(sesion.referencia
+                         .BuscarValor(QStringLiteral("MsgConfig"), QStringLiteral("Activo"), QStringLiteral("1"), true)
                          .toBool());
         mdi.close();
     }
     EXPECT_FALSE(sesion.declaraciones.Abierta());
     ConexionBD db;
-    ASSERT_EQ(db.Abrir(entorno.ruta(QStringLiteral("Tolvanes.mdb")), QStringLiteral("korb"), {.exclusivo = true, .soloLectura = true}), 0);
+    ASSERT_EQ(db.Abrir(entorno.ruta(QStringLiteral("Tolvanes.mdb")), QStringLiteral("korb"),
+                       {.exclusivo = true, .soloLectura = true}),
+              0);
     EXPECT_TRUE(db.CierreMarcado());
     db.Cerrar();
     EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(QLatin1Char('\n')).toStdString();
@@ -199,7 +203,8 @@ TEST(VentanaPrincipal, LasCajasDeUnInicioFallidoSeLeenSobreLaPresentacion) {
     } casos[] = {
         {"contribuyente desconocido", QStringLiteral("20-12345678-6"),
          QStringLiteral("Imposible localizar los datos del contribuyente 20-12345678-6")},
-        {"sin línea de comando", QString(), QStringLiteral("El ingreso al sistema se debe realizar por medio del módulo K.O.Rb.")},
+        {"sin línea de comando", QString(),
+         QStringLiteral("El ingreso al sistema se debe realizar por medio del módulo K.O.Rb.")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -233,8 +238,8 @@ TEST(VentanaPrincipal, UnaPantallaDelAgenteQueNoCargaTerminaSinCierre) {
         MDI mdi(sesion);
         EXPECT_FALSE(mdi.cargar(Entorno::kCuit));
         ASSERT_EQ(mensajes.textos().size(), 1) << mensajes.textos().join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(mensajes.textos().first().startsWith(
-            QStringLiteral("El motor de base de datos no puede encontrar la tabla o consulta de entrada 'DatosFirmante'")))
+        EXPECT_TRUE(mensajes.textos().first().startsWith(QStringLiteral(
+            "El motor de base de datos no puede encontrar la tabla o consulta de entrada 'DatosFirmante'")))
             << mensajes.textos().first().toStdString();
         EXPECT_TRUE(mdi.area()->subWindowList().isEmpty());
         EXPECT_EQ(mdi.findChild<frmDatosAI*>(), nullptr);
@@ -242,7 +247,9 @@ TEST(VentanaPrincipal, UnaPantallaDelAgenteQueNoCargaTerminaSinCierre) {
     }
     sesion.cerrarTodo();
     ConexionBD db;
-    ASSERT_EQ(db.Abrir(entorno.ruta(QStringLiteral("Tolvanes.mdb")), QStringLiteral("korb"), {.exclusivo = true, .soloLectura = true}), 0);
+    ASSERT_EQ(db.Abrir(entorno.ruta(QStringLiteral("Tolvanes.mdb")), QStringLiteral("korb"),
+                       {.exclusivo = true, .soloLectura = true}),
+              0);
     EXPECT_FALSE(db.CierreMarcado()) << "the shutdown must not run";
     db.Cerrar();
     EXPECT_EQ(mensajes.textos().size(), 1);
@@ -306,8 +313,9 @@ TEST(Bienvenida, NoMostrarMasYCapturas) {
         control<QPushButton>(&bienvenida, QStringLiteral("cmdSalir"))->click();
         EXPECT_FALSE(bienvenida.isVisible());
     }
-    EXPECT_FALSE(sesion.referencia.BuscarValor(QStringLiteral("MsgConfig"), QStringLiteral("Activo"), QStringLiteral("1"), true)
-                     .toBool());
+    EXPECT_FALSE(
+        sesion.referencia.BuscarValor(QStringLiteral("MsgConfig"), QStringLiteral("Activo"), QStringLiteral("1"), true)
+            .toBool());
     frmCerrando cerrando(sesion);
     cerrando.adjustSize();
     capturar(&cerrando, QStringLiteral("cerrando"));
@@ -342,7 +350,8 @@ TEST(Bienvenida, CadaSalidaGuardaLaEleccionDelUsuario) {
             c.salir(bienvenida);
             EXPECT_FALSE(bienvenida.isVisible());
         }
-        EXPECT_EQ(sesion.referencia.BuscarValor(QStringLiteral("MsgConfig"), QStringLiteral("Activo"), QStringLiteral("1"), true)
+        EXPECT_EQ(sesion.referencia
+                      .BuscarValor(QStringLiteral("MsgConfig"), QStringLiteral("Activo"), QStringLiteral("1"), true)
                       .toBool(),
                   !c.marcada);
     }
