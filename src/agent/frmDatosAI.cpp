@@ -764,8 +764,8 @@ void frmDatosAI::imprimo() {
 }
 
 void frmDatosAI::cmdDeposito_Click() {
+    // The list is modal; the button stays off while it is open.
     m_cmdDeposito->setEnabled(false);
-    Mensajes::MostrarAviso(
-        QStringLiteral("La lista de declaraciones juradas todavía no está disponible en esta versión del programa."));
+    Q_EMIT declaracionesPedidas();
     m_cmdDeposito->setEnabled(true);
 }

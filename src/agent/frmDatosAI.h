@@ -69,6 +69,10 @@ public:
     // Whether each tab may be chosen while an operator is being added or modified.
     void habilitarPestanias(bool soloOperadores);
 
+Q_SIGNALS:
+    // "&Declaraciones Juradas" was pressed: whoever holds the screen opens the declarations list.
+    void declaracionesPedidas();
+
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
 

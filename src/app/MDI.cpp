@@ -5,6 +5,7 @@
 #include "agent/frmDatosAI.h"
 #include "common/Carpetas.h"
 #include "db/Sesion.h"
+#include "declarations/frmListaDDJJ.h"
 #include "forms/Imagenes.h"
 #include "forms/Mensajes.h"
 #include "frmAcercaDe.h"
@@ -130,6 +131,8 @@ bool MDI::cargar(const QString& lineaComando) {
         m_datosAI = nullptr;
         return false;
     }
+    connect(m_datosAI, &frmDatosAI::declaracionesPedidas, this,
+            [this] { frmListaDDJJ::Ejecutar(m_sesion, m_datosAI); });
     QMdiSubWindow* sub = m_area->addSubWindow(m_datosAI, Qt::SubWindow | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     sub->setObjectName(QStringLiteral("subDatosAI"));
     // The agent screen stays open behind every other one: it takes the whole area and grows with it.

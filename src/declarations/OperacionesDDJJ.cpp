@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <cstdlib>
 
 namespace OperacionesDDJJ {
 
@@ -45,15 +46,41 @@ const char* const kExcluidasCopia =
 QString mensajeYaExiste() { return QStringLiteral("La declaración jurada ya existe."); }
 
 QString verificoNuevaDeclaracion(const QString& anio, int periodo, int tipo, const QString& numero) {
+    return validoNuevaDeclaracion(anio, periodo, tipo, numero).mensaje;
+}
+
+Rechazo validoNuevaDeclaracion(const QString& anio, int periodo, int tipo, const QString& numero) {
     if (anio.trimmed().isEmpty())
-        return QStringLiteral("Debe Ingresar el año de la Declaración Jurada que desea presentar.");
+        return Rechazo::en(QStringLiteral("txtAño"),
+                           QStringLiteral("Debe Ingresar el año de la Declaración Jurada que desea presentar."));
     if (periodo < 1 || periodo > 12)
-        return QStringLiteral("Debe Seleccionar el Período de la Declaración Jurada que desea presentar.");
+        return Rechazo::en(QStringLiteral("cboperiodo"),
+                           QStringLiteral("Debe Seleccionar el Período de la Declaración Jurada que desea presentar."));
     if (tipo <= 0)
-        return QStringLiteral("Debe Seleccionar el tipo de Declaración Jurada.");
+        return Rechazo::en(QStringLiteral("cboSecuencia"),
+                           QStringLiteral("Debe Seleccionar el tipo de Declaración Jurada."));
     if (tipo == 2 && numero.trimmed().isEmpty())
-        return QStringLiteral("Debe Ingresar el Número de Rectificativa.");
+        return Rechazo::en(QStringLiteral("txtNroRec"), QStringLiteral("Debe Ingresar el Número de Rectificativa."));
     return {};
+}
+
+QString consultaLista() {
+    return QStringLiteral("SELECT d.*, t.descrip FROM ddjj d INNER JOIN TipoDDJJ t ON d.Dj_TipoDJ = t.IdTipoDJ "
+                          "WHERE d.cuit = ?");
+}
+
+QString ordenLista(int columnaOrden) {
+    const QString sentido = columnaOrden < 0 ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    switch (std::abs(columnaOrden)) {
+    case 2:
+        return QStringLiteral("Dj_Periodo %1, Dj_Anio, Dj_TipoDj, Dj_Generada").arg(sentido);
+    case 4:
+        return QStringLiteral("Dj_TipoDj %1, Dj_Anio, Dj_Periodo, Dj_Generada").arg(sentido);
+    case 5:
+        return QStringLiteral("Dj_Generada %1, Dj_Anio, Dj_Periodo, Dj_TipoDj").arg(sentido);
+    default:
+        return QStringLiteral("Dj_Anio %1, Dj_Periodo, Dj_TipoDj, Dj_Generada").arg(sentido);
+    }
 }
 
 bool nuevaDeclaracion(ConexionBD& db, const DeclaracionActual& dj, QString* error) {
@@ -139,6 +166,34 @@ bool eliminarRama(ConexionBD& db, const DeclaracionActual& dj, const QString& ra
             *error = QStringLiteral("No se pudo eliminar los datos.");
         return false;
     }
+}
+
+QString vistaOperadores(ConexionBD& db) {
+    db.EjecutarSQL(QStringLiteral(
+        "CREATE TEMP VIEW IF NOT EXISTS vista_DatosOperadores AS SELECT d.*, e.Est_Descripcion AS Est_Descripcion, "
+        "f.Fic_Descripcion AS Fic_Descripcion FROM DatosOperadores d "
+        "INNER JOIN TipoDeEstado e ON e.Est_Codigo = d.Est_Codigo "
+        "INNER JOIN TipoFiguraComercial f ON f.Fic_Codigo = d.Fic_Codigo"));
+    return QStringLiteral("vista_DatosOperadores");
+}
+
+bool hojaOperadorConDatos(ConexionBD& db, const DeclaracionActual& dj, const QString& opeCuit, const QString& hoja) {
+    static const QHash<QString, QPair<QString, QString>> tablas{
+        {QStringLiteral("frmActividades"),
+         {QStringLiteral("DatosOperadores_Naiib_Sec"), QStringLiteral(" AND Act_Codigo = 1")}},
+        {QStringLiteral("frmDatosOperadoresUbicacionPuesto"),
+         {QStringLiteral("DatosOperadores_UbicacionDelPuesto"), {}}},
+        {QStringLiteral("frmDatosVendedores"), {QStringLiteral("DatosVendedores"), {}}},
+        {QStringLiteral("frmDatosCompradores"), {QStringLiteral("DatosCompradores"), {}}},
+        {QStringLiteral("frmDatosCompradoresCF"),
+         {QStringLiteral("DatosOperadores"), QStringLiteral(" AND Com_TotalVendidoCF IS NOT NULL")}},
+        {QStringLiteral("frmDatosMercaderias"), {QStringLiteral("DatosMercaderias"), {}}}};
+    const auto it = tablas.constFind(hoja);
+    if (it == tablas.constEnd() || opeCuit.isEmpty())
+        return false;
+    QVariantList valores = clave(dj);
+    valores << soloDigitos(opeCuit);
+    return db.ExisteRegistro(it->first, condicion() + QStringLiteral(" AND Ope_Cuit = ?") + it->second, valores);
 }
 
 std::vector<OperadorPadron> operadoresPadron(ConexionBD& db, const DeclaracionActual& dj) {

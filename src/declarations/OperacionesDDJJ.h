@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Rechazo.h"
 #include "db/Bases.h"
 
 #include <QStringList>
@@ -17,6 +18,14 @@ QString mensajeYaExiste();
 // The checks of a new declaration as typed (year, month 1-12 or 0 for none, type or 0 for none,
 // rectification number text); the message of the first that fails, or empty.
 QString verificoNuevaDeclaracion(const QString& anio, int periodo, int tipo, const QString& numero);
+// The same checks naming the entry box to look at again (txtAño, cboperiodo, cboSecuencia, txtNroRec).
+Rechazo validoNuevaDeclaracion(const QString& anio, int periodo, int tipo, const QString& numero);
+
+// The list of the agent's declarations with the description of their type (one bound value: the
+// agent's CUIT), and its ORDER BY text for an ordering column (1 year, 2 month, 4 type, 5 generated;
+// negative descending).
+QString consultaLista();
+QString ordenLista(int columnaOrden);
 
 bool nuevaDeclaracion(ConexionBD& db, const DeclaracionActual& dj, QString* error);
 bool eliminarDeclaracion(ConexionBD& db, const DeclaracionActual& dj, QString* error,
@@ -48,6 +57,14 @@ std::vector<OperadorPadron> operadoresPadron(ConexionBD& db, const DeclaracionAc
 // goods of the others are gone. A final-consumer total entered for an operator that stays is kept.
 bool reconstruirOperadores(ConexionBD& db, const DeclaracionActual& dj, const QStringList& marcados, QString* error,
                            const std::function<void(int)>& progreso = {});
+
+// The declaration's operators with the descriptions of their state and figure, as a view of the
+// connection; answers its name.
+QString vistaOperadores(ConexionBD& db);
+// Whether a leaf of a declared operator's tree holds something: "frmActividades" (a principal
+// activity), "frmDatosOperadoresUbicacionPuesto", "frmDatosVendedores", "frmDatosCompradores",
+// "frmDatosCompradoresCF" (a final-consumer total) or "frmDatosMercaderias".
+bool hojaOperadorConDatos(ConexionBD& db, const DeclaracionActual& dj, const QString& opeCuit, const QString& hoja);
 
 // The number the next rectification of that year and month would take.
 int proximaRectificativa(ConexionBD& db, const QString& cuit, int anio, int periodo);

@@ -28,7 +28,7 @@ public:
     // whether the screen is editing and the strip's standard actions go to it.
     void setLista(ListaMantenimiento* lista);
     ListaMantenimiento* lista() const { return m_lista; }
-    int estado() const;
+    virtual int estado() const;
     Recordset* recordset() const;
     GrillaDatos* grdDatos() const;
     void setTemaAyuda(int tema);

@@ -29,7 +29,7 @@ GrillaDatos::GrillaDatos(QWidget* padre) : QTableView(padre), m_modelo(new Model
     // A column the user narrows or widens gives its room to, or takes it from, the last one.
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int columna) {
         if (columna + 1 < int(m_anchos.size()))
-            estirarUltima();
+            estirarElastica();
     });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &GrillaDatos::alCambiarFila);
 }
@@ -58,27 +58,30 @@ void GrillaDatos::aplicarAnchos() {
         total += ancho;
     }
     setMinimumWidth(total + verticalHeader()->width() + 2 * frameWidth() + verticalScrollBar()->sizeHint().width() + 2);
-    estirarUltima();
+    estirarElastica();
 }
 
-void GrillaDatos::estirarUltima() {
-    int ultima = int(m_anchos.size()) - 1;
-    while (ultima >= 0 && isColumnHidden(ultima))
-        --ultima;
-    if (ultima < 0)
+void GrillaDatos::estirarElastica() {
+    int elastica = m_elastica;
+    if (elastica < 0 || elastica >= int(m_anchos.size()) || isColumnHidden(elastica)) {
+        elastica = int(m_anchos.size()) - 1;
+        while (elastica >= 0 && isColumnHidden(elastica))
+            --elastica;
+    }
+    if (elastica < 0)
         return;
     int otras = 0;
-    for (int i = 0; i < ultima; ++i)
-        if (!isColumnHidden(i))
+    for (int i = 0; i < int(m_anchos.size()); ++i)
+        if (i != elastica && !isColumnHidden(i))
             otras += columnWidth(i);
-    const int ancho = qMax(m_anchos[ultima], viewport()->width() - otras);
-    if (columnWidth(ultima) != ancho)
-        setColumnWidth(ultima, ancho);
+    const int ancho = qMax(m_anchos[elastica], viewport()->width() - otras);
+    if (columnWidth(elastica) != ancho)
+        setColumnWidth(elastica, ancho);
 }
 
 void GrillaDatos::resizeEvent(QResizeEvent* evento) {
     QTableView::resizeEvent(evento);
-    estirarUltima();
+    estirarElastica();
 }
 
 void GrillaDatos::setRecordset(Recordset* rs) {

@@ -6,7 +6,8 @@
 
 // The grid of a maintenance screen over its recordset: selecting a row moves the recordset
 // there and raises Reposition; a heading click raises HeadClick with the 0-based column. The
-// columns keep their given widths at least, and the last one fills whatever room is left.
+// columns keep their given widths at least, and one of them (the last, unless told) fills whatever
+// room is left.
 class GrillaDatos : public QTableView {
     Q_OBJECT
 public:
@@ -28,6 +29,8 @@ public:
     // is being added or modified).
     void setFija(bool fija) { m_fija = fija; }
     bool fija() const { return m_fija; }
+    // The column that takes whatever room is left (by default the last one shown).
+    void setColumnaElastica(int columna) { m_elastica = columna; }
     // Shows the ordering mark on a column (0-based), descending or not; -1 clears it.
     void marcarOrden(int columna, bool descendente);
 
@@ -44,10 +47,11 @@ Q_SIGNALS:
 private:
     void alCambiarFila(const QModelIndex& actual, const QModelIndex& anterior);
     void aplicarAnchos();
-    void estirarUltima();
+    void estirarElastica();
 
     ModeloRecordset* m_modelo;
     std::vector<int> m_anchos; // the given widths, each column's least
     bool m_moviendo = false;
     bool m_fija = false;
+    int m_elastica = -1;
 };

@@ -29,8 +29,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kTagCampo = QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=SI;");
-const QString kTagLista = QStringLiteral(";ENABLED=%1%3%;DEF=-1;DTA=dtaDatos;REQ=SI;");
 const QString kBloqueado = QStringLiteral(
     "No puede modificar los datos de los operadores mientras existan declaraciones juradas sin generar.");
 } // namespace
@@ -42,57 +40,11 @@ frmPadronOperadores::frmPadronOperadores(Sesion& sesion, QWidget* padre)
     m_lista->setAplicaEstado(false);
     m_lista->setNombrarEtiquetas(false);
     FijarTag(m_lista->grdDatos(), QStringLiteral(";ENABLED=%0%4%;"));
+    m_lista->grdDatos()->setColumnaElastica(1);
     m_lista->fraDatos()->setObjectName(QStringLiteral("fraPadronOperadores"));
     m_lista->fraDatos()->setTitle(QStringLiteral("Datos generales "));
 
-    m_txtCUIT = new ControlCuit;
-    m_txtCUIT->setMensajeerr(QStringLiteral("El número de C.U.I.T. ingresado es incorrecto."));
-    m_txtCUIT->setFixedWidth(110);
-    m_lista->agregarCampo(QStringLiteral("C.U.I.T. :"), m_txtCUIT, QStringLiteral("txtCUIT"), kTagCampo);
-    m_txtRazonSocial = new TextoValidado;
-    m_txtRazonSocial->setMaxlength(50);
-    m_txtRazonSocial->setFiltroTecla(true);
-    m_txtRazonSocial->setMinimumWidth(330);
-    m_lista->agregarCampo(QStringLiteral("Razón Social :"), m_txtRazonSocial, QStringLiteral("txtRazonSocial"),
-                          kTagCampo);
-    // A prefix is text: "0221" keeps its zero.
-    m_telPref = new TextoValidado;
-    m_telPref->setTipodatos(TextoValidado::Digitos);
-    m_telPref->setMaxlength(5);
-    m_telPref->setFixedWidth(60);
-    m_telNro = new TextoValidado;
-    m_telNro->setTipodatos(TextoValidado::Entero);
-    m_telNro->setMaxlength(10);
-    m_telNro->setNromax(9999999999.0);
-    m_telNro->setAlignment(Qt::AlignRight);
-    m_telNro->setFixedWidth(110);
-    m_telNro->setObjectName(QStringLiteral("VTB_TelNro"));
-    FijarTag(m_telNro, QStringLiteral(";ENABLED=%1%3%;DEF=;"));
-    auto* telefono = new QWidget;
-    auto* ht = new QHBoxLayout(telefono);
-    ht->setContentsMargins(0, 0, 0, 0);
-    ht->addWidget(m_telPref);
-    ht->addWidget(new QLabel(QStringLiteral("-")));
-    ht->addWidget(m_telNro);
-    ht->addStretch();
-    m_lista->agregarCampo(QStringLiteral("Teléfono :"), m_telPref, QStringLiteral("VTB_TelPref"),
-                          QStringLiteral(";ENABLED=%1%3%;DEF=;"), {}, telefono);
-    m_convMult = new TextoValidado;
-    m_convMult->setTipodatos(TextoValidado::Entero);
-    m_convMult->setMaxlength(10);
-    m_convMult->setNromin(1);
-    m_convMult->setNromax(9999999999.0);
-    m_convMult->setFixedWidth(110);
-    m_lista->agregarCampo(QStringLiteral("Convenio Multilateral Nº :"), m_convMult,
-                          QStringLiteral("txtOpe_Nro_ConvMult"),
-                          QStringLiteral(";ENABLED=%1%3%;DTA=datosEmp;DEF=;REQ=NO;"));
-    m_cboTipoDeEstado = new QComboBox;
-    m_cboTipoDeEstado->setFixedWidth(180);
-    m_lista->agregarCampo(QStringLiteral("Estado :"), m_cboTipoDeEstado, QStringLiteral("cboTipoDeEstado"), kTagLista);
-    m_cboTipoFiguraComercial = new QComboBox;
-    m_cboTipoFiguraComercial->setFixedWidth(220);
-    m_lista->agregarCampo(QStringLiteral("Figura Comercial :"), m_cboTipoFiguraComercial,
-                          QStringLiteral("cboTipoFiguraComercial"), kTagLista);
+    m_campos.agregarA(*m_lista, true);
 
     m_tvwDatosO = new ArbolHojas(this);
     m_tvwDatosO->setObjectName(QStringLiteral("tvwDatosO"));
@@ -114,11 +66,7 @@ frmPadronOperadores::~frmPadronOperadores() { m_lista->disconnect(this); }
 
 void frmPadronOperadores::preparar(QWidget* formulario) {
     m_lista->setFormulario(formulario);
-    UtilForm::CargarCombo(m_sesion.referencia, QStringLiteral("select * from TipoDeEstado order by Est_Descripcion"),
-                          m_cboTipoDeEstado, QStringLiteral("Est_Descripcion"), QStringLiteral("Est_Codigo"));
-    UtilForm::CargarCombo(m_sesion.referencia,
-                          QStringLiteral("select * from TipoFiguraComercial order by Fic_Descripcion"),
-                          m_cboTipoFiguraComercial, QStringLiteral("Fic_Descripcion"), QStringLiteral("Fic_Codigo"));
+    m_campos.cargarListas(m_sesion.referencia);
     m_vista = Padron::vistaConDescripciones(m_sesion.declaraciones);
     m_lista->cargar();
 }
@@ -166,28 +114,9 @@ void frmPadronOperadores::ejecutar(Accion accion) {
     }
 }
 
-void frmPadronOperadores::mostrar(const Recordset& rs) {
-    auto texto = [&rs](const char* c) {
-        const QVariant v = rs.Valor(QString::fromUtf8(c));
-        return v.isNull() ? QString() : v.toString();
-    };
-    m_txtCUIT->setCUIT(texto("Ope_Cuit"));
-    m_txtRazonSocial->fijarValor(texto("Ope_RazonSocial"));
-    m_telPref->fijarValor(texto("Ope_TelPref"));
-    const QVariant nro = rs.Valor(QStringLiteral("Ope_TelNro"));
-    m_telNro->fijarValor(nro.isNull() || nro.toDouble() == 0 ? QVariant() : QVariant(qlonglong(nro.toDouble())));
-    m_convMult->fijarValor(texto("Ope_Nro_ConvMult"));
-    UtilForm::SeleccionarCombo(rs.Valor(QStringLiteral("Est_Codigo")), m_cboTipoDeEstado);
-    UtilForm::SeleccionarCombo(rs.Valor(QStringLiteral("Fic_Codigo")), m_cboTipoFiguraComercial);
-}
+void frmPadronOperadores::mostrar(const Recordset& rs) { m_campos.mostrar(rs); }
 
-void frmPadronOperadores::limpiar() {
-    m_txtCUIT->setCUIT(QString());
-    for (TextoValidado* t : {m_txtRazonSocial, m_telPref, m_telNro, m_convMult})
-        t->fijarValor(QVariant());
-    m_cboTipoDeEstado->setCurrentIndex(-1);
-    m_cboTipoFiguraComercial->setCurrentIndex(-1);
-}
+void frmPadronOperadores::limpiar() { m_campos.limpiar(); }
 
 void frmPadronOperadores::cargoArbol() {
     try {
@@ -245,28 +174,28 @@ Rechazo frmPadronOperadores::validar(const Recordset* actual) {
     if (actual)
         anterior.opeCuit = actual->Valor(QStringLiteral("Ope_Cuit")).toString();
     const Rechazo r = Padron::validoOperador(m_sesion.declaraciones, soloDigitos(m_sesion.cuitAgente),
-                                             {m_txtCUIT->CUIT(), m_convMult->text()}, anterior);
+                                             {m_campos.cuit->CUIT(), m_campos.convMult->text()}, anterior);
     // A declared operator keeps its CUIT: the box shows the stored one again.
     if (r.mensaje == Padron::mensajeCuitDeclarado())
-        m_txtCUIT->setCUIT(anterior.opeCuit);
+        m_campos.cuit->setCUIT(anterior.opeCuit);
     return r;
 }
 
 void frmPadronOperadores::asignar(Recordset& rs, bool agregando) {
     ConexionBD& db = m_sesion.declaraciones;
     const QString cuit = soloDigitos(m_sesion.cuitAgente);
-    const QString nuevo = m_txtCUIT->CUIT();
+    const QString nuevo = m_campos.cuit->CUIT();
     // The row still holds the stored CUIT: activities and stalls follow the operator.
     if (!agregando)
         Padron::cambioCuit(db, cuit, rs.Valor(QStringLiteral("Ope_Cuit")).toString(), nuevo);
     rs.Asignar(QStringLiteral("Cuit"), cuit);
     rs.Asignar(QStringLiteral("Ope_Cuit"), nuevo);
-    rs.Asignar(QStringLiteral("Ope_RazonSocial"), m_txtRazonSocial->text().trimmed());
-    rs.Asignar(QStringLiteral("Ope_TelPref"), m_telPref->text().trimmed());
-    rs.Asignar(QStringLiteral("Ope_TelNro"), m_telNro->text().trimmed().toDouble());
-    rs.Asignar(QStringLiteral("Ope_Nro_ConvMult"), m_convMult->text().trimmed());
-    rs.Asignar(QStringLiteral("Est_Codigo"), m_cboTipoDeEstado->currentData().toInt());
-    rs.Asignar(QStringLiteral("Fic_Codigo"), m_cboTipoFiguraComercial->currentData().toInt());
+    rs.Asignar(QStringLiteral("Ope_RazonSocial"), m_campos.razonSocial->text().trimmed());
+    rs.Asignar(QStringLiteral("Ope_TelPref"), m_campos.telPref->text().trimmed());
+    rs.Asignar(QStringLiteral("Ope_TelNro"), m_campos.telNro->text().trimmed().toDouble());
+    rs.Asignar(QStringLiteral("Ope_Nro_ConvMult"), m_campos.convMult->text().trimmed());
+    rs.Asignar(QStringLiteral("Est_Codigo"), m_campos.estado->currentData().toInt());
+    rs.Asignar(QStringLiteral("Fic_Codigo"), m_campos.figura->currentData().toInt());
 }
 
 bool frmPadronOperadores::eliminar(ConexionBD& db, Recordset& rs) {

@@ -2,6 +2,7 @@
 
 #include "forms/PaginaMantenimiento.h"
 #include "forms/ReglasLista.h"
+#include "operators/CamposOperador.h"
 
 class ArbolHojas;
 class ControlCuit;
@@ -56,12 +57,6 @@ private:
     Sesion& m_sesion;
     QString m_vista;
     ListaMantenimiento* m_lista;
-    ControlCuit* m_txtCUIT;
-    TextoValidado* m_txtRazonSocial;
-    TextoValidado* m_telPref;
-    TextoValidado* m_telNro;
-    TextoValidado* m_convMult;
-    QComboBox* m_cboTipoDeEstado;
-    QComboBox* m_cboTipoFiguraComercial;
+    CamposOperador m_campos;
     ArbolHojas* m_tvwDatosO;
 };

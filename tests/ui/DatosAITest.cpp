@@ -214,8 +214,13 @@ TEST_F(DatosAI, FormalDataAndSignerAreSavedTogetherAndTheDeclarationsButtonAppea
     EXPECT_TRUE(faltantes(f).isEmpty());
     EXPECT_TRUE(declaracionesVisible(f)) << "everything is there";
     EXPECT_TRUE(c<QAbstractButton>(&f, "cmdDeposito")->isEnabled());
+    // The button asks for the list and is off while it is open.
+    bool apagado = false;
+    QObject::connect(&f, &frmDatosAI::declaracionesPedidas, &f,
+                     [&] { apagado = !c<QAbstractButton>(&f, "cmdDeposito")->isEnabled(); });
     c<QAbstractButton>(&f, "cmdDeposito")->click();
-    EXPECT_TRUE(mensajes.grabador().ultimo().contains(QStringLiteral("todavía no está disponible")));
+    EXPECT_TRUE(apagado);
+    EXPECT_TRUE(c<QAbstractButton>(&f, "cmdDeposito")->isEnabled());
     mostrarYCapturar(&f, QStringLiteral("datosai_completo"));
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "operators/frmPadronOperadoresUbicacionPuesto.h"
+
+// The stalls of an operator of the current declaration, as they were copied from the register:
+// only to look at.
+class frmDatosOperadoresUbicacionPuesto : public frmPadronOperadoresUbicacionPuesto {
+    Q_OBJECT
+public:
+    frmDatosOperadoresUbicacionPuesto(Sesion& sesion, const QString& opeCuit, const QString& encabezado,
+                                      QWidget* padre = nullptr);
+
+    static void Inicializo(Sesion& sesion, const QString& opeCuit, const QString& encabezado, QWidget* padre = nullptr);
+};

@@ -1,0 +1,511 @@
+#include "apoyo/DeclaracionDatos.h"
+#include "apoyo/Entorno.h"
+#include "apoyo/NombreCaso.h"
+#include "apoyo/Pantallas.h"
+#include "db/ConexionBD.h"
+#include "db/Recordset.h"
+#include "declarations/OperacionesDDJJ.h"
+#include "declarations/frmCopiarDDJJ.h"
+#include "declarations/frmDatosOperadores.h"
+#include "declarations/frmListaDDJJ.h"
+#include "declarations/frmPadronOperadoresGRD.h"
+#include "forms/ArbolHojas.h"
+#include "forms/GrillaDatos.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace DeclaracionDatos;
+
+namespace {
+
+const QString kAtencion = QStringLiteral("ATENCION !!!");
+
+// Acts on a modal screen of type T once it is shown, then closes it if the script left it open.
+template <typename T> class AlAbrirse {
+public:
+    explicit AlAbrirse(std::function<void(T*)> accion) : m_accion(std::move(accion)) {
+        m_reloj.setInterval(5);
+        QObject::connect(&m_reloj, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<T*>(w); p && p->isVisible()) {
+                    m_reloj.stop();
+                    ++abierta;
+                    m_accion(p);
+                    if (p->isVisible())
+                        p->hide();
+                    return;
+                }
+        });
+        m_reloj.start();
+    }
+    int abierta = 0;
+
+private:
+    QTimer m_reloj;
+    std::function<void(T*)> m_accion;
+};
+
+int filas(ConexionBD& db, const QString& tabla, const DeclaracionActual& dj) {
+    auto rs = db.AbrirRecordset(QStringLiteral("SELECT count(*) AS n FROM %1 WHERE ").arg(tabla) + condicionClaveDDJJ(),
+                                valoresClaveDDJJ(dj));
+    return rs->Valor(QStringLiteral("n")).toInt();
+}
+
+// Whether the leaf of the key shows the full picture.
+bool hojaLlena(ArbolHojas* arbol, const QString& clave) {
+    for (QTreeWidgetItemIterator it(arbol); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == clave)
+            return (*it)->icon(0).pixmap(16).toImage() ==
+                   ArbolHojas::imagen(QStringLiteral("lleno")).pixmap(16).toImage();
+    ADD_FAILURE() << "sin hoja " << clave.toStdString();
+    return false;
+}
+
+QStringList hojas(ArbolHojas* arbol) {
+    QStringList claves;
+    for (QTreeWidgetItemIterator it(arbol); *it; ++it)
+        if ((*it)->parent())
+            claves << (*it)->data(0, Qt::UserRole).toString();
+    return claves;
+}
+
+void elegirTipo(frmListaDDJJ* f, int tipo) {
+    auto* cbo = control<QComboBox>(f, QStringLiteral("cboSecuencia"));
+    const int i = cbo->findData(tipo);
+    cbo->setCurrentIndex(i);
+    Q_EMIT cbo->activated(i);
+}
+
+void teclear(QWidget* w, int tecla) {
+    QKeyEvent e(QEvent::KeyPress, tecla, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+class DeclaracionesPantalla : public ::testing::Test {
+protected:
+    void SetUp() override {
+        entorno.iniciar(sesion);
+        cargar(sesion, QStringLiteral("agente"));
+        mensajes = std::make_unique<MensajesDePrueba>();
+    }
+    void TearDown() override {
+        mensajes.reset();
+        sesion.cerrarTodo();
+    }
+    Mensajes::Grabador& grabador() { return mensajes->grabador(); }
+    QStringList textos() const { return mensajes->textos(); }
+    void conEnero() { cargar(sesion, QStringLiteral("completa"), enero2024()); }
+
+    // Types a new declaration in the entry frame, as a user would.
+    void nueva(frmListaDDJJ* f, const QString& anio, int mes, int tipo, const QString& numero = {}) {
+        ASSERT_TRUE(pulsarAccion(f, QStringLiteral("A")));
+        escribir(f, QStringLiteral("txtAño"), anio);
+        control<QComboBox>(f, QStringLiteral("cboperiodo"))->setCurrentIndex(mes - 1);
+        if (tipo)
+            elegirTipo(f, tipo);
+        if (!numero.isEmpty())
+            escribir(f, QStringLiteral("txtNroRec"), numero);
+    }
+
+    Entorno entorno;
+    Sesion sesion;
+    std::unique_ptr<MensajesDePrueba> mensajes;
+};
+
+TEST_F(DeclaracionesPantalla, SinDeclaracionesAgregaLaPrimeraYQuedaComoActual) {
+    frmListaDDJJ f(sesion);
+    EXPECT_EQ(f.estado(), frmListaDDJJ::SinDeclaraciones);
+    EXPECT_FALSE(f.tvwDatos()->isVisibleTo(&f));
+    EXPECT_EQ(botonesVisibles(&f), QStringList({QStringLiteral("cmdMant_0"), QStringLiteral("cmdMant_7")}));
+    mostrarYCapturar(&f, QStringLiteral("ListaDDJJ_vacia"));
+
+    nueva(&f, QStringLiteral("2024"), 3, 1);
+    EXPECT_EQ(f.estado(), frmListaDDJJ::Agregando);
+    EXPECT_FALSE(control<QLineEdit>(&f, QStringLiteral("txtNroRec"))->isVisibleTo(&f));
+    mostrarYCapturar(&f, QStringLiteral("ListaDDJJ_agregando"));
+    ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("O")));
+
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(f.estado(), frmListaDDJJ::ConDeclaraciones);
+    const DeclaracionActual dj = sesion.declaracion;
+    EXPECT_EQ(dj.anio, 2024);
+    EXPECT_EQ(dj.periodo, 3);
+    EXPECT_EQ(dj.tipo, 1);
+    EXPECT_EQ(dj.rectificativa, 0);
+    EXPECT_EQ(sesion.declaraciones
+                  .BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_Generada"), condicionClaveDDJJ(), QString(),
+                               valoresClaveDDJJ(dj))
+                  .toString(),
+              QStringLiteral("No"));
+    EXPECT_EQ(hojas(f.tvwDatos()), QStringList({QStringLiteral("consu"), QStringLiteral("liq")}));
+    mostrarYCapturar(&f, QStringLiteral("ListaDDJJ_una"));
+}
+
+struct CasoNueva {
+    const char* prueba;
+    const char* anio;
+    int mes; // 0: none
+    int tipo;
+    const char* numero;
+    const char* mensaje;
+    const char* foco;
+};
+
+class NuevaDeclaracionRechazada : public DeclaracionesPantalla, public ::testing::WithParamInterface<CasoNueva> {};
+
+TEST_P(NuevaDeclaracionRechazada, DiceQueFaltaYEnfocaElCampo) {
+    const CasoNueva& c = GetParam();
+    frmListaDDJJ f(sesion);
+    f.show();
+    ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("A")));
+    escribir(&f, QStringLiteral("txtAño"), QString::fromUtf8(c.anio));
+    control<QComboBox>(&f, QStringLiteral("cboperiodo"))->setCurrentIndex(c.mes - 1);
+    if (c.tipo)
+        elegirTipo(&f, c.tipo);
+    if (*c.numero)
+        escribir(&f, QStringLiteral("txtNroRec"), QString::fromUtf8(c.numero));
+    ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("O")));
+    ASSERT_EQ(grabador().registros.size(), 1u);
+    EXPECT_EQ(grabador().registros[0].texto, QString::fromUtf8(c.mensaje));
+    EXPECT_EQ(grabador().registros[0].titulo, QStringLiteral("Atención"));
+    EXPECT_EQ(grabador().registros[0].tipo, Mensajes::Tipo::Advertencia);
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromUtf8(c.foco));
+    EXPECT_EQ(f.estado(), frmListaDDJJ::Agregando);
+    EXPECT_FALSE(sesion.declaraciones.ExisteRegistro(QStringLiteral("ddjj"), QStringLiteral("1 = 1")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, NuevaDeclaracionRechazada,
+    ::testing::Values(
+        CasoNueva{"sin año", "", 1, 1, "", "Debe Ingresar el año de la Declaración Jurada que desea presentar.",
+                  "txtAño"},
+        CasoNueva{"sin mes", "2024", 0, 1, "",
+                  "Debe Seleccionar el Período de la Declaración Jurada que desea presentar.", "cboperiodo"},
+        CasoNueva{"sin tipo", "2024", 5, 0, "", "Debe Seleccionar el tipo de Declaración Jurada.", "cboSecuencia"},
+        CasoNueva{"rectificativa sin número", "2024", 5, 2, "", "Debe Ingresar el Número de Rectificativa.",
+                  "txtNroRec"}),
+    NombreCaso());
+
+TEST_F(DeclaracionesPantalla, UnaDeclaracionRepetidaNoSeGuardaYLoEscritoQueda) {
+    conEnero();
+    frmListaDDJJ f(sesion);
+    nueva(&f, QStringLiteral("2024"), 1, 1);
+    ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("O")));
+    EXPECT_EQ(grabador().ultimo(), QStringLiteral("La declaración jurada ya existe."));
+    EXPECT_EQ(f.estado(), frmListaDDJJ::Agregando);
+    EXPECT_EQ(control<QLineEdit>(&f, QStringLiteral("txtAño"))->text(), QStringLiteral("2024"));
+}
+
+TEST_F(DeclaracionesPantalla, UnaRectificativaLlevaSuNumeroYLaListaLoMuestra) {
+    frmListaDDJJ f(sesion);
+    nueva(&f, QStringLiteral("2024"), 2, 2, QStringLiteral("3"));
+    EXPECT_TRUE(control<QLineEdit>(&f, QStringLiteral("txtNroRec"))->isVisibleTo(&f));
+    ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("O")));
+    EXPECT_EQ(sesion.declaracion.tipo, 2);
+    EXPECT_EQ(sesion.declaracion.rectificativa, 3);
+    EXPECT_EQ(control<QLineEdit>(&f, QStringLiteral("txtNroRec"))->text(), QStringLiteral("3"));
+}
+
+TEST_F(DeclaracionesPantalla, EscapeMientrasSeAgregaCancelaYNoCierra) {
+    conEnero();
+    frmListaDDJJ f(sesion);
+    f.show();
+    nueva(&f, QStringLiteral("2025"), 4, 1);
+    teclear(&f, Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.estado(), frmListaDDJJ::ConDeclaraciones);
+    // The entry frame shows the current declaration again.
+    EXPECT_EQ(control<QLineEdit>(&f, QStringLiteral("txtAño"))->text(), QStringLiteral("2024"));
+    teclear(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(DeclaracionesPantalla, ElAnioAdmiteCuatroDigitosYNadaMas) {
+    frmListaDDJJ f(sesion);
+    f.show();
+    ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("A")));
+    auto* anio = control<QLineEdit>(&f, QStringLiteral("txtAño"));
+    escribir(anio, QStringLiteral("20a245"));
+    EXPECT_EQ(anio->text(), QStringLiteral("2024"));
+}
+
+TEST_F(DeclaracionesPantalla, EliminarLaUnicaPreguntaYDejaLaListaVacia) {
+    conEnero();
+    frmListaDDJJ f(sesion);
+    ASSERT_EQ(f.estado(), frmListaDDJJ::ConDeclaraciones);
+    grabador().respuestas = {true};
+    ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("E")));
+    ASSERT_EQ(grabador().registros.size(), 2u);
+    EXPECT_EQ(grabador().registros[0].texto, QStringLiteral("Está seguro de eliminar la Declaración Jurada actual?"));
+    EXPECT_EQ(grabador().registros[0].titulo, kAtencion);
+    EXPECT_EQ(grabador().registros[1].texto, QStringLiteral("La Declaración Jurada ha sido eliminada. "));
+    EXPECT_EQ(grabador().registros[1].titulo, QStringLiteral("Aviso"));
+    EXPECT_EQ(f.estado(), frmListaDDJJ::SinDeclaraciones);
+    EXPECT_FALSE(f.barraEstado()->isVisibleTo(&f));
+    EXPECT_EQ(filas(sesion.declaraciones, QStringLiteral("DatosOperadores"), enero2024()), 0);
+}
+
+TEST_F(DeclaracionesPantalla, NoEliminarDejaTodo) {
+    conEnero();
+    frmListaDDJJ f(sesion);
+    grabador().respuestas = {false};
+    ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("E")));
+    EXPECT_EQ(f.estado(), frmListaDDJJ::ConDeclaraciones);
+    EXPECT_EQ(filas(sesion.declaraciones, QStringLiteral("DatosOperadores"), enero2024()), 2);
+}
+
+TEST_F(DeclaracionesPantalla, UnaDeMultasSoloMuestraSuRamaYNoSeCopia) {
+    frmListaDDJJ f(sesion);
+    nueva(&f, QStringLiteral("2024"), 6, 3);
+    ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("O")));
+    EXPECT_EQ(hojas(f.tvwDatos()), QStringList({QStringLiteral("mul")}));
+    ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("R")));
+    EXPECT_EQ(grabador().ultimo(), QStringLiteral("No puede copiar MULTAS."));
+}
+
+TEST_F(DeclaracionesPantalla, VaciarLosOperadoresVaciaTambienLaPresentacion) {
+    conEnero();
+    sesion.declaraciones.EjecutarSQL(QStringLiteral("UPDATE ddjj SET Dj_Generada = 'Si'"));
+    frmListaDDJJ f(sesion);
+    ASSERT_TRUE(hojaLlena(f.tvwDatos(), QStringLiteral("consu")));
+    ASSERT_TRUE(hojaLlena(f.tvwDatos(), QStringLiteral("liq")));
+    f.tvwDatos()->elegir(QStringLiteral("consu"));
+    grabador().respuestas = {true};
+    ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("T")));
+    EXPECT_EQ(textos(), QStringList({QStringLiteral("Está usted seguro de eliminar la información contenida en la "
+                                                    "rama dependiente del objeto seleccionado?"),
+                                     QStringLiteral("Los datos fueron eliminados. ")}));
+    for (const char* tabla : {"DatosOperadores", "DatosVendedores", "DatosCompradores", "DatosMercaderias"})
+        EXPECT_EQ(filas(sesion.declaraciones, QString::fromUtf8(tabla), enero2024()), 0) << tabla;
+    EXPECT_FALSE(hojaLlena(f.tvwDatos(), QStringLiteral("consu")));
+    EXPECT_FALSE(hojaLlena(f.tvwDatos(), QStringLiteral("liq")));
+}
+
+TEST_F(DeclaracionesPantalla, LaCarpetaOUnaRamaVaciaNoQuitanNada) {
+    conEnero();
+    frmListaDDJJ f(sesion);
+    for (const QString& clave : {QStringLiteral("main"), QStringLiteral("liq")}) {
+        f.tvwDatos()->elegir(clave);
+        grabador().respuestas = {true};
+        ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("T")));
+    }
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(filas(sesion.declaraciones, QStringLiteral("DatosOperadores"), enero2024()), 2);
+}
+
+TEST_F(DeclaracionesPantalla, OrdenarPorUnEncabezadoDosVecesInvierteYConservaLaFila) {
+    conEnero();
+    for (const auto& [anio, mes] : {std::pair{2023, 12}, std::pair{2024, 5}})
+        ASSERT_TRUE(
+            OperacionesDDJJ::nuevaDeclaracion(sesion.declaraciones, {Entorno::kCuitDigitos, 1, 0, anio, mes}, nullptr));
+    frmListaDDJJ f(sesion);
+    GrillaDatos* g = control<GrillaDatos>(&f, QStringLiteral("grdDatos"));
+    g->setCurrentIndex(g->model()->index(1, 0));
+    ASSERT_EQ(sesion.declaracion.anio, 2024);
+    ASSERT_EQ(sesion.declaracion.periodo, 1);
+    Q_EMIT g->HeadClick(0);
+    EXPECT_EQ(f.columnaOrden(), -1);
+    // Years descending, months within a year ascending.
+    EXPECT_EQ(g->model()->index(0, 0).data().toString(), QStringLiteral("2024"));
+    EXPECT_EQ(g->model()->index(0, 1).data().toString(), QStringLiteral("1"));
+    EXPECT_EQ(g->model()->index(2, 0).data().toString(), QStringLiteral("2023"));
+    EXPECT_EQ(sesion.declaracion.periodo, 1);
+    Q_EMIT g->HeadClick(0);
+    EXPECT_EQ(f.columnaOrden(), 1);
+    EXPECT_EQ(g->model()->index(0, 0).data().toString(), QStringLiteral("2023"));
+    EXPECT_EQ(sesion.declaracion.periodo, 1);
+}
+
+TEST_F(DeclaracionesPantalla, CopiarHaceLaRectificativaSiguienteYLaListaSigueEnElOrigen) {
+    conEnero();
+    ASSERT_TRUE(
+        OperacionesDDJJ::nuevaDeclaracion(sesion.declaraciones, {Entorno::kCuitDigitos, 2, 2, 2024, 1}, nullptr));
+    frmListaDDJJ f(sesion);
+    ASSERT_EQ(sesion.declaracion.tipo, 1);
+    QStringList destino;
+    AlAbrirse<frmCopiarDDJJ> copia([&](frmCopiarDDJJ* c) {
+        destino << control<QLabel>(c, QStringLiteral("lblNroDestino"))->text()
+                << control<QLabel>(c, QStringLiteral("lblTipoDestino"))->text();
+        EXPECT_FALSE(control<QLabel>(c, QStringLiteral("lblNroOrigen")));
+        mostrarYCapturar(c, QStringLiteral("CopiarDDJJ"));
+        ASSERT_TRUE(pulsarAccion(c, QStringLiteral("O")));
+        EXPECT_EQ(c->estado(), frmCopiarDDJJ::Copiada);
+        EXPECT_EQ(botonesVisibles(c), QStringList({QStringLiteral("cmdMant_4")}));
+        ASSERT_TRUE(pulsarAccion(c, QStringLiteral("S")));
+    });
+    ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("R")));
+    EXPECT_EQ(copia.abierta, 1);
+    EXPECT_EQ(destino, QStringList({QStringLiteral("3"), QStringLiteral("Rectificativa")}));
+    EXPECT_EQ(textos(), QStringList({QStringLiteral("La copia se realizó con éxito.")}));
+    const DeclaracionActual copiada{Entorno::kCuitDigitos, 2, 3, 2024, 1};
+    EXPECT_EQ(filas(sesion.declaraciones, QStringLiteral("DatosVendedores"), copiada), 3);
+    EXPECT_EQ(sesion.declaracion.tipo, 1);
+    EXPECT_EQ(control<GrillaDatos>(&f, QStringLiteral("grdDatos"))->model()->rowCount(), 3);
+}
+
+TEST_F(DeclaracionesPantalla, CancelarLaCopiaNoHaceNada) {
+    conEnero();
+    frmListaDDJJ f(sesion);
+    AlAbrirse<frmCopiarDDJJ> copia([](frmCopiarDDJJ* c) { teclear(c, Qt::Key_Escape); });
+    ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("R")));
+    EXPECT_EQ(copia.abierta, 1);
+    EXPECT_EQ(control<GrillaDatos>(&f, QStringLiteral("grdDatos"))->model()->rowCount(), 1);
+}
+
+TEST_F(DeclaracionesPantalla, AbrirLosOperadoresYVolverRecalculaLaHoja) {
+    conEnero();
+    frmListaDDJJ f(sesion);
+    AlAbrirse<frmDatosOperadores> operadores([&](frmDatosOperadores* o) {
+        EXPECT_EQ(o->grdDatos()->model()->rowCount(), 2);
+        mostrarYCapturar(o, QStringLiteral("DatosOperadores"));
+        // Another screen empties the branch meanwhile.
+        ASSERT_TRUE(OperacionesDDJJ::eliminarRama(sesion.declaraciones, enero2024(), QStringLiteral("consu"), nullptr));
+        teclear(o, Qt::Key_Escape);
+    });
+    f.abrirNodo(QStringLiteral("consu"));
+    EXPECT_EQ(operadores.abierta, 1);
+    EXPECT_FALSE(hojaLlena(f.tvwDatos(), QStringLiteral("consu")));
+    EXPECT_EQ(f.tvwDatos()->claveActual(), QStringLiteral("consu"));
+}
+
+TEST_F(DeclaracionesPantalla, LasMultasTodaviaNoTienenPantalla) {
+    frmListaDDJJ f(sesion);
+    nueva(&f, QStringLiteral("2024"), 6, 3);
+    ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("O")));
+    f.abrirNodo(QStringLiteral("mul"));
+    EXPECT_EQ(grabador().ultimo(), QStringLiteral("Función no implementada aún"));
+}
+
+// The operators of a declaration.
+
+class OperadoresDeclaracion : public DeclaracionesPantalla {
+protected:
+    void SetUp() override {
+        DeclaracionesPantalla::SetUp();
+        conEnero();
+        sesion.declaracion = enero2024();
+    }
+};
+
+TEST_F(OperadoresDeclaracion, MuestraLosElegidosConSusDatosYSuArbol) {
+    frmDatosOperadores f(sesion);
+    ASSERT_EQ(f.grdDatos()->model()->rowCount(), 2);
+    EXPECT_EQ(f.grdDatos()->model()->index(0, 0).data().toString(), QStringLiteral("20-11122233-3"));
+    EXPECT_EQ(f.grdDatos()->model()->index(0, 2).data().toString().isEmpty(), false);
+    EXPECT_EQ(control<QLineEdit>(&f, QStringLiteral("txtRazonSocial"))->text(), QStringLiteral("García & Hijos"));
+    EXPECT_FALSE(control<QLineEdit>(&f, QStringLiteral("txtRazonSocial"))->isEnabled());
+    // Salir, Buscar, Importar and the operator's sheet.
+    EXPECT_EQ(botonesVisibles(&f), QStringList({QStringLiteral("cmdMant_0"), QStringLiteral("cmdMant_3"),
+                                                QStringLiteral("cmdMant_6"), QStringLiteral("cmdMant_7")}));
+    EXPECT_EQ(hojas(f.tvwDatos()).size(), 6);
+    // The second operator has the final-consumer total.
+    EXPECT_FALSE(hojaLlena(f.tvwDatos(), QStringLiteral("frmDatosCompradoresCF")));
+    f.grdDatos()->setCurrentIndex(f.grdDatos()->model()->index(1, 0));
+    EXPECT_TRUE(hojaLlena(f.tvwDatos(), QStringLiteral("frmDatosCompradoresCF")));
+    EXPECT_TRUE(hojaLlena(f.tvwDatos(), QStringLiteral("frmDatosMercaderias")));
+}
+
+TEST_F(OperadoresDeclaracion, UnaDeclaracionGeneradaNoOfreceImportar) {
+    sesion.declaraciones.EjecutarSQL(QStringLiteral("UPDATE ddjj SET Dj_Generada = 'Si'"));
+    frmDatosOperadores f(sesion);
+    EXPECT_FALSE(botonesVisibles(&f).contains(QStringLiteral("cmdMant_6")));
+}
+
+TEST_F(OperadoresDeclaracion, SinOperadoresLosCamposQuedanVaciosYElArbolOculto) {
+    ASSERT_TRUE(OperacionesDDJJ::eliminarRama(sesion.declaraciones, enero2024(), QStringLiteral("consu"), nullptr));
+    frmDatosOperadores f(sesion);
+    EXPECT_EQ(f.estado(), 4);
+    EXPECT_FALSE(f.tvwDatos()->isVisibleTo(&f));
+    EXPECT_TRUE(control<QLineEdit>(&f, QStringLiteral("txtRazonSocial"))->text().isEmpty());
+}
+
+TEST_F(OperadoresDeclaracion, ElegirDelPadronReconstruyeYLaListaSeRelee) {
+    frmDatosOperadores f(sesion);
+    AlAbrirse<frmPadronOperadoresGRD> eleccion([](frmPadronOperadoresGRD* g) {
+        QTableWidget* t = g->grdDatos();
+        ASSERT_EQ(t->rowCount(), 2);
+        EXPECT_EQ(t->item(0, 0)->text(), QStringLiteral("X"));
+        mostrarYCapturar(g, QStringLiteral("PadronOperadoresGRD"));
+        // Enter on the first row takes it out; Space puts it back and Enter again takes it out.
+        t->setFocus();
+        t->setCurrentCell(0, 1);
+        teclear(t, Qt::Key_Return);
+        EXPECT_EQ(t->item(0, 0)->text(), QStringLiteral(" "));
+        teclear(t, Qt::Key_Space);
+        EXPECT_EQ(t->item(0, 0)->text(), QStringLiteral("X"));
+        teclear(t, Qt::Key_Return);
+        ASSERT_TRUE(pulsarAccion(g, QStringLiteral("O")));
+    });
+    ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("IMPORTAR")));
+    EXPECT_EQ(eleccion.abierta, 1);
+    ASSERT_EQ(f.grdDatos()->model()->rowCount(), 1);
+    EXPECT_EQ(f.grdDatos()->model()->index(0, 0).data().toString(), QStringLiteral("20-22233344-4"));
+    EXPECT_EQ(filas(sesion.declaraciones, QStringLiteral("DatosVendedores"), enero2024()), 2);
+}
+
+TEST_F(OperadoresDeclaracion, TodosNingunoYCancelarNoEscribenNada) {
+    frmPadronOperadoresGRD g(sesion);
+    ASSERT_TRUE(pulsarAccion(&g, QStringLiteral("NINGUNO")));
+    EXPECT_EQ(g.grdDatos()->item(1, 0)->text(), QStringLiteral(" "));
+    ASSERT_TRUE(pulsarAccion(&g, QStringLiteral("TODOS")));
+    EXPECT_EQ(g.grdDatos()->item(1, 0)->text(), QStringLiteral("X"));
+    ASSERT_TRUE(pulsarAccion(&g, QStringLiteral("NINGUNO")));
+    ASSERT_TRUE(pulsarAccion(&g, QStringLiteral("C")));
+    EXPECT_FALSE(g.aceptado());
+    EXPECT_EQ(filas(sesion.declaraciones, QStringLiteral("DatosOperadores"), enero2024()), 2);
+}
+
+TEST_F(OperadoresDeclaracion, NingunoYAceptarVaciaLaDeclaracion) {
+    frmPadronOperadoresGRD g(sesion);
+    ASSERT_TRUE(pulsarAccion(&g, QStringLiteral("NINGUNO")));
+    ASSERT_TRUE(pulsarAccion(&g, QStringLiteral("O")));
+    EXPECT_TRUE(g.aceptado());
+    for (const char* tabla : {"DatosOperadores", "DatosVendedores", "DatosCompradores", "DatosMercaderias",
+                              "DatosOperadores_Naiib_Sec", "DatosOperadores_UbicacionDelPuesto"})
+        EXPECT_EQ(filas(sesion.declaraciones, QString::fromUtf8(tabla), enero2024()), 0) << tabla;
+}
+
+TEST_F(OperadoresDeclaracion, UnaReconstruccionFallidaDejaLosOperadoresAnterioresYLasMarcas) {
+    frmPadronOperadoresGRD g(sesion);
+    ASSERT_TRUE(pulsarAccion(&g, QStringLiteral("NINGUNO")));
+    // The register changes under the screen: the engine refuses the rebuild half-way.
+    sesion.declaraciones.EjecutarSQL(
+        QStringLiteral("CREATE TEMP TRIGGER falla BEFORE DELETE ON DatosMercaderias BEGIN SELECT RAISE(ABORT, 'disco "
+                       "lleno'); END"));
+    ASSERT_TRUE(pulsarAccion(&g, QStringLiteral("O")));
+    EXPECT_FALSE(g.aceptado());
+    EXPECT_EQ(grabador().registros.size(), 1u);
+    EXPECT_EQ(grabador().registros[0].tipo, Mensajes::Tipo::Error);
+    EXPECT_EQ(g.grdDatos()->item(0, 0)->text(), QStringLiteral(" "));
+    EXPECT_EQ(filas(sesion.declaraciones, QStringLiteral("DatosOperadores"), enero2024()), 2);
+    EXPECT_EQ(filas(sesion.declaraciones, QStringLiteral("DatosMercaderias"), enero2024()), 2);
+}
+
+TEST_F(OperadoresDeclaracion, LosPuestosDeUnOperadorDeclaradoSoloSeMiran) {
+    frmDatosOperadores f(sesion);
+    f.grdDatos()->setCurrentIndex(f.grdDatos()->model()->index(1, 0));
+    AlAbrirse<QDialog> puestos([](QDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("frmDatosOperadoresUbicacionPuesto"));
+        EXPECT_EQ(botonesVisibles(d), QStringList({QStringLiteral("cmdMant_4")}));
+        teclear(d, Qt::Key_Escape);
+    });
+    f.abrirNodo(QStringLiteral("frmDatosOperadoresUbicacionPuesto"));
+    EXPECT_EQ(puestos.abierta, 1);
+    // The list is back on the operator that was opened.
+    EXPECT_EQ(control<QLineEdit>(&f, QStringLiteral("txtRazonSocial"))->text(),
+              QStringLiteral("Frutas del Norte S.R.L."));
+}
+
+} // namespace
