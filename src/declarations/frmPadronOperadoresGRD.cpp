@@ -39,9 +39,12 @@ frmPadronOperadoresGRD::frmPadronOperadoresGRD(Sesion& sesion, QWidget* padre)
     for (int c : {1, 2})
         m_grilla->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_grilla->setColumnWidth(0, twipsAPixeles(400));
-    m_grilla->setColumnWidth(1, twipsAPixeles(1300));
+    // A CUIT is never cut, whatever the font.
+    m_grilla->setColumnWidth(
+        1, qMax(twipsAPixeles(1300), m_grilla->fontMetrics().horizontalAdvance(QStringLiteral("00-00000000-0")) + 16));
     m_grilla->setColumnWidth(2, twipsAPixeles(3900));
     m_grilla->horizontalHeader()->setStretchLastSection(true);
+    m_grilla->setMinimumSize(560, 360);
     m_grilla->verticalHeader()->hide();
     m_grilla->verticalHeader()->setDefaultSectionSize(m_grilla->fontMetrics().height() + 6);
     m_grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -64,7 +67,6 @@ frmPadronOperadoresGRD::frmPadronOperadoresGRD(Sesion& sesion, QWidget* padre)
     botonera()->agregar(6, QStringLiteral("Cancelar"), QStringLiteral(";ACC=C;VISIBLE=%0%;ENABLED=%0%;"));
     cargar();
     UtilForm::AplicarEstado(this, QStringLiteral("0"), true, true);
-    resize(640, 520);
     terminarCarga();
     m_grilla->setFocus();
 }

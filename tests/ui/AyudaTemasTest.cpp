@@ -8,6 +8,8 @@
 #include "apoyo/NombreCaso.h"
 #include "apoyo/Pantallas.h"
 #include "db/Recordset.h"
+#include "declarations/frmDatosOperadores.h"
+#include "declarations/frmListaDDJJ.h"
 #include "forms/frmBuscar.h"
 #include "import/frmImportacionS.h"
 #include "operators/frmPadronOperadores.h"
@@ -123,6 +125,16 @@ const CasoAyuda kPantallas[] = {
     {"importación de vendedores", [](Sesion& s) { return importacion(s, 4); }},
     {"importación de compradores", [](Sesion& s) { return importacion(s, 5); }},
     {"importación de mercaderías", [](Sesion& s) { return importacion(s, 6); }},
+    {"lista de declaraciones",
+     [](Sesion& s) {
+         frmListaDDJJ f(s);
+         return temasDe(f);
+     }},
+    {"operadores de la declaración",
+     [](Sesion& s) {
+         frmDatosOperadores f(s);
+         return temasDe(f);
+     }},
     {"generación de la declaración",
      [](Sesion& s) {
          frmLiqDDJJ f(s);
