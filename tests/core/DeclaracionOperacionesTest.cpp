@@ -47,18 +47,40 @@ TEST(OperacionesReglas, ControlesDeUnaNuevaDeclaracion) {
         int periodo, tipo;
         const char* numero;
         const char* mensaje;
+        const char* control;
     };
     const Caso casos[] = {
-        {"", 1, 1, "", "Debe Ingresar el año de la Declaración Jurada que desea presentar."},
-        {"2024", 0, 1, "", "Debe Seleccionar el Período de la Declaración Jurada que desea presentar."},
-        {"2024", 1, 0, "", "Debe Seleccionar el tipo de Declaración Jurada."},
-        {"2024", 1, 2, "", "Debe Ingresar el Número de Rectificativa."},
-        {"2024", 1, 2, "1", ""},
-        {"2024", 12, 1, "", ""},
+        {"", 1, 1, "", "Debe Ingresar el año de la Declaración Jurada que desea presentar.", "txtAño"},
+        {"2024", 0, 1, "", "Debe Seleccionar el Período de la Declaración Jurada que desea presentar.", "cboperiodo"},
+        {"2024", 13, 1, "", "Debe Seleccionar el Período de la Declaración Jurada que desea presentar.", "cboperiodo"},
+        {"2024", 1, 0, "", "Debe Seleccionar el tipo de Declaración Jurada.", "cboSecuencia"},
+        {"2024", 1, 2, "", "Debe Ingresar el Número de Rectificativa.", "txtNroRec"},
+        {"2024", 1, 2, "1", "", ""},
+        {"2024", 12, 1, "", "", ""},
+    };
+    for (const Caso& c : casos) {
+        const Rechazo r = Op::validoNuevaDeclaracion(QLatin1String(c.anio), c.periodo, c.tipo, QLatin1String(c.numero));
+        EXPECT_EQ(r.mensaje, QString::fromUtf8(c.mensaje)) << c.anio << "/" << c.periodo << " " << c.tipo;
+        EXPECT_EQ(r.control, QString::fromUtf8(c.control));
+        EXPECT_EQ(Op::verificoNuevaDeclaracion(QLatin1String(c.anio), c.periodo, c.tipo, QLatin1String(c.numero)),
+                  r.mensaje);
+    }
+}
+
+TEST(OperacionesReglas, OrdenDeLaListaPorCadaEncabezado) {
+    struct Caso {
+        int columna;
+        const char* orden;
+    };
+    const Caso casos[] = {
+        {1, "Dj_Anio ASC, Dj_Periodo, Dj_TipoDj, Dj_Generada"},
+        {-1, "Dj_Anio DESC, Dj_Periodo, Dj_TipoDj, Dj_Generada"},
+        {2, "Dj_Periodo ASC, Dj_Anio, Dj_TipoDj, Dj_Generada"},
+        {-4, "Dj_TipoDj DESC, Dj_Anio, Dj_Periodo, Dj_Generada"},
+        {5, "Dj_Generada ASC, Dj_Anio, Dj_Periodo, Dj_TipoDj"},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(Op::verificoNuevaDeclaracion(QLatin1String(c.anio), c.periodo, c.tipo, QLatin1String(c.numero)),
-                  QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(Op::ordenLista(c.columna), QString::fromUtf8(c.orden)) << c.columna;
 }
 
 TEST_F(Operaciones, NuevaYDuplicada) {
@@ -116,6 +138,27 @@ TEST_F(Operaciones, RamaDeMultas) {
     ASSERT_TRUE(Op::eliminarRama(sesion.declaraciones, multas, QStringLiteral("mul"), &error));
     EXPECT_EQ(filas("liqMulta", multas), 0);
     EXPECT_EQ(filas("ddjj", multas), 1);
+}
+
+TEST_F(Operaciones, HojasDeUnOperadorDeclarado) {
+    const DeclaracionActual dj = enero2024();
+    struct Caso {
+        const char* ope;
+        const char* hoja;
+        bool lleno;
+    };
+    // Only the first operator has a final-consumer total and goods.
+    const Caso casos[] = {
+        {"20222333444", "frmActividades", true},         {"20222333444", "frmDatosCompradoresCF", true},
+        {"20222333444", "frmDatosMercaderias", true},    {"20-11122233-3", "frmDatosVendedores", true},
+        {"20111222333", "frmDatosCompradoresCF", false}, {"20111222333", "frmDatosMercaderias", false},
+        {"20111222333", "frmNoExiste", false},           {"", "frmDatosVendedores", false},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(
+            Op::hojaOperadorConDatos(sesion.declaraciones, dj, QString::fromUtf8(c.ope), QString::fromUtf8(c.hoja)),
+            c.lleno)
+            << c.ope << " " << c.hoja;
 }
 
 TEST_F(Operaciones, PadronListaSoloActivosConSuMarca) {
