@@ -57,7 +57,6 @@ frmListaDDJJ::frmListaDDJJ(Sesion& sesion, QWidget* padre) : DialogoMantenimient
     m_grilla->configurarColumnas(columnasLista());
     UtilForm::MarcarColumnaOrden(m_grilla, 1, nullptr);
     m_estado = Guardada;
-    resize(900, 520);
     refrescar();
     terminarCarga();
     m_barra->hide();
@@ -75,6 +74,8 @@ void frmListaDDJJ::Ejecutar(Sesion& sesion, QWidget* padre) {
 
 void frmListaDDJJ::construir() {
     auto* contenido = new QWidget(this);
+    // The tree comes and goes with the states: the window keeps its size.
+    contenido->setMinimumSize(820, 440);
     auto* v = new QVBoxLayout(contenido);
     v->setContentsMargins(0, 0, 8, 0);
 
@@ -276,7 +277,7 @@ void frmListaDDJJ::despachar(Accion accion, int) {
         case Accion::Cancelar:
             break;
         case Accion::Salir:
-            hide();
+            DialogoMantenimiento::despachar(accion, 0);
             return;
         case Accion::Copiar:
             copiar();

@@ -36,9 +36,11 @@ GrillaDatos* DialogoMantenimiento::grdDatos() const { return m_lista ? m_lista->
 bool DialogoMantenimiento::editando() const { return m_lista && m_lista->editando(); }
 
 void DialogoMantenimiento::despachar(Accion accion, int) {
-    if (accion == Accion::Salir)
-        hide();
-    else if (m_lista)
+    if (accion == Accion::Salir) {
+        // A screen that offers Salir while editing asks first, as closing the window does.
+        if (m_botonera->terminarEdicion([this] { return editando(); }))
+            hide();
+    } else if (m_lista)
         m_lista->ejecutar(accion);
 }
 

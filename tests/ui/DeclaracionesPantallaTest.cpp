@@ -429,6 +429,22 @@ TEST_F(OperadoresDeclaracion, SinOperadoresLosCamposQuedanVaciosYElArbolOculto) 
     EXPECT_EQ(f.estado(), 4);
     EXPECT_FALSE(f.tvwDatos()->isVisibleTo(&f));
     EXPECT_TRUE(control<QLineEdit>(&f, QStringLiteral("txtRazonSocial"))->text().isEmpty());
+    EXPECT_FALSE(control<QLineEdit>(&f, QStringLiteral("txtRazonSocial"))->isEnabled());
+    EXPECT_EQ(botonesVisibles(&f), QStringList({QStringLiteral("cmdMant_0"), QStringLiteral("cmdMant_6")}));
+}
+
+TEST_F(DeclaracionesPantalla, SalirMientrasSeAgregaPreguntaYGuarda) {
+    frmListaDDJJ f(sesion);
+    f.show();
+    nueva(&f, QStringLiteral("2024"), 7, 1);
+    grabador().respuestasConVuelta = {Mensajes::Respuesta::Cancelar, Mensajes::Respuesta::Si};
+    ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("S")));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.estado(), frmListaDDJJ::Agregando);
+    ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("S")));
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(sesion.declaracion.periodo, 7);
+    EXPECT_TRUE(sesion.declaraciones.ExisteRegistro(QStringLiteral("ddjj"), QStringLiteral("Dj_Periodo = 7")));
 }
 
 TEST_F(OperadoresDeclaracion, ElegirDelPadronReconstruyeYLaListaSeRelee) {
