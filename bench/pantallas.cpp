@@ -1,0 +1,92 @@
+// Opens, without a display, the declaration's operators screen and (when given an operator) the
+// sellers screen of that operator on an installation prepared by bench/pantallas.sh; prints the
+// time of each opening and of moving to the last row and back, and the peak memory.
+#include "app/Inicio.h"
+#include "db/Sesion.h"
+#include "declarations/frmDatosOperadores.h"
+#include "forms/GrillaDatos.h"
+
+#if __has_include("declarations/frmDatosVendedores.h")
+#include "declarations/frmDatosVendedores.h"
+#define CON_VENDEDORES 1
+#endif
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+#include <sys/resource.h>
+
+namespace {
+
+double medir(const std::function<void()>& paso) {
+    QElapsedTimer t;
+    t.start();
+    paso();
+    QCoreApplication::processEvents();
+    return t.nsecsElapsed() / 1e9;
+}
+
+// Moves the grid of a shown screen to its last row and back to the first, as the keys would.
+void recorrer(QWidget* pantalla, const char* nombre) {
+    auto* grilla = pantalla->findChild<GrillaDatos*>(QStringLiteral("grdDatos"));
+    if (!grilla)
+        return;
+    const int filas = grilla->model()->rowCount();
+    std::printf("%s: %d filas\n", nombre, filas);
+    std::printf("  a la última fila: %.3f s\n",
+                medir([&] { grilla->setCurrentIndex(grilla->model()->index(filas - 1, 0)); }));
+    std::printf("  de vuelta a la primera: %.3f s\n",
+                medir([&] { grilla->setCurrentIndex(grilla->model()->index(0, 0)); }));
+}
+
+// Times a modal screen from its creation until it is on screen, walks its grid and closes it.
+template <typename Abrir> void pantalla(const char* nombre, Abrir abrir) {
+    QElapsedTimer t;
+    t.start();
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->isModal()) {
+                std::printf("%s abierta: %.3f s\n", nombre, t.nsecsElapsed() / 1e9);
+                recorrer(w, nombre);
+                w->hide();
+                return;
+            }
+    });
+    abrir();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 6) {
+        std::fprintf(stderr, "uso: %s CUIT AÑO PERIODO TIPO RECTIFICATIVA [OPERADOR]\n", argv[0]);
+        return 2;
+    }
+    Sesion sesion;
+    Inicio inicio(sesion);
+    for (const Inicio::Paso& paso : inicio.pasos(QString::fromLocal8Bit(argv[1]))) {
+        const Inicio::Resultado r = paso.ejecutar();
+        if (r.terminar) {
+            std::fprintf(stderr, "el inicio terminó en: %s\n", qPrintable(paso.leyenda));
+            return 1;
+        }
+    }
+    sesion.declaracion = {sesion.cuitAgente, std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[2]),
+                          std::atoi(argv[3])};
+    pantalla("Operadores de la declaración", [&] { frmDatosOperadores::Ejecutar(sesion); });
+#ifdef CON_VENDEDORES
+    if (argc > 6)
+        pantalla("Vendedores del operador", [&] {
+            frmDatosVendedores::Inicializo(sesion, QString::fromLocal8Bit(argv[6]), QStringLiteral("OPERADOR"));
+        });
+#endif
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    std::printf("memoria máxima: %ld KB\n", uso.ru_maxrss);
+    sesion.cerrarTodo();
+    return 0;
+}
