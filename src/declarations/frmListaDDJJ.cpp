@@ -359,8 +359,11 @@ void frmListaDDJJ::copiar() {
                                               QStringLiteral("Copia de declaración jurada"), this);
     if (nueva < 0)
         return;
-    // The list stays on the declaration that was copied.
-    refrescar(&dj);
+    // The user goes on with the rectification just made, to correct it.
+    DeclaracionActual rectificativa = dj;
+    rectificativa.tipo = 2;
+    rectificativa.rectificativa = nueva;
+    refrescar(&rectificativa);
 }
 
 void frmListaDDJJ::quitarRama() {

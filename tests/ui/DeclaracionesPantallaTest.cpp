@@ -328,7 +328,7 @@ TEST_F(DeclaracionesPantalla, OrdenarPorUnEncabezadoDosVecesInvierteYConservaLaF
     EXPECT_EQ(sesion.declaracion.periodo, 1);
 }
 
-TEST_F(DeclaracionesPantalla, CopiarHaceLaRectificativaSiguienteYLaListaSigueEnElOrigen) {
+TEST_F(DeclaracionesPantalla, CopiarHaceLaRectificativaSiguienteYLaListaQuedaEnElla) {
     conEnero();
     ASSERT_TRUE(
         OperacionesDDJJ::nuevaDeclaracion(sesion.declaraciones, {Entorno::kCuitDigitos, 2, 2, 2024, 1}, nullptr));
@@ -351,7 +351,8 @@ TEST_F(DeclaracionesPantalla, CopiarHaceLaRectificativaSiguienteYLaListaSigueEnE
     EXPECT_EQ(textos(), QStringList({QStringLiteral("La copia se realizó con éxito.")}));
     const DeclaracionActual copiada{Entorno::kCuitDigitos, 2, 3, 2024, 1};
     EXPECT_EQ(filas(sesion.declaraciones, QStringLiteral("DatosVendedores"), copiada), 3);
-    EXPECT_EQ(sesion.declaracion.tipo, 1);
+    EXPECT_EQ(sesion.declaracion.tipo, 2);
+    EXPECT_EQ(sesion.declaracion.rectificativa, 3);
     EXPECT_EQ(control<GrillaDatos>(&f, QStringLiteral("grdDatos"))->model()->rowCount(), 3);
 }
 
