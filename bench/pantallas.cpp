@@ -50,6 +50,9 @@ template <typename Abrir> void pantalla(const char* nombre, Abrir abrir) {
             if (w->isVisible() && w->isModal()) {
                 std::printf("%s abierta: %.3f s\n", nombre, t.nsecsElapsed() / 1e9);
                 recorrer(w, nombre);
+                // BENCH_CAPTURAS names a folder for a picture of each screen on the big market.
+                if (const QString carpeta = qEnvironmentVariable("BENCH_CAPTURAS"); !carpeta.isEmpty())
+                    w->grab().save(carpeta + QLatin1Char('/') + w->objectName() + QStringLiteral(".png"));
                 w->hide();
                 return;
             }
