@@ -1,6 +1,9 @@
 #include "ComandoImportar.h"
 
+#include "common/Carpetas.h"
+
 #include "Utiles.h"
+#include "common/Carpetas.h"
 #include "common/Reloj.h"
 #include "db/UtilesBD.h"
 #include "import/Importador.h"
@@ -56,6 +59,19 @@ int comandoImportar(const QStringList& args) {
         if (operador.size() != 11)
             return uso(QStringLiteral("--operador debe ser un CUIT de 11 dígitos."));
     }
+    // The report's place is checked before anything is loaded.
+    if (op.contains(QStringLiteral("--informe"))) {
+        const QString informe = op.value(QStringLiteral("--informe"));
+        if (Carpetas::esBaseDelPrograma(informe)) {
+            error(
+                QStringLiteral("El informe no puede guardarse sobre una base de datos del programa: %1.").arg(informe));
+            return 1;
+        }
+        if (!QFileInfo(QFileInfo(informe).absolutePath()).isDir()) {
+            error(QStringLiteral("No existe la carpeta del informe: %1.").arg(QFileInfo(informe).absolutePath()));
+            return 1;
+        }
+    }
     const QString archivo = QFileInfo(op.value(QStringLiteral("--archivo"))).absoluteFilePath();
     if (!QFileInfo(archivo).isFile()) {
         error(QStringLiteral("No se pudo localizar el archivo especificado."));
@@ -105,8 +121,10 @@ int comandoImportar(const QStringList& args) {
         salida(QString(informe).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         if (op.contains(QStringLiteral("--informe"))) {
             QFile f(op.value(QStringLiteral("--informe")));
-            if (!f.open(QIODevice::WriteOnly) || f.write(informe.toUtf8()) < 0)
+            if (!f.open(QIODevice::WriteOnly) || f.write(informe.toUtf8()) < 0 || !f.flush()) {
                 error(QStringLiteral("No se pudo guardar el informe en %1.").arg(f.fileName()));
+                codigo = 1;
+            }
         }
     } catch (const ErrorBD& e) {
         error(e.descripcion());

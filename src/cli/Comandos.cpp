@@ -9,6 +9,9 @@
 #include "common/Carpetas.h"
 #include "db/Sesion.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace Comandos {
 
 namespace {
@@ -36,8 +39,8 @@ int comandoCrearAnfitrion(const QStringList& args) {
     QMap<QString, QString> op;
     QStringList sueltos;
     QString problema;
-    if (!opciones(args, {QStringLiteral("--carpeta"), QStringLiteral("--cuit"), QStringLiteral("--nombre")}, {}, &op,
-                  &sueltos, &problema))
+    if (!opciones(args, {QStringLiteral("--carpeta"), QStringLiteral("--cuit"), QStringLiteral("--nombre")},
+                  {QStringLiteral("--reemplazar")}, &op, &sueltos, &problema))
         return uso(problema);
     if (!sueltos.isEmpty())
         return uso(QStringLiteral("Argumento inesperado: %1.").arg(sueltos.first()));
@@ -45,6 +48,12 @@ int comandoCrearAnfitrion(const QStringList& args) {
     agente.cuit = op.value(QStringLiteral("--cuit"), agente.cuit);
     agente.nombre = op.value(QStringLiteral("--nombre"), agente.nombre);
     const QString carpeta = op.value(QStringLiteral("--carpeta"), Carpetas::anfitrion());
+    // The host's agents are not ours to lose.
+    const QString base = QDir(carpeta).filePath(QStringLiteral("vexo.mdb"));
+    if (QFileInfo::exists(base) && !op.contains(QStringLiteral("--reemplazar"))) {
+        error(QStringLiteral("Ya existe una base del anfitrión en %1; no se reemplaza sin --reemplazar.").arg(base));
+        return 1;
+    }
     try {
         Anfitrion::crearDemo(carpeta, agente);
     } catch (const ErrorBD& e) {
@@ -66,8 +75,9 @@ QString ayuda() {
                "  iniciar <CUIT>                 Ejecuta el inicio del sistema sin ventanas: busca al agente en la base\n"
                "                                 del anfitrión, crea y protege la base de declaraciones si falta, abre\n"
                "                                 las bases, vincula las tablas de referencia y crea las consultas.\n"
-               "  crear-anfitrion [--carpeta D] [--cuit C] [--nombre N]\n"
-               "                                 Crea una base del anfitrión (vexo.mdb) de demostración.\n") +
+               "  crear-anfitrion [--carpeta D] [--cuit C] [--nombre N] [--reemplazar]\n"
+               "                                 Crea una base del anfitrión (vexo.mdb) de demostración; una que ya\n"
+               "                                 existe sólo se reemplaza con --reemplazar.\n") +
            ayudaDeclaracion() + ayudaImportar() +
            QStringLiteral("\n"
                           "La carpeta del programa es la del ejecutable, salvo que TOLVANES_CARPETA indique otra.\n"

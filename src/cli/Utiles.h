@@ -3,6 +3,7 @@
 #include "app/Inicio.h"
 #include "db/Sesion.h"
 
+#include <QFileInfo>
 #include <QMap>
 #include <QStringList>
 #include <cstdio>
@@ -29,6 +30,14 @@ inline int uso(const QString& texto) {
     return 2;
 }
 
+// Options that name a file or folder: taken against the caller's folder, before start-up moves to
+// the program's own.
+inline const QStringList& opcionesDeRuta() {
+    static const QStringList lista{QStringLiteral("--archivo"), QStringLiteral("--informe"),
+                                   QStringLiteral("--destino"), QStringLiteral("--pdf"), QStringLiteral("--carpeta")};
+    return lista;
+}
+
 // "--clave valor" pairs after the command; flags without a value map to "".
 inline bool opciones(const QStringList& args, const QStringList& conValor, const QStringList& sinValor,
                      QMap<QString, QString>* salida, QStringList* sueltos, QString* problema) {
@@ -39,7 +48,9 @@ inline bool opciones(const QStringList& args, const QStringList& conValor, const
                 *problema = QStringLiteral("Falta el valor de %1.").arg(a);
                 return false;
             }
-            salida->insert(a, args[++i]);
+            const QString valor = args[++i];
+            salida->insert(a, opcionesDeRuta().contains(a) && !valor.isEmpty() ? QFileInfo(valor).absoluteFilePath()
+                                                                               : valor);
         } else if (sinValor.contains(a)) {
             salida->insert(a, QString());
         } else if (a.startsWith(QLatin1String("--"))) {

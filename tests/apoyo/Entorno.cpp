@@ -41,8 +41,10 @@ void Entorno::iniciar(Sesion& sesion, const QString& lineaComando) {
     }
 }
 
-Entorno::Corrida Entorno::correrCli(const QStringList& argumentos) const {
+Entorno::Corrida Entorno::correrCli(const QStringList& argumentos, const QString& carpeta) const {
     QProcess p;
+    if (!carpeta.isEmpty())
+        p.setWorkingDirectory(carpeta);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TOLVANES_CARPETA"), programa());
     p.setProcessEnvironment(env);

@@ -32,7 +32,8 @@ public:
         QString errores;
         QString todo() const { return salida + errores; }
     };
-    Corrida correrCli(const QStringList& argumentos) const;
+    // carpeta is the caller's folder (the test's own when empty).
+    Corrida correrCli(const QStringList& argumentos, const QString& carpeta = {}) const;
 
 private:
     QTemporaryDir m_dir;

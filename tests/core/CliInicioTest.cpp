@@ -1,6 +1,10 @@
 #include "apoyo/Entorno.h"
+#include "db/ConexionBD.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(CliInicio, UsoYSalidas) {
@@ -44,4 +48,63 @@ TEST(CliInicio, CreaLaBaseDelAnfitrion) {
                   .toString(),
               QStringLiteral("PRUEBA S.R.L."));
     EXPECT_EQ(db.ContarRegistros(QStringLiteral("DOMICILIO"), QStringLiteral("domFiscal = 1")), 1);
+}
+
+TEST(CliInicio, NoReemplazaUnaBaseDelAnfitrionQueExiste) {
+    Entorno entorno;
+    const QString base = QDir(entorno.anfitrion()).filePath(QStringLiteral("vexo.mdb"));
+    const QByteArray antes = [&] {
+        QFile f(base);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(antes.isEmpty());
+    Entorno::Corrida r = entorno.correrCli({"crear-anfitrion", "--carpeta", entorno.anfitrion()});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_TRUE(r.errores.contains(QStringLiteral("--reemplazar"))) << r.todo().toStdString();
+    QFile f(base);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+    f.close();
+    r = entorno.correrCli({"crear-anfitrion", "--carpeta", entorno.anfitrion(), "--reemplazar"});
+    EXPECT_EQ(r.codigo, 0) << r.todo().toStdString();
+}
+
+// Paths on the command line are the caller's: start-up's move to the program's folder changes
+// nothing, and no report ever lands on one of the program's databases.
+TEST(CliInicio, LasRutasSonLasDeQuienLlama) {
+    Entorno entorno;
+    QTemporaryDir llamador;
+    const QString archivo = llamador.filePath(QStringLiteral("operadores.txt"));
+    {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x\r\n");
+    }
+    const QString programa = entorno.ruta(QStringLiteral("Tolvanes.mdb"));
+    ASSERT_EQ(entorno.correrCli({"iniciar", "30-71234567-1"}).codigo, 0);
+    struct Caso {
+        const char* que;
+        QString informe;
+        QString carpeta;
+        int codigo;
+        const char* texto;
+    } casos[] = {
+        {"relativo queda junto a quien llama", QStringLiteral("informe.txt"), llamador.path(), 1, ""},
+        {"sobre la base por su ruta", programa, llamador.path(), 1, "base de datos del programa"},
+        {"sobre la base por un camino relativo", QStringLiteral("Tolvanes.mdb"), entorno.programa(), 1,
+         "base de datos del programa"},
+        {"carpeta que no existe", QStringLiteral("no/hay/informe.txt"), llamador.path(), 1, "No existe la carpeta"},
+    };
+    for (const Caso& c : casos) {
+        const Entorno::Corrida r =
+            entorno.correrCli({"importar", "--cuit", "30-71234567-1", "--registro", "1", "--archivo",
+                               QStringLiteral("operadores.txt"), "--informe", c.informe, "--solo-verificar"},
+                              c.carpeta == entorno.programa() ? entorno.programa() : llamador.path());
+        EXPECT_EQ(r.codigo, c.codigo) << c.que << ": " << r.todo().toStdString();
+        EXPECT_TRUE(r.todo().contains(QString::fromUtf8(c.texto))) << c.que << ": " << r.todo().toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(llamador.filePath(QStringLiteral("informe.txt"))));
+    EXPECT_FALSE(QFile::exists(entorno.ruta(QStringLiteral("informe.txt"))));
+    // The database is still the program's own.
+    EXPECT_EQ(entorno.correrCli({"iniciar", "30-71234567-1"}).codigo, 0);
 }
