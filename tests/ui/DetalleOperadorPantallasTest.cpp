@@ -3,6 +3,7 @@
 #include "apoyo/Entorno.h"
 #include "apoyo/NombreCaso.h"
 #include "apoyo/Pantallas.h"
+#include "common/Caracteres.h"
 #include "db/Recordset.h"
 #include "declarations/frmDatosCompradores.h"
 #include "declarations/frmDatosCompradoresCF.h"
@@ -177,7 +178,8 @@ protected:
     }
     qint64 contrapartes(const QString& ope = kOperador) { return filas(GetParam().tabla, ope); }
     QString mensaje(const char* plantilla) {
-        return QString::fromUtf8(plantilla).arg(QString::fromUtf8(GetParam().quien));
+        const QString t = QString::fromUtf8(plantilla);
+        return t.contains(QLatin1String("%1")) ? t.arg(QString::fromUtf8(GetParam().quien)) : t;
     }
 };
 
@@ -239,18 +241,20 @@ TEST_P(Contraparte, ElAgenteAntesQueElOperadorYLuegoLosRepetidos) {
     const struct {
         const char* cuit;
         const char* mensaje;
+        Mensajes::Tipo tipo;
     } rechazos[] = {
-        {"30-71234567-1", "El C.U.I.T. del %1 no puede ser el mismo que el del Agente."},
-        {"20-45645645-7", "El C.U.I.T. del %1 no puede ser el mismo que el del Operador."},
-        {"20111111112", "Ya existe el numero de C.U.I.T."},
-        {"20111111113", "El número de C.U.I.T. ingresado es incorrecto."},
+        {"30-71234567-1", "El C.U.I.T. del %1 no puede ser el mismo que el del Agente.", Mensajes::Tipo::Error},
+        {"20-45645645-7", "El C.U.I.T. del %1 no puede ser el mismo que el del Operador.", Mensajes::Tipo::Error},
+        {"20111111112", "Ya existe el numero de C.U.I.T.", Mensajes::Tipo::Error},
+        // The box's own check, before the screen's.
+        {"20111111113", "El número de C.U.I.T. ingresado es incorrecto.", Mensajes::Tipo::Advertencia},
     };
     for (const auto& r : rechazos) {
         mensajes.grabador().registros.clear();
         escribirFila(f.get(), QLatin1String(r.cuit), QStringLiteral("1"), QStringLiteral("5"));
         ASSERT_TRUE(pulsarAccion(f.get(), QStringLiteral("O")));
         ASSERT_EQ(mensajes.grabador().registros.size(), 1u) << r.cuit;
-        EXPECT_EQ(mensajes.grabador().registros[0].tipo, Mensajes::Tipo::Error);
+        EXPECT_EQ(mensajes.grabador().registros[0].tipo, r.tipo);
         EXPECT_EQ(mensajes.grabador().ultimo(), mensaje(r.mensaje));
         EXPECT_EQ(f->focusWidget(), cuit(f.get())) << r.cuit;
         EXPECT_EQ(f->estado(), ListaMantenimiento::Agregando);
