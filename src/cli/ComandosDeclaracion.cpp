@@ -3,6 +3,7 @@
 #include "Utiles.h"
 #include "common/Regional.h"
 #include "declarations/OperacionesDDJJ.h"
+#include "declarations/ResumenDDJJ.h"
 #include "output/Empaquetado.h"
 #include "output/Generacion.h"
 
@@ -18,12 +19,10 @@ const QString kPeriodo = QStringLiteral("--periodo");
 const QString kTipo = QStringLiteral("--tipo");
 const QString kRect = QStringLiteral("--rectificativa");
 
-struct Orden {
-    QMap<QString, QString> op;
-    DeclaracionActual dj;
-};
+} // namespace
 
-// Reads --cuit and, when pideDeclaracion, the declaration's key. Answers 0 or the usage exit code.
+namespace Declaracion {
+
 int leer(const QStringList& args, const QStringList& conValor, const QStringList& sinValor, bool pideDeclaracion,
          Orden* orden) {
     QStringList sueltos;
@@ -54,7 +53,6 @@ int leer(const QStringList& args, const QStringList& conValor, const QStringList
     return 0;
 }
 
-// Start-up, then the declaration named on the command line becomes the current one.
 bool abrir(Sesion& sesion, Orden& orden) {
     if (!iniciar(sesion, orden.op.value(kCuit)))
         return false;
@@ -73,6 +71,12 @@ int fallo(Sesion& sesion, const QString& mensaje) {
     sesion.cerrarTodo();
     return 1;
 }
+
+} // namespace Declaracion
+
+using namespace Declaracion;
+
+namespace {
 
 int nueva(const QStringList& args) {
     Orden orden;
@@ -122,15 +126,22 @@ int listar(const QStringList& args) {
     if (!abrir(sesion, orden))
         return 1;
     try {
-        salida(QStringLiteral("Año\tPeríodo\tTipo DJ\tNro\tGenerada"));
+        salida(QStringLiteral("Año\tPeríodo\tTipo DJ\tNro\tGenerada\tOperadores\tVendedores\tCompradores\t"
+                              "Mercaderías"));
         for (const OperacionesDDJJ::FilaDeclaracion& f :
-             OperacionesDDJJ::listar(sesion.declaraciones, sesion.cuitAgente))
-            salida(QStringLiteral("%1\t%2\t%3\t%4\t%5")
+             OperacionesDDJJ::listar(sesion.declaraciones, sesion.cuitAgente)) {
+            const ResumenDDJJ::Cantidades c = ResumenDDJJ::contar(sesion.declaraciones, f.dj);
+            salida(QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\t%9")
                        .arg(f.dj.anio)
                        .arg(f.dj.periodo)
                        .arg(f.tipo)
                        .arg(f.dj.rectificativa)
-                       .arg(f.generada));
+                       .arg(f.generada)
+                       .arg(c.operadores)
+                       .arg(c.vendedores)
+                       .arg(c.compradores)
+                       .arg(c.mercaderias));
+        }
     } catch (const ErrorBD& e) {
         return fallo(sesion, e.descripcion());
     }
@@ -204,6 +215,8 @@ int comandoDeclaracion(const QStringList& argumentos) {
         return operadores(resto);
     if (sub == QLatin1String("copiar"))
         return copiar(resto);
+    if (sub == QLatin1String("vaciar"))
+        return comandoVaciar(resto);
     return uso(sub.isEmpty() ? QStringLiteral("Falta la acción de declaracion.")
                              : QStringLiteral("Acción desconocida: declaracion %1.").arg(sub));
 }
@@ -271,13 +284,19 @@ QString ayudaDeclaracion() {
         "                                 Crea la declaración jurada (tipo 2: con --rectificativa).\n"
         "  declaracion eliminar --cuit C <declaración>\n"
         "                                 Elimina la declaración jurada con todos sus datos.\n"
-        "  declaracion listar --cuit C    Lista las declaraciones juradas del agente.\n"
+        "  declaracion listar --cuit C    Lista las declaraciones juradas del agente: si fueron generadas\n"
+        "                                 y cuántos operadores, vendedores, compradores y mercaderías tienen.\n"
         "  declaracion operadores --cuit C <declaración> (--todos | --cuits CUIT,CUIT,…)\n"
         "                                 Rehace los operadores de la declaración desde el padrón con los\n"
         "                                 operadores activos indicados (--todos: todos los activos).\n"
         "  declaracion copiar --cuit C <declaración>\n"
         "                                 Copia la declaración en una nueva rectificativa e informa su "
         "número.\n"
+        "  declaracion vaciar --cuit C <declaración> --rama operadores|presentacion|multas\n"
+        "                                 Elimina los datos de una rama de la declaración, como el árbol de\n"
+        "                                 la pantalla: operadores (con sus vendedores, compradores y\n"
+        "                                 mercaderías; deja de estar generada), presentacion (sólo la marca\n"
+        "                                 de generada) o multas.\n"
         "  generar --cuit C <declaración> [--vencimiento dd/mm/aaaa] [--destino CARPETA] [--sobreescribir]\n"
         "                                 Genera la declaración jurada e informa la ruta del archivo. Sin\n"
         "                                 --vencimiento conserva la fecha guardada; sin --destino usa la "

@@ -96,8 +96,8 @@ TEST_F(CliDeclaracion, PresentacionCompletaDesdeUnaDeclaracionVacia) {
     s = cli({QStringLiteral("declaracion"), QStringLiteral("listar"), QStringLiteral("--cuit"), Entorno::kCuit});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     EXPECT_EQ(s.out,
-              QStringLiteral(
-                  "Año\tPeríodo\tTipo DJ\tNro\tGenerada\n2024\t1\tOriginal\t0\tSi\n2024\t1\tRectificativa\t1\tNo"));
+              QStringLiteral("Año\tPeríodo\tTipo DJ\tNro\tGenerada\tOperadores\tVendedores\tCompradores\tMercaderías\n"
+                             "2024\t1\tOriginal\t0\tSi\t2\t0\t0\t0\n2024\t1\tRectificativa\t1\tNo\t2\t0\t0\t0"));
 
     s = cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("eliminar")} + declaracion("2", "1"));
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();

@@ -8,7 +8,11 @@
 #include "apoyo/NombreCaso.h"
 #include "apoyo/Pantallas.h"
 #include "db/Recordset.h"
+#include "declarations/frmDatosCompradores.h"
+#include "declarations/frmDatosCompradoresCF.h"
+#include "declarations/frmDatosMercaderias.h"
 #include "declarations/frmDatosOperadores.h"
+#include "declarations/frmDatosVendedores.h"
 #include "declarations/frmListaDDJJ.h"
 #include "forms/frmBuscar.h"
 #include "import/frmImportacionS.h"
@@ -119,6 +123,26 @@ const CasoAyuda kPantallas[] = {
      [](Sesion& s) {
          auto rs = tabla(s, "DatosVendedores");
          frmBuscar f(*rs, QStringLiteral("DatosVendedores"));
+         return temasDe(f);
+     }},
+    {"vendedores de un operador",
+     [](Sesion& s) {
+         frmDatosVendedores f(s, kOperador, QStringLiteral("OPERADOR"));
+         return temasDe(f);
+     }},
+    {"compradores de un operador",
+     [](Sesion& s) {
+         frmDatosCompradores f(s, kOperador, QStringLiteral("OPERADOR"));
+         return temasDe(f);
+     }},
+    {"ventas a consumidores finales",
+     [](Sesion& s) {
+         frmDatosCompradoresCF f(s, kOperador, QStringLiteral("OPERADOR"), 0);
+         return temasDe(f);
+     }},
+    {"mercaderías de un operador",
+     [](Sesion& s) {
+         frmDatosMercaderias f(s, kOperador, QStringLiteral("OPERADOR"));
          return temasDe(f);
      }},
     {"importación del padrón de operadores", [](Sesion& s) { return importacion(s, 1); }},

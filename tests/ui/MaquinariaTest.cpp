@@ -6,6 +6,9 @@
 #include "apoyo/Entorno.h"
 #include "apoyo/Pantallas.h"
 #include "db/Recordset.h"
+#include "declarations/frmDatosCompradores.h"
+#include "declarations/frmDatosMercaderias.h"
+#include "declarations/frmDatosVendedores.h"
 #include "forms/GrillaDatos.h"
 #include "forms/ListaMantenimiento.h"
 #include "operators/frmPadronOperadoresUbicacionPuesto.h"
@@ -48,6 +51,16 @@ QStringList columna(ConexionBD& db, const QString& sql) {
 void escribirEn(DialogoMantenimiento& f, const char* nombre, const QString& texto) {
     escribir(&f, QString::fromUtf8(nombre), texto);
 }
+
+// The operator's counterparts in January 2024: two rows, 1 and 2 operations.
+void contrapartes(ConexionBD& db, const QString& cuit, const char* tabla) {
+    for (auto [otro, cantidad] : {std::pair{"20111111112", 1}, std::pair{"20333333334", 2}})
+        db.EjecutarSQL(
+            QStringLiteral("INSERT INTO %1 VALUES (?, 1, 0, 2024, 1, ?, ?, ?, 10)").arg(QLatin1String(tabla)),
+            {cuit, kOperador, QString::fromUtf8(otro), cantidad});
+}
+
+DeclaracionActual enero(const Sesion& s) { return {s.cuitAgente, 1, 0, 2024, 1}; }
 
 const CasoPantalla kCasos[] = {
     {"Stalls",
@@ -95,6 +108,41 @@ const CasoPantalla kCasos[] = {
      [](ConexionBD& db) { return columna(db, QStringLiteral("SELECT Int_Nombre FROM Integrantes")); },
      {QStringLiteral("ANA"), QStringLiteral("BETO")},
      {QStringLiteral("BETO"), QStringLiteral("CARLA")}},
+    {"Sellers",
+     [](ConexionBD& db, const QString& cuit) { contrapartes(db, cuit, "DatosVendedores"); },
+     [](Sesion& s) -> std::unique_ptr<DialogoMantenimiento> {
+         s.declaracion = enero(s);
+         return std::make_unique<frmDatosVendedores>(s, kOperador, QStringLiteral("OPERADOR"));
+     },
+     [](DialogoMantenimiento& f) { escribirEn(f, "txtVen_CantOperaciones", QStringLiteral("7")); },
+     [](ConexionBD& db) { return columna(db, QStringLiteral("SELECT Ven_CantOperaciones FROM DatosVendedores")); },
+     {QStringLiteral("1"), QStringLiteral("2")},
+     {QStringLiteral("2"), QStringLiteral("7")}},
+    {"Buyers",
+     [](ConexionBD& db, const QString& cuit) { contrapartes(db, cuit, "DatosCompradores"); },
+     [](Sesion& s) -> std::unique_ptr<DialogoMantenimiento> {
+         s.declaracion = enero(s);
+         return std::make_unique<frmDatosCompradores>(s, kOperador, QStringLiteral("OPERADOR"));
+     },
+     [](DialogoMantenimiento& f) { escribirEn(f, "txtCom_CantOperaciones", QStringLiteral("7")); },
+     [](ConexionBD& db) { return columna(db, QStringLiteral("SELECT Com_CantOperaciones FROM DatosCompradores")); },
+     {QStringLiteral("1"), QStringLiteral("2")},
+     {QStringLiteral("2"), QStringLiteral("7")}},
+    {"Goods",
+     [](ConexionBD& db, const QString& cuit) {
+         for (auto [codigo, descripcion] : {std::pair{"A1", "ANANA"}, std::pair{"B2", "BANANA"}})
+             db.EjecutarSQL(QStringLiteral("INSERT INTO DatosMercaderias VALUES (?, 1, 0, 2024, 1, ?, ?, ?, 'KG', 1, "
+                                           "1, 1, 1, 1)"),
+                            {cuit, kOperador, QString::fromUtf8(codigo), QString::fromUtf8(descripcion)});
+     },
+     [](Sesion& s) -> std::unique_ptr<DialogoMantenimiento> {
+         s.declaracion = enero(s);
+         return std::make_unique<frmDatosMercaderias>(s, kOperador, QStringLiteral("OPERADOR"));
+     },
+     [](DialogoMantenimiento& f) { escribirEn(f, "txtMer_Descripcion", QStringLiteral("CEREZA")); },
+     [](ConexionBD& db) { return columna(db, QStringLiteral("SELECT Mer_Descripcion FROM DatosMercaderias")); },
+     {QStringLiteral("ANANA"), QStringLiteral("BANANA")},
+     {QStringLiteral("BANANA"), QStringLiteral("CEREZA")}},
 };
 
 class Maquinaria : public ::testing::TestWithParam<CasoPantalla> {

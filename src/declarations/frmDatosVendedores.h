@@ -1,0 +1,14 @@
+#pragma once
+
+#include "frmDatosContrapartes.h"
+
+// "Datos Vendedores": who sold to the current declaration's operator.
+class frmDatosVendedores : public frmDatosContrapartes {
+public:
+    frmDatosVendedores(Sesion& sesion, const QString& opeCuit, const QString& etiquetaOperador,
+                       QWidget* padre = nullptr);
+
+    static void Inicializo(Sesion& sesion, const QString& opeCuit, const QString& etiquetaOperador,
+                           QWidget* padre = nullptr);
+    static const Configuracion& configuracion();
+};
