@@ -16,6 +16,7 @@
 #include "forms/Tag.h"
 #include "forms/TextoValidado.h"
 #include "forms/UtilForm.h"
+#include "printing/Impresion.h"
 #include "import/TipoRegistro.h"
 #include "import/frmImportacionS.h"
 #include "operators/Padron.h"
@@ -286,9 +287,9 @@ bool frmPadronOperadores::importar() {
 }
 
 void frmPadronOperadores::imprimo() {
-    if (!QFileInfo::exists(Carpetas::enPrograma(QStringLiteral("padoperd.rpt")))) {
-        Mensajes::MostrarError(QStringLiteral("Ha especificado un informe que no existe."));
-        return;
-    }
+    const QString ope = cuitActual();
+    if (!ope.isEmpty())
+        Impresion::imprimirHojaOperadorPadron(this, m_sesion, ope);
+}
     Mensajes::MostrarAviso(QStringLiteral("La impresión de la ficha del operador todavía no está disponible."));
 }
