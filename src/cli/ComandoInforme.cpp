@@ -3,6 +3,7 @@
 #include "Utiles.h"
 #include "common/Caracteres.h"
 #include "db/ErrorBD.h"
+#include "db/UtilesBD.h"
 #include "printing/ErrorInforme.h"
 #include "printing/Fichas.h"
 

@@ -30,6 +30,23 @@ Plantilla::Tipo tipoSeccion(const QString& nombre, int linea) {
     return *it;
 }
 
+// "a | {b|formato} | c": the bars inside braces belong to the piece.
+QStringList partesDe(const QString& valor) {
+    QStringList partes{QString()};
+    int llaves = 0;
+    for (const QChar c : valor) {
+        if (c == u'{')
+            ++llaves;
+        else if (c == u'}')
+            --llaves;
+        if (c == u'|' && llaves == 0)
+            partes.append(QString());
+        else
+            partes.last() += c;
+    }
+    return partes;
+}
+
 void revisarTexto(const Plantilla& p, const QString& texto, int linea) {
     QList<Pieza> piezas;
     try {
@@ -188,7 +205,7 @@ Plantilla Plantilla::interpretar(const QString& texto) {
                 if (!ok || s.pares < 1 || s.pares > 3)
                     incorrecto(numero, QStringLiteral("pares debe ser 1, 2 o 3"));
             } else if (c == QLatin1String("campo") || c == QLatin1String("columna") || c == QLatin1String("linea")) {
-                const QStringList partes = valor.split(u'|');
+                const QStringList partes = partesDe(valor);
                 Linea l;
                 l.numero = numero;
                 if (c == QLatin1String("linea")) {

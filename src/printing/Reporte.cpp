@@ -279,7 +279,7 @@ std::vector<const QVariantList*> distintas(const Filas& f, const QStringList& co
 
 } // namespace
 
-Informe Reporte::preparar(const PedidoInforme& pedido, ConexionBD& db) {
+Reporte Reporte::preparar(const PedidoInforme& pedido, ConexionBD& db) {
     const Plantilla p = Plantilla::leer(pedido.reporte);
 
     QHash<QString, QString> formulas;
@@ -391,7 +391,7 @@ QTextTableFormat formatoTabla(const QList<int>& anchos, bool bordes) {
     f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     f.setCellSpacing(0);
     f.setCellPadding(bordes ? 3 : 1);
-    f.setBorder(bordes ? 0.6 : 0);
+    f.setBorder(bordes ? 1 : 0);
     f.setBorderStyle(bordes ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None);
     f.setBorderBrush(kBorde);
     f.setBorderCollapse(true);

@@ -97,8 +97,9 @@ TEST_F(CliInforme, RefusalsAndEngineErrorsSayWhyWithTheirExitCode) {
     for (const Caso& c : casos) {
         const Entorno::Corrida r = entorno.correrCli(QStringList{QStringLiteral("informe")} + c.argumentos);
         EXPECT_EQ(r.codigo, c.codigo) << c.que << ": " << r.todo().toStdString();
-        if (!c.error.isEmpty())
+        if (!c.error.isEmpty()) {
             EXPECT_EQ(r.errores.trimmed(), c.error) << c.que;
+        }
     }
     EXPECT_EQ(QFile(pdf("existe.pdf")).size(), 0) << "the existing file is left as it was";
     EXPECT_FALSE(QFile::exists(pdf("a.pdf")));

@@ -90,7 +90,7 @@ TEST_F(Reportes, TheAgentSheetReadsBackWithTheAgentsDataAccentsAndEnye) {
          {"DATOS DEL AGENTE DE INFORMACIÓN", "Mercado Concentrador D'Ávila S.A.", "30-71234567-1",
           "Av. de los Tolvanes", "2450", "Ruta 9", "Calle Ñandú", "Pérez, Ana María", "Presidente", "20111222",
           "ana@mercado.example", "461012", "Fecha de impresión: 05/03/2024 14:30", "Página 1 de 1",
-          "Domicilio fiscal", "Domicilio en el mercado", "Integrantes", "Actividades"})
+          "DOMICILIO FISCAL", "DOMICILIO EN EL MERCADO", "INTEGRANTES", "ACTIVIDADES", "27-20111222-3"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
 }
 
@@ -114,18 +114,26 @@ TEST_F(Reportes, TheRegisterSheetShowsItsOperatorOnly) {
 }
 
 TEST_F(Reportes, AnApostropheAndLongNamesReachThePageWhole) {
-    const QString largo = QStringLiteral("Distribuidora Frutihortícola y Comercializadora de Productos Regionales del "
-                                         "Noroeste Argentino Hermanos Ñúñez y Asociados Sociedad de Responsabilidad "
-                                         "Limitada");
+    // As long as the columns allow: words wrap inside their box, and a word wider than the box
+    // breaks inside it, never over the next box.
+    const QString largo = QStringLiteral("Distribuidora Frutihortícola Hnos Ñúñez y Asoc SRL");
+    const QString sinBlancos = QStringLiteral("ÑANDÚ").repeated(10);
+    ASSERT_EQ(largo.size(), 50);
     operador(QStringLiteral("20333444555"), QStringLiteral("L'Abeille Ñandú S.A."), 1);
     operador(QStringLiteral("20444555666"), largo, 1);
+    operador(QStringLiteral("20666777888"), sinBlancos, 1);
+    sql(QStringLiteral("UPDATE PadronOperadores_UbicacionDelPuesto SET Pue_Nave = ? WHERE Ope_Cuit = '20666777888'"),
+        {sinBlancos});
     EXPECT_TRUE(textoPdf(renderizar(Fichas::operadorPadron(sesion, QStringLiteral("20333444555")),
                                     QStringLiteral("padoperd-apostrofo")))
                     .contains(QStringLiteral("L'Abeille Ñandú S.A.")));
-    // The long name wraps inside its box: every word is there, in order.
     EXPECT_TRUE(textoPdf(renderizar(Fichas::operadorPadron(sesion, QStringLiteral("20444555666")),
                                     QStringLiteral("padoperd-largo")))
                     .contains(largo));
+    const QString partido = textoPdf(renderizar(Fichas::operadorPadron(sesion, QStringLiteral("20666777888")),
+                                                QStringLiteral("padoperd-sin-blancos")))
+                                .remove(u' ');
+    EXPECT_TRUE(partido.contains(sinBlancos)) << "the name, whole";
 }
 
 TEST_F(Reportes, ManyStallsSpanTwoPagesWithTheHeadingsRepeated) {
@@ -188,8 +196,8 @@ TEST_F(Reportes, FontsAreEmbeddedAndTheTextSelectable) {
     const QStringList filas = QString::fromUtf8(salida).split(u'\n', Qt::SkipEmptyParts).mid(2);
     ASSERT_FALSE(filas.isEmpty());
     for (const QString& fila : filas)
-        EXPECT_TRUE(fila.contains(QRegularExpression(QStringLiteral("\\byes\\s+yes\\s+(yes|no)\\s+\\d+"))))
-            << "embedded subset expected: " << fila.toStdString();
+        EXPECT_TRUE(fila.contains(QRegularExpression(QStringLiteral("\\byes\\s+(yes|no)\\s+yes\\s+\\d+"))))
+            << "embedded, with its text map: " << fila.toStdString();
 }
 
 namespace {
