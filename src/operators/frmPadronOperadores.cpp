@@ -291,5 +291,3 @@ void frmPadronOperadores::imprimo() {
     if (!ope.isEmpty())
         Impresion::imprimirHojaOperadorPadron(this, m_sesion, ope);
 }
-    Mensajes::MostrarAviso(QStringLiteral("La impresión de la ficha del operador todavía no está disponible."));
-}

@@ -390,7 +390,7 @@ QTextTableFormat formatoTabla(const QList<int>& anchos, bool bordes) {
     QTextTableFormat f;
     f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     f.setCellSpacing(0);
-    f.setCellPadding(bordes ? 3 : 1);
+    f.setCellPadding(bordes ? 2 : 1);
     f.setBorder(bordes ? 1 : 0);
     f.setBorderStyle(bordes ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None);
     f.setBorderBrush(kBorde);
