@@ -31,8 +31,7 @@ int comandoInforme(const QStringList& argumentos) {
     QMap<QString, QString> op;
     QStringList sueltos;
     QString problema;
-    const QStringList conValor{"--cuit", "--pdf",  "--operador",      "--anio",
-                               "--tipo", "--periodo", "--rectificativa"};
+    const QStringList conValor{"--cuit", "--pdf", "--operador", "--anio", "--tipo", "--periodo", "--rectificativa"};
     if (!opciones(argumentos.mid(1), conValor, {}, &op, &sueltos, &problema))
         return uso(problema);
     if (!sueltos.isEmpty())

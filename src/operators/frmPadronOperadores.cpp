@@ -16,11 +16,11 @@
 #include "forms/Tag.h"
 #include "forms/TextoValidado.h"
 #include "forms/UtilForm.h"
-#include "printing/Impresion.h"
 #include "import/TipoRegistro.h"
 #include "import/frmImportacionS.h"
 #include "operators/Padron.h"
 #include "operators/frmPadronOperadoresUbicacionPuesto.h"
+#include "printing/Impresion.h"
 
 #include <QComboBox>
 #include <QFileInfo>

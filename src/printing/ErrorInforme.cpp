@@ -4,8 +4,8 @@
 
 ErrorInforme::ErrorInforme(int codigo, QString detalle)
     : m_codigo(codigo), m_detalle(std::move(detalle)),
-      m_utf8((mensajeDe(codigo) + (m_detalle.isEmpty() ? QString() : QStringLiteral(" (") + m_detalle + u')'))
-                 .toUtf8()) {}
+      m_utf8(
+          (mensajeDe(codigo) + (m_detalle.isEmpty() ? QString() : QStringLiteral(" (") + m_detalle + u')')).toUtf8()) {}
 
 QString ErrorInforme::mensaje() const { return mensajeDe(m_codigo); }
 

@@ -1,8 +1,8 @@
 #include "Impresion.h"
 
 #include "ErrorInforme.h"
-#include "frmImpresion.h"
 #include "forms/CursorEspera.h"
+#include "frmImpresion.h"
 
 namespace Impresion {
 

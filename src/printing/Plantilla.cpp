@@ -179,8 +179,8 @@ Plantilla Plantilla::interpretar(const QString& texto) {
                 p.encabezamiento = valor;
             else if (c == QLatin1String("origen"))
                 p.origen = valor;
-            else if (c == QLatin1String("orientacion") && (valor == QLatin1String("vertical") ||
-                                                            valor == QLatin1String("horizontal")))
+            else if (c == QLatin1String("orientacion") &&
+                     (valor == QLatin1String("vertical") || valor == QLatin1String("horizontal")))
                 p.apaisada = valor == QLatin1String("horizontal");
             else
                 incorrecto(numero, QStringLiteral("clave desconocida «%1»").arg(clave));
@@ -223,10 +223,10 @@ Plantilla Plantilla::interpretar(const QString& texto) {
                 } else {
                     incorrecto(numero, QStringLiteral("«%1» con partes de más o de menos").arg(clave));
                 }
-                const bool esperada =
-                    c == QLatin1String("columna")  ? s.tipo == Tipo::Tabla
-                    : c == QLatin1String("campo") ? s.tipo == Tipo::Encabezado || s.tipo == Tipo::Datos
-                                                  : s.tipo != Tipo::Tabla && s.tipo != Tipo::Encabezado;
+                const bool esperada = c == QLatin1String("columna") ? s.tipo == Tipo::Tabla
+                                      : c == QLatin1String("campo")
+                                          ? s.tipo == Tipo::Encabezado || s.tipo == Tipo::Datos
+                                          : s.tipo != Tipo::Tabla && s.tipo != Tipo::Encabezado;
                 if (!esperada)
                     incorrecto(numero, QStringLiteral("«%1» no va en esta sección").arg(clave));
                 s.lineas.append(l);

@@ -123,10 +123,9 @@ public:
         }
         for (const Plantilla::Condicion& c : s.donde) {
             if (!tiene(c.columna))
-                throw ErrorInforme(CodigoInforme::ArchivoIncorrecto,
-                                   QStringLiteral("línea %1: %2 no tiene la columna %3")
-                                       .arg(s.numero)
-                                       .arg(origen, c.columna));
+                throw ErrorInforme(
+                    CodigoInforme::ArchivoIncorrecto,
+                    QStringLiteral("línea %1: %2 no tiene la columna %3").arg(s.numero).arg(origen, c.columna));
             bool entero = false;
             const qint64 n = c.valor.toLongLong(&entero);
             condiciones << comillas(c.columna) + QStringLiteral(" = ?");
@@ -507,8 +506,7 @@ void firmas(QTextCursor& c, const QStringList& lineas) {
 int Reporte::pintar(QPagedPaintDevice* d) const {
     if (!QCoreApplication::instance() || !QCoreApplication::instance()->inherits("QGuiApplication"))
         throw ErrorInforme(20501, QStringLiteral("pintar necesita una aplicación gráfica"));
-    d->setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                 m_apaisada ? QPageLayout::Landscape : QPageLayout::Portrait,
+    d->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), m_apaisada ? QPageLayout::Landscape : QPageLayout::Portrait,
                                  QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter));
     QPainter p;
     if (!p.begin(d))
@@ -561,8 +559,9 @@ int Reporte::pintar(QPagedPaintDevice* d) const {
     }
 
     const int paginas = doc.pageCount();
-    const QString impreso = QStringLiteral("Fecha de impresión: %1 %2")
-                                .arg(Regional::fecha(m_impreso.date()), m_impreso.time().toString(QStringLiteral("HH:mm")));
+    const QString impreso =
+        QStringLiteral("Fecha de impresión: %1 %2")
+            .arg(Regional::fecha(m_impreso.date()), m_impreso.time().toString(QStringLiteral("HH:mm")));
     QPen linea(kBorde);
     linea.setWidthF(0.25 * mm);
     for (int i = 0; i < paginas; ++i) {
@@ -613,12 +612,13 @@ int Reporte::escribirPdf(const QString& ruta, bool reemplazar) const {
     // Written beside and renamed at the end: a failed write never leaves half a file.
     QSaveFile archivo(ruta);
     if (!archivo.open(QIODevice::WriteOnly))
-        throw ErrorInforme(CodigoInforme::FalloArchivoSalida, QStringLiteral("%1: %2").arg(ruta, archivo.errorString()));
+        throw ErrorInforme(CodigoInforme::FalloArchivoSalida,
+                           QStringLiteral("%1: %2").arg(ruta, archivo.errorString()));
     const int paginas = escribirPdf(&archivo);
     const bool lleno = archivo.error() == QFileDevice::ResourceError;
     if (lleno || !archivo.commit())
         throw ErrorInforme(lleno || archivo.error() == QFileDevice::ResourceError ? CodigoInforme::DiscoLleno
-                                                                                   : CodigoInforme::FalloArchivoSalida,
+                                                                                  : CodigoInforme::FalloArchivoSalida,
                            QStringLiteral("%1: %2").arg(ruta, archivo.errorString()));
     return paginas;
 }

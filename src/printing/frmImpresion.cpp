@@ -74,8 +74,7 @@ frmImpresion::frmImpresion(Sesion& sesion, QWidget* padre)
         m_vista->setCurrentPage(1);
         mostrarPagina();
     });
-    accion("accAnterior", QStringLiteral("◀ Anterior"), QKeySequence(Qt::Key_PageUp),
-           [this] {
+    accion("accAnterior", QStringLiteral("◀ Anterior"), QKeySequence(Qt::Key_PageUp), [this] {
         m_vista->setCurrentPage(m_vista->currentPage() - 1);
         mostrarPagina();
     });
@@ -83,13 +82,11 @@ frmImpresion::frmImpresion(Sesion& sesion, QWidget* padre)
     m_lblPagina->setObjectName(QStringLiteral("lblPagina"));
     m_lblPagina->setContentsMargins(8, 0, 8, 0);
     barra->addWidget(m_lblPagina);
-    accion("accSiguiente", QStringLiteral("Siguiente ▶"), QKeySequence(Qt::Key_PageDown),
-           [this] {
+    accion("accSiguiente", QStringLiteral("Siguiente ▶"), QKeySequence(Qt::Key_PageDown), [this] {
         m_vista->setCurrentPage(m_vista->currentPage() + 1);
         mostrarPagina();
     });
-    accion("accUltima", QStringLiteral("Última ▶|"), QKeySequence(Qt::Key_End),
-           [this] {
+    accion("accUltima", QStringLiteral("Última ▶|"), QKeySequence(Qt::Key_End), [this] {
         m_vista->setCurrentPage(m_vista->pageCount());
         mostrarPagina();
     });

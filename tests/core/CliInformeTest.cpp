@@ -30,8 +30,8 @@ protected:
     Entorno entorno;
 };
 
-const QStringList kDeclaracion{QStringLiteral("--anio"), QStringLiteral("2024"), QStringLiteral("--periodo"),
-                               QStringLiteral("1"), QStringLiteral("--tipo"), QStringLiteral("1")};
+const QStringList kDeclaracion{QStringLiteral("--anio"), QStringLiteral("2024"),   QStringLiteral("--periodo"),
+                               QStringLiteral("1"),      QStringLiteral("--tipo"), QStringLiteral("1")};
 
 } // namespace
 
@@ -48,12 +48,11 @@ TEST_F(CliInforme, EachSheetIsWrittenAsAPdf) {
          QStringLiteral("Puesto 2 <esquina>")},
         {QStringList{QStringLiteral("operador"), QStringLiteral("--operador"), QStringLiteral("20222333444")} +
              kDeclaracion,
-         pdf("operador.pdf"),
-         QStringLiteral("Frutas del Norte S.R.L.")}};
+         pdf("operador.pdf"), QStringLiteral("Frutas del Norte S.R.L.")}};
     for (const Caso& c : casos) {
-        const Entorno::Corrida r = entorno.correrCli(QStringList{QStringLiteral("informe")} + c.argumentos +
-                                                     QStringList{QStringLiteral("--cuit"), Entorno::kCuit,
-                                                                 QStringLiteral("--pdf"), c.archivo});
+        const Entorno::Corrida r = entorno.correrCli(
+            QStringList{QStringLiteral("informe")} + c.argumentos +
+            QStringList{QStringLiteral("--cuit"), Entorno::kCuit, QStringLiteral("--pdf"), c.archivo});
         ASSERT_EQ(r.codigo, 0) << r.todo().toStdString();
         EXPECT_TRUE(r.salida.startsWith(c.archivo)) << r.salida.toStdString();
         EXPECT_TRUE(texto(c.archivo).contains(c.contiene)) << c.archivo.toStdString();
@@ -85,13 +84,12 @@ TEST_F(CliInforme, RefusalsAndEngineErrorsSayWhyWithTheirExitCode) {
          QStringList{QStringLiteral("operador"), QStringLiteral("--cuit"), cuit, QStringLiteral("--operador"),
                      QStringLiteral("23999888777"), QStringLiteral("--pdf"), pdf("b.pdf")} +
              kDeclaracion,
-         1,
-         QStringLiteral("El operador 23-99988877-7 no figura en la declaración jurada.")},
+         1, QStringLiteral("El operador 23-99988877-7 no figura en la declaración jurada.")},
         {"no such sheet", {QStringLiteral("multa")}, 2, QString()},
         {"missing --pdf", {QStringLiteral("agente"), QStringLiteral("--cuit"), cuit}, 2, QString()},
         {"bad operator CUIT",
-         {QStringLiteral("padron"), QStringLiteral("--cuit"), cuit, QStringLiteral("--operador"),
-          QStringLiteral("123"), QStringLiteral("--pdf"), pdf("c.pdf")},
+         {QStringLiteral("padron"), QStringLiteral("--cuit"), cuit, QStringLiteral("--operador"), QStringLiteral("123"),
+          QStringLiteral("--pdf"), pdf("c.pdf")},
          2,
          QString()}};
     for (const Caso& c : casos) {

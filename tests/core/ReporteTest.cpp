@@ -1,10 +1,10 @@
+#include "printing/Reporte.h"
 #include "apoyo/DeclaracionDatos.h"
 #include "apoyo/Entorno.h"
 #include "common/Reloj.h"
 #include "printing/ErrorInforme.h"
 #include "printing/Fichas.h"
 #include "printing/Formulas.h"
-#include "printing/Reporte.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -89,8 +89,8 @@ TEST_F(Reportes, TheAgentSheetReadsBackWithTheAgentsDataAccentsAndEnye) {
     for (const char* esperado :
          {"DATOS DEL AGENTE DE INFORMACIÓN", "Mercado Concentrador D'Ávila S.A.", "30-71234567-1",
           "Av. de los Tolvanes", "2450", "Ruta 9", "Calle Ñandú", "Pérez, Ana María", "Presidente", "20111222",
-          "ana@mercado.example", "461012", "Fecha de impresión: 05/03/2024 14:30", "Página 1 de 1",
-          "DOMICILIO FISCAL", "DOMICILIO EN EL MERCADO", "INTEGRANTES", "ACTIVIDADES", "27-20111222-3"})
+          "ana@mercado.example", "461012", "Fecha de impresión: 05/03/2024 14:30", "Página 1 de 1", "DOMICILIO FISCAL",
+          "DOMICILIO EN EL MERCADO", "INTEGRANTES", "ACTIVIDADES", "27-20111222-3"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
 }
 
@@ -157,8 +157,8 @@ TEST_F(Reportes, TheDeclaredOperatorSheetIsThatOfTheCurrentDeclaration) {
     sesion.declaracion = dj;
     const QString texto = textoPdf(
         renderizar(Fichas::operadorDeclarado(sesion, QStringLiteral("20-22233344-4")), QStringLiteral("datoperd")));
-    for (const char* esperado : {"DECLARACIÓN JURADA DE OPERADORES", "Frutas del Norte S.R.L.", "1/2024",
-                                 "Puesto 12", "Puesto 14", "461013"})
+    for (const char* esperado :
+         {"DECLARACIÓN JURADA DE OPERADORES", "Frutas del Norte S.R.L.", "1/2024", "Puesto 12", "Puesto 14", "461013"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
 
     sesion.declaracion.periodo = 2; // a declaration the operator is not in
@@ -240,20 +240,23 @@ TEST_P(ErroresDelMotor, AnswersItsCode) {
 INSTANTIATE_TEST_SUITE_P(
     Reportes, ErroresDelMotor,
     ::testing::Values(
-        CasoError{"MissingTemplate", nullptr, {}, 20504},
-        CasoError{"NotATemplate", "\x89PNG\r\n", {}, 20507},
+        CasoError{"MissingTemplate", nullptr, {}, 20504}, CasoError{"NotATemplate", "\x89PNG\r\n", {}, 20507},
         CasoError{"UnknownSection", "[informe]\ntitulo = x\n[grafico]\n", {}, 20507},
-        CasoError{"UnknownColumn", "[informe]\ntitulo = x\norigen = vw_PadronOperadores_D\n[datos D]\ncampo = a | {NoHay}\n",
-                  {}, 20507},
+        CasoError{"UnknownColumn",
+                  "[informe]\ntitulo = x\norigen = vw_PadronOperadores_D\n[datos D]\ncampo = a | {NoHay}\n",
+                  {},
+                  20507},
         CasoError{"UndeclaredFormulaInTemplate", "[informe]\ntitulo = x\n[texto]\nlinea = {@nadie}\n", {}, 20507},
         CasoError{"FormulaTheTemplateDoesNotKnow",
                   "[informe]\ntitulo = Prueba\norigen = vw_PadronOperadores_D\n[formulas]\nuno =\n",
                   {{QStringLiteral("dos"), QStringLiteral("x")}},
                   20510},
-        CasoError{"MissingStoredQuery", "[informe]\ntitulo = x\norigen = vw_NoExiste\n[datos D]\ncampo = a | {b}\n", {},
+        CasoError{"MissingStoredQuery",
+                  "[informe]\ntitulo = x\norigen = vw_NoExiste\n[datos D]\ncampo = a | {b}\n",
+                  {},
                   20537},
-        CasoError{"FailingDatabase", "[informe]\ntitulo = x\norigen = vw_Roto\n[datos D]\ncampo = a | {x}\n", {},
-                  20533}),
+        CasoError{
+            "FailingDatabase", "[informe]\ntitulo = x\norigen = vw_Roto\n[datos D]\ncampo = a | {x}\n", {}, 20533}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(Reportes, ASelectionOnAColumnTheQueryLacksIsAFormulaError) {
@@ -268,8 +271,8 @@ TEST_F(Reportes, ASelectionOnAColumnTheQueryLacksIsAFormulaError) {
 }
 
 TEST_F(Reportes, AnExistingOutputFileIsLeftAloneUnlessReplacing) {
-    const Reporte r = Reporte::preparar(Fichas::operadorPadron(sesion, QStringLiteral("20222333444")),
-                                        sesion.declaraciones);
+    const Reporte r =
+        Reporte::preparar(Fichas::operadorPadron(sesion, QStringLiteral("20222333444")), sesion.declaraciones);
     const QString ruta = entorno.ruta(QStringLiteral("salida.pdf"));
     QFile f(ruta);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -339,19 +342,16 @@ TEST_P(LecturaDeFormulas, ReadsTheNameAndValueOrRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formulas, LecturaDeFormulas,
-    ::testing::Values(CasoFormula{"TextConstant", "datDJ1= toText('C.U.I.T: 30712345671')", "datDJ1",
-                                  "C.U.I.T: 30712345671"},
-                      CasoFormula{"PlainQuoted", "txtBarra='12ab'", "txtBarra", "12ab"},
-                      CasoFormula{"EscapedQuotes", "txtBarra='a'+toText(\"'\")+'b'+toText('\"')+'c'", "txtBarra",
-                                  "a'b\"c"},
-                      CasoFormula{"AccentsKept", "razonsocial = toText('Peña y Núñez')", "razonsocial",
-                                  "Peña y Núñez"},
-                      CasoFormula{"EmptyValue", "datReg3= toText('Nro de expediente: ')", "datReg3",
-                                  "Nro de expediente: "},
-                      CasoFormula{"BareApostropheInAValue", "razonsocial= toText('D'Alessandro')", nullptr, nullptr},
-                      CasoFormula{"UnclosedConstant", "x= toText('abc)", nullptr, nullptr},
-                      CasoFormula{"NoEqualsSign", "x toText('a')", nullptr, nullptr},
-                      CasoFormula{"NotAConstant", "x= 12", nullptr, nullptr}),
+    ::testing::Values(
+        CasoFormula{"TextConstant", "datDJ1= toText('C.U.I.T: 30712345671')", "datDJ1", "C.U.I.T: 30712345671"},
+        CasoFormula{"PlainQuoted", "txtBarra='12ab'", "txtBarra", "12ab"},
+        CasoFormula{"EscapedQuotes", "txtBarra='a'+toText(\"'\")+'b'+toText('\"')+'c'", "txtBarra", "a'b\"c"},
+        CasoFormula{"AccentsKept", "razonsocial = toText('Peña y Núñez')", "razonsocial", "Peña y Núñez"},
+        CasoFormula{"EmptyValue", "datReg3= toText('Nro de expediente: ')", "datReg3", "Nro de expediente: "},
+        CasoFormula{"BareApostropheInAValue", "razonsocial= toText('D'Alessandro')", nullptr, nullptr},
+        CasoFormula{"UnclosedConstant", "x= toText('abc)", nullptr, nullptr},
+        CasoFormula{"NoEqualsSign", "x toText('a')", nullptr, nullptr},
+        CasoFormula{"NotAConstant", "x= 12", nullptr, nullptr}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(AsignoFormula, AnyValueComesBackWhole) {
