@@ -121,16 +121,6 @@ public:
                                    QStringLiteral("%1 no tiene la columna %2").arg(origen, c.columna));
             }
         }
-        for (const Plantilla::Condicion& c : s.donde) {
-            if (!tiene(c.columna))
-                throw ErrorInforme(
-                    CodigoInforme::ArchivoIncorrecto,
-                    QStringLiteral("línea %1: %2 no tiene la columna %3").arg(s.numero).arg(origen, c.columna));
-            bool entero = false;
-            const qint64 n = c.valor.toLongLong(&entero);
-            condiciones << comillas(c.columna) + QStringLiteral(" = ?");
-            valores << (entero ? QVariant(n) : QVariant(c.valor));
-        }
         QString sql = QStringLiteral("SELECT * FROM ") + desde + QStringLiteral(" AS o");
         if (!condiciones.isEmpty())
             sql += QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
@@ -139,8 +129,33 @@ public:
         for (const QVariant& v : valores)
             clave += u'\x1f' + v.toString();
         auto hecho = m_cache.find(clave);
-        if (hecho != m_cache.end())
+        if (hecho == m_cache.end())
+            hecho = m_cache.emplace(clave, leer(sql, valores)).first;
+        if (s.donde.isEmpty())
             return hecho->second;
+        // Sections of one source differ only in their fixed conditions: the source is read once
+        // and each section keeps its rows.
+        Filas f;
+        f.indice = hecho->second.indice;
+        std::vector<std::pair<int, QString>> donde;
+        for (const Plantilla::Condicion& c : s.donde) {
+            const int i = f.columna(c.columna);
+            if (i < 0)
+                throw ErrorInforme(
+                    CodigoInforme::ArchivoIncorrecto,
+                    QStringLiteral("línea %1: %2 no tiene la columna %3").arg(s.numero).arg(origen, c.columna));
+            donde.emplace_back(i, c.valor);
+        }
+        for (const QVariantList& fila : hecho->second.filas)
+            if (std::all_of(donde.begin(), donde.end(),
+                            [&fila](const auto& d) { return fila.at(d.first).toString() == d.second; }))
+                f.filas.push_back(fila);
+        m_filtradas.push_back(std::make_unique<Filas>(std::move(f)));
+        return *m_filtradas.back();
+    }
+
+private:
+    Filas leer(const QString& sql, const QVariantList& valores) {
         Filas f;
         try {
             Sentencia st(m_db, sql, valores);
@@ -156,10 +171,9 @@ public:
         } catch (const ErrorBD& e) {
             throw ErrorInforme(CodigoInforme::FalloBaseDeDatos, e.descripcion());
         }
-        return m_cache.emplace(clave, std::move(f)).first->second;
+        return f;
     }
 
-private:
     QStringList columnasDe(const QString& desde, const QString& origen) {
         auto it = m_columnas.find(desde);
         if (it != m_columnas.end())
@@ -182,6 +196,7 @@ private:
     const Plantilla& m_p;
     const PedidoInforme& m_pedido;
     std::map<QString, Filas> m_cache;
+    std::vector<std::unique_ptr<Filas>> m_filtradas;
     std::map<QString, QStringList> m_columnas;
 };
 
@@ -378,11 +393,15 @@ const QColor kGrisTitulo(0xd9, 0xd9, 0xd9);
 const QColor kGrisEtiqueta(0xf0, 0xf0, 0xf0);
 const QColor kBorde(0x70, 0x70, 0x70);
 
-QTextCharFormat letra(qreal puntos, bool negrita = false, bool cursiva = false) {
-    QTextCharFormat f;
-    f.setFont(fuente(puntos, negrita));
-    f.setFontItalic(cursiva);
-    return f;
+const QTextCharFormat& letra(qreal puntos, bool negrita = false, bool cursiva = false) {
+    // A handful of formats serve every page: built once, each text only refers to one.
+    static std::map<std::tuple<qreal, bool, bool>, QTextCharFormat> hechas;
+    auto [it, nueva] = hechas.try_emplace({puntos, negrita, cursiva});
+    if (nueva) {
+        it->second.setFont(fuente(puntos, negrita));
+        it->second.setFontItalic(cursiva);
+    }
+    return it->second;
 }
 
 QTextTableFormat formatoTabla(const QList<int>& anchos, bool bordes) {
@@ -518,10 +537,8 @@ int Reporte::pintar(QPagedPaintDevice* d) const {
     const qreal alto = d->height() - cabecera - pie;
 
     QTextDocument doc;
-    doc.documentLayout()->setPaintDevice(d);
     doc.setDefaultFont(fuente(9));
     doc.setDocumentMargin(0);
-    doc.setPageSize(QSizeF(ancho, alto));
 
     QTextCursor c(&doc);
     c.setBlockFormat([] {
@@ -558,6 +575,10 @@ int Reporte::pintar(QPagedPaintDevice* d) const {
         }
     }
 
+    // Laid out once, when all is written: a page size set before would lay out every table
+    // again at each cell written.
+    doc.documentLayout()->setPaintDevice(d);
+    doc.setPageSize(QSizeF(ancho, alto));
     const int paginas = doc.pageCount();
     const QString impreso =
         QStringLiteral("Fecha de impresión: %1 %2")
