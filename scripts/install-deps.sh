@@ -10,7 +10,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
     libsqlcipher-dev sqlcipher \
     libxml2-dev libxml2-utils \
     libzip-dev unzip zip \
-    libzint-dev zbar-tools \
+    libzint-dev zbar-tools poppler-utils \
     libgtest-dev libgmock-dev libbenchmark-dev \
     xvfb xauth fonts-dejavu-core \
     >/dev/null

@@ -25,6 +25,7 @@
 #include "forms/Tag.h"
 #include "forms/TextoValidado.h"
 #include "forms/UtilForm.h"
+#include "printing/Impresion.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -753,15 +754,7 @@ bool frmDatosAI::grabaDatosAgente() {
     }
 }
 
-void frmDatosAI::imprimo() {
-    // The print engine is not part of the program yet: without the template there is nothing to run.
-    const QString informe = Carpetas::enPrograma(QStringLiteral("datformd.rpt"));
-    if (!QFileInfo::exists(informe)) {
-        Mensajes::MostrarError(QStringLiteral("Ha especificado un informe que no existe."));
-        return;
-    }
-    Mensajes::MostrarAviso(QStringLiteral("La impresión de los datos del agente todavía no está disponible."));
-}
+void frmDatosAI::imprimo() { Impresion::imprimirHojaAgente(this, m_sesion); }
 
 void frmDatosAI::cmdDeposito_Click() {
     // The list is modal; the button stays off while it is open.

@@ -1,6 +1,7 @@
 #include "Comandos.h"
 
 #include "ComandoImportar.h"
+#include "ComandoInforme.h"
 #include "ComandosDeclaracion.h"
 #include "Utiles.h"
 
@@ -78,7 +79,7 @@ QString ayuda() {
                "  crear-anfitrion [--carpeta D] [--cuit C] [--nombre N] [--reemplazar]\n"
                "                                 Crea una base del anfitrión (vexo.mdb) de demostración; una que ya\n"
                "                                 existe sólo se reemplaza con --reemplazar.\n") +
-           ayudaDeclaracion() + ayudaImportar() +
+           ayudaDeclaracion() + ayudaImportar() + ayudaInforme() +
            QStringLiteral("\n"
                           "La carpeta del programa es la del ejecutable, salvo que TOLVANES_CARPETA indique otra.\n"
                           "Salida: 0 si el comando se cumplió, 1 si fue rechazado o falló, 2 si el uso es incorrecto.");
@@ -103,6 +104,8 @@ int ejecutar(const QStringList& argumentos) {
         return comandoGenerar(resto);
     if (comando == QLatin1String("importar"))
         return comandoImportar(resto);
+    if (comando == QLatin1String("informe"))
+        return comandoInforme(resto);
     return uso(QStringLiteral("Comando desconocido: %1.").arg(comando));
 }
 

@@ -20,6 +20,7 @@
 #include "import/frmImportacionS.h"
 #include "operators/Padron.h"
 #include "operators/frmPadronOperadoresUbicacionPuesto.h"
+#include "printing/Impresion.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -215,9 +216,7 @@ bool frmPadronOperadores::importar() {
 }
 
 void frmPadronOperadores::imprimo() {
-    if (!QFileInfo::exists(Carpetas::enPrograma(QStringLiteral("padoperd.rpt")))) {
-        Mensajes::MostrarError(QStringLiteral("Ha especificado un informe que no existe."));
-        return;
-    }
-    Mensajes::MostrarAviso(QStringLiteral("La impresión de la ficha del operador todavía no está disponible."));
+    const QString ope = cuitActual();
+    if (!ope.isEmpty())
+        Impresion::imprimirHojaOperadorPadron(this, m_sesion, ope);
 }

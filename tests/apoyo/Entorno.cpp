@@ -16,6 +16,10 @@ Entorno::Entorno(bool conAnfitrion) {
     QDir(m_dir.path()).mkpath(QStringLiteral("programa"));
     QFile::copy(programaConstruido(QStringLiteral("Sistema.mdb")), ruta(QStringLiteral("Sistema.mdb")));
     QFile(ruta(QStringLiteral("Sistema.mdb"))).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    // The report templates travel with the program.
+    const QDir bin(QStringLiteral(TOLVANES_BIN));
+    for (const QString& plantilla : bin.entryList({QStringLiteral("*.rpt")}, QDir::Files))
+        QFile::copy(bin.filePath(plantilla), ruta(plantilla));
     if (conAnfitrion)
         Anfitrion::crearDemo(m_dir.path());
     Carpetas::fijarPrograma(programa());

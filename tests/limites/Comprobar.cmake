@@ -99,6 +99,8 @@ function(revisar archivos permitidos)
     set(fallas "${fallas}" PARENT_SCOPE)
 endfunction()
 revisar("${NUCLEO}" "${NUCLEO}")
+# The batch program draws reports, whose fonts need a GUI application (on the offscreen platform).
+list(REMOVE_ITEM propias_de_pantalla QGuiApplication)
 revisar("${CLI}" "${NUCLEO};${CLI}")
 
 if(fallas)

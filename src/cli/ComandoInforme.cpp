@@ -1,0 +1,101 @@
+#include "ComandoInforme.h"
+
+#include "Utiles.h"
+#include "common/Caracteres.h"
+#include "db/ErrorBD.h"
+#include "db/UtilesBD.h"
+#include "printing/ErrorInforme.h"
+#include "printing/Fichas.h"
+
+#include <QFileInfo>
+
+namespace Comandos {
+
+QString ayudaInforme() {
+    return QStringLiteral(
+        "  informe agente --cuit C --pdf ARCHIVO\n"
+        "  informe padron --cuit C --operador CUIT --pdf ARCHIVO\n"
+        "  informe operador --cuit C --anio A --periodo M --tipo T [--rectificativa N] --operador CUIT --pdf ARCHIVO\n"
+        "                                 Escribe en ARCHIVO (PDF, que no debe existir) la hoja de datos del agente,\n"
+        "                                 la ficha de un operador del padrón o la de un operador declarado.\n");
+}
+
+int comandoInforme(const QStringList& argumentos) {
+    const QString hoja = argumentos.value(0);
+    const bool agente = hoja == QLatin1String("agente");
+    const bool padron = hoja == QLatin1String("padron");
+    const bool operador = hoja == QLatin1String("operador");
+    if (!agente && !padron && !operador)
+        return uso(QStringLiteral("informe espera agente, padron u operador."));
+
+    QMap<QString, QString> op;
+    QStringList sueltos;
+    QString problema;
+    const QStringList conValor{"--cuit", "--pdf", "--operador", "--anio", "--tipo", "--periodo", "--rectificativa"};
+    if (!opciones(argumentos.mid(1), conValor, {}, &op, &sueltos, &problema))
+        return uso(problema);
+    if (!sueltos.isEmpty())
+        return uso(QStringLiteral("Argumento inesperado: %1.").arg(sueltos.first()));
+    QStringList pedidas{QStringLiteral("--cuit"), QStringLiteral("--pdf")};
+    if (!agente)
+        pedidas << QStringLiteral("--operador");
+    if (operador)
+        pedidas << QStringLiteral("--anio") << QStringLiteral("--periodo") << QStringLiteral("--tipo");
+    for (const QString& o : pedidas)
+        if (op.value(o).trimmed().isEmpty())
+            return uso(QStringLiteral("Falta %1.").arg(o));
+    for (const QString& o : op.keys())
+        if (!pedidas.contains(o) && !(operador && o == QLatin1String("--rectificativa")))
+            return uso(QStringLiteral("%1 no corresponde a informe %2.").arg(o, hoja));
+    const QString ope = soloDigitos(op.value(QStringLiteral("--operador")));
+    if (!agente && ope.size() != 11)
+        return uso(QStringLiteral("--operador debe ser un CUIT de 11 dígitos."));
+    DeclaracionActual dj;
+    if (operador && (!entero(op, QStringLiteral("--anio"), 1900, 9999, &dj.anio, &problema) ||
+                     !entero(op, QStringLiteral("--periodo"), 1, 12, &dj.periodo, &problema) ||
+                     !entero(op, QStringLiteral("--tipo"), 1, 99, &dj.tipo, &problema) ||
+                     (op.contains(QStringLiteral("--rectificativa")) &&
+                      !entero(op, QStringLiteral("--rectificativa"), 0, 99, &dj.rectificativa, &problema))))
+        return uso(problema);
+    const QString pdf = QFileInfo(op.value(QStringLiteral("--pdf"))).absoluteFilePath();
+
+    Sesion sesion;
+    if (!iniciar(sesion, op.value(QStringLiteral("--cuit"))))
+        return 1;
+    dj.cuit = sesion.cuitAgente;
+    sesion.declaracion = dj;
+    auto fallo = [&sesion](const QString& texto) {
+        error(texto);
+        sesion.cerrarTodo();
+        return 1;
+    };
+    try {
+        PedidoInforme pedido;
+        if (agente) {
+            pedido = Fichas::datosAgente(sesion);
+        } else if (padron) {
+            if (!sesion.declaraciones.ExisteRegistro(QStringLiteral("PadronOperadores"),
+                                                     QStringLiteral("Cuit = ? AND Ope_Cuit = ?"),
+                                                     {sesion.cuitAgente, ope}))
+                return fallo(QStringLiteral("El operador %1 no figura en el padrón.").arg(formatoCuit(ope)));
+            pedido = Fichas::operadorPadron(sesion, ope);
+        } else {
+            if (!sesion.declaraciones.ExisteRegistro(QStringLiteral("DatosOperadores"),
+                                                     condicionClaveDDJJ() + QStringLiteral(" AND Ope_Cuit = ?"),
+                                                     valoresClaveDDJJ(dj) << ope))
+                return fallo(
+                    QStringLiteral("El operador %1 no figura en la declaración jurada.").arg(formatoCuit(ope)));
+            pedido = Fichas::operadorDeclarado(sesion, ope);
+        }
+        const int paginas = Reporte::preparar(pedido, sesion.declaraciones).escribirPdf(pdf);
+        salida(QStringLiteral("%1 (%2 página%3)").arg(pdf).arg(paginas).arg(paginas == 1 ? "" : "s"));
+    } catch (const ErrorInforme& e) {
+        return fallo(e.mensaje());
+    } catch (const ErrorBD& e) {
+        return fallo(e.descripcion());
+    }
+    sesion.cerrarTodo();
+    return 0;
+}
+
+} // namespace Comandos

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+// A failure of the report engine, with the engine's code (20500–20999). The message is the one
+// the user sees; detalle says what exactly went wrong, for whoever keeps the templates.
+class ErrorInforme : public std::exception {
+public:
+    explicit ErrorInforme(int codigo, QString detalle = {});
+
+    int codigo() const { return m_codigo; }
+    const QString& detalle() const { return m_detalle; }
+    QString mensaje() const;
+    const char* what() const noexcept override { return m_utf8.constData(); }
+
+    // The message of a code; empty for a code the engine does not know (it is shown as nothing).
+    static QString mensajeDe(int codigo);
+
+private:
+    int m_codigo;
+    QString m_detalle;
+    QByteArray m_utf8;
+};
+
+namespace CodigoInforme {
+constexpr int InformeInexistente = 20504;
+constexpr int DestinoInvalido = 20505;
+constexpr int ArchivoIncorrecto = 20507;
+constexpr int FormulaDesconocida = 20510;
+constexpr int ArchivoSalidaExiste = 20514;
+constexpr int FormulaMalEscrita = 20515;
+constexpr int TrabajoIniciado = 20520;
+constexpr int SinImpresora = 20526;
+constexpr int DiscoLleno = 20529;
+constexpr int FalloArchivoSalida = 20530;
+constexpr int FalloBaseDeDatos = 20533;
+constexpr int TablaInexistente = 20537;
+} // namespace CodigoInforme

@@ -1,0 +1,126 @@
+#include "Fichas.h"
+
+#include "ErrorInforme.h"
+#include "common/Carpetas.h"
+#include "common/Regional.h"
+#include "db/ErrorBD.h"
+#include "db/Recordset.h"
+#include "db/Sentencia.h"
+#include "db/Sesion.h"
+#include "db/UtilesBD.h"
+
+namespace Fichas {
+
+namespace {
+
+PedidoInforme pedido(const QString& plantilla) {
+    PedidoInforme p;
+    p.reporte = Carpetas::enPrograma(plantilla);
+    p.titulo = QStringLiteral("Impresión");
+    return p;
+}
+
+QString cuitAgente(const Sesion& sesion) { return formatoCuit(soloDigitos(sesion.cuitAgente)); }
+
+} // namespace
+
+PedidoInforme datosAgente(const Sesion& sesion) {
+    PedidoInforme p = pedido(kDatosAgente);
+    p.agregarFormula(QStringLiteral("razonsocial"), sesion.razonSocialAgente);
+    // The file may keep more than one agent: the sheet is this one's.
+    p.seleccion.append({QStringLiteral("CUIT"), cuitAgente(sesion)});
+    return p;
+}
+
+PedidoInforme operadorPadron(const Sesion& sesion, const QString& opeCuit) {
+    PedidoInforme p = pedido(kOperadorPadron);
+    const QString ope = formatoCuit(soloDigitos(opeCuit));
+    p.agregarFormula(QStringLiteral("razonsocial"), sesion.razonSocialAgente);
+    p.agregarFormula(QStringLiteral("CUIT"), cuitAgente(sesion));
+    p.agregarFormula(QStringLiteral("Ope_CUIT"), ope);
+    p.seleccion.append({QStringLiteral("CUIT"), cuitAgente(sesion)});
+    p.seleccion.append({QStringLiteral("OPE_CUIT"), ope});
+    return p;
+}
+
+PedidoInforme operadorDeclarado(const Sesion& sesion, const QString& opeCuit) {
+    PedidoInforme p = pedido(kOperadorDeclarado);
+    const DeclaracionActual& dj = sesion.declaracion;
+    const QString ope = formatoCuit(soloDigitos(opeCuit));
+    p.agregarFormula(QStringLiteral("razonsocial"), sesion.razonSocialAgente);
+    p.agregarFormula(QStringLiteral("CUIT"), cuitAgente(sesion));
+    p.agregarFormula(QStringLiteral("DJ_TipoDJ"), QString::number(dj.tipo));
+    p.agregarFormula(QStringLiteral("DJ_NroRectif"), QString::number(dj.rectificativa));
+    p.agregarFormula(QStringLiteral("DJ_Anio"), QString::number(dj.anio));
+    p.agregarFormula(QStringLiteral("DJ_Periodo"), QString::number(dj.periodo));
+    p.agregarFormula(QStringLiteral("Ope_CUIT"), ope);
+    p.seleccion.append({QStringLiteral("CUIT"), cuitAgente(sesion)});
+    p.seleccion.append({QStringLiteral("Dj_TipoDJ"), dj.tipo});
+    p.seleccion.append({QStringLiteral("Dj_NroRectif"), dj.rectificativa});
+    p.seleccion.append({QStringLiteral("Dj_Anio"), dj.anio});
+    p.seleccion.append({QStringLiteral("Dj_Periodo"), dj.periodo});
+    p.seleccion.append({QStringLiteral("OPE_CUIT"), ope});
+    return p;
+}
+
+PedidoInforme detalleMulta(Sesion& sesion, const ClaveMulta& clave) {
+    PedidoInforme p = pedido(kDetalleMulta);
+    const QString cuit = soloDigitos(sesion.cuitAgente);
+    const DeclaracionActual& dj = clave.declaracion;
+    try {
+        // The fines table keeps the CUIT wider than the others: either form may be stored.
+        Sentencia multa(sesion.declaraciones,
+                        QStringLiteral("SELECT TipoMulta.descrip, m.nroRes, m.caract, m.tipoExp, m.nroExp, "
+                                       "m.\"añoExp\", m.alcance, m.doble, m.fechaPago, m.importe FROM liqMulta m "
+                                       "LEFT JOIN TipoMulta ON TipoMulta.codigo = m.Tipo "
+                                       "WHERE m.cuit IN (?, ?) AND m.DJ_Anio = ? AND m.DJ_Periodo = ? AND "
+                                       "m.DJ_TipoDJ = ? AND m.DJ_NroRectif = ? AND m.Tipo = ?"),
+                        {cuit, formatoCuit(cuit), dj.anio, dj.periodo, dj.tipo, dj.rectificativa, clave.tipo});
+        if (!multa.siguiente())
+            throw ErrorInforme(CodigoInforme::TablaInexistente, QStringLiteral("no hay tal multa"));
+        auto texto = [&multa](int i) { return multa.valor(i).isNull() ? QString() : multa.valor(i).toString(); };
+        auto numeroOGuion = [&](int i) {
+            bool ok = false;
+            texto(i).toLongLong(&ok);
+            return ok ? texto(i) : QStringLiteral(" - ");
+        };
+
+        Sentencia firmante(sesion.declaraciones,
+                           QStringLiteral("SELECT f.Fir_ApelliyNombre, f.Fir_Caracter, TipoDocume.descrip, "
+                                          "f.Fir_NroDocume FROM DatosFirmante f LEFT JOIN TipoDocume ON "
+                                          "TipoDocume.idTipoDoc = f.Fir_TipoDocume WHERE f.cuit = ?"),
+                           {cuit});
+        const bool hayFirmante = firmante.siguiente();
+        auto deFirmante = [&](int i) {
+            return hayFirmante && !firmante.valor(i).isNull() ? firmante.valor(i).toString() : QString();
+        };
+
+        p.agregarFormula(QStringLiteral("datDJ1"), QStringLiteral("C.U.I.T: ") + cuit);
+        p.agregarFormula(QStringLiteral("datDJ2"), QStringLiteral("Razón Social: ") + sesion.razonSocialAgente);
+        p.agregarFormula(QStringLiteral("datDJ8"), QStringLiteral("Nombre y apellido: ") + deFirmante(0));
+        p.agregarFormula(QStringLiteral("datDJ9"), QStringLiteral("En carácter de: ") + deFirmante(1));
+        p.agregarFormula(QStringLiteral("datDJ10"), QStringLiteral("Tipo de documento: ") + deFirmante(2));
+        p.agregarFormula(QStringLiteral("datDJ11"), QStringLiteral("Nro de documento: ") + deFirmante(3));
+        p.agregarFormula(QStringLiteral("datReg1"), QStringLiteral("Tipo de multa: ") + texto(0));
+        p.agregarFormula(QStringLiteral("datReg2"), QStringLiteral("Nro de resolución: ") + texto(1));
+        // A fine without file number keeps its character empty (or the column's default, 0).
+        if (texto(2).isEmpty() || texto(2) == QLatin1String("0"))
+            p.agregarFormula(QStringLiteral("datReg3"), QStringLiteral("Nro de expediente: "));
+        else
+            p.agregarFormula(QStringLiteral("datReg3"),
+                             QStringLiteral("Carácter : %1      Tipo: %2       Número: %3      Año: %4      "
+                                            "Alcance: %5     Doble: %6")
+                                 .arg(texto(2), numeroOGuion(3), texto(4), texto(5), numeroOGuion(6), texto(7)));
+        const QDate pago = QDate::fromString(texto(8).left(10), Qt::ISODate);
+        p.agregarFormula(QStringLiteral("datReg4"),
+                         QStringLiteral("Fecha de pago: ") + (pago.isValid() ? Regional::fecha(pago) : texto(8)));
+        p.agregarFormula(QStringLiteral("datReg5"),
+                         QStringLiteral("Importe: ") +
+                             Regional::formatear(multa.valor(9).toDouble(), QStringLiteral("###,###,###,##0.0")));
+    } catch (const ErrorBD& e) {
+        throw ErrorInforme(CodigoInforme::FalloBaseDeDatos, e.descripcion());
+    }
+    return p;
+}
+
+} // namespace Fichas

@@ -1,0 +1,40 @@
+#include "Impresion.h"
+
+#include "ErrorInforme.h"
+#include "forms/CursorEspera.h"
+#include "frmImpresion.h"
+
+namespace Impresion {
+
+int imprimirInforme(QWidget* padre, Sesion& sesion, const PedidoInforme& pedido, int destino,
+                    const QString& nombreArchivo) {
+    frmImpresion f(sesion, padre);
+    f.pedido = pedido;
+    f.destino = destino;
+    f.nombreArchivo = nombreArchivo;
+    return f.inicializar();
+}
+
+void imprimirHojaAgente(QWidget* padre, Sesion& sesion) { imprimirInforme(padre, sesion, Fichas::datosAgente(sesion)); }
+
+void imprimirHojaOperadorPadron(QWidget* padre, Sesion& sesion, const QString& opeCuit) {
+    imprimirInforme(padre, sesion, Fichas::operadorPadron(sesion, opeCuit));
+}
+
+void imprimirHojaOperadorDeclarado(QWidget* padre, Sesion& sesion, const QString& opeCuit) {
+    imprimirInforme(padre, sesion, Fichas::operadorDeclarado(sesion, opeCuit));
+}
+
+void imprimirDetalleMulta(QWidget* padre, Sesion& sesion, const Fichas::ClaveMulta& clave) {
+    PedidoInforme pedido;
+    try {
+        CursorEspera espera;
+        pedido = Fichas::detalleMulta(sesion, clave);
+    } catch (const ErrorInforme& e) {
+        frmImpresion::errores(e.codigo());
+        return;
+    }
+    imprimirInforme(padre, sesion, pedido);
+}
+
+} // namespace Impresion

@@ -1,0 +1,645 @@
+#include "Reporte.h"
+
+#include "ErrorInforme.h"
+#include "common/Regional.h"
+#include "common/Reloj.h"
+#include "db/ConexionBD.h"
+#include "db/ErrorBD.h"
+#include "db/Sentencia.h"
+#include "db/UtilesBD.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QTextTableFormat>
+
+namespace {
+
+QString cuitSql(const QString& columna) {
+    return QStringLiteral("substr(%1,1,2) || '-' || substr(%1,3,8) || '-' || substr(%1,11,1)").arg(columna);
+}
+
+// Sources of the engine's own besides the stored queries: what the sheets show and no stored
+// query holds. Every CUIT in them is written with dashes, as in the stored queries, so that the
+// caller's selection applies to them too.
+QString fuentePropia(const QString& nombre) {
+    if (nombre.compare(QLatin1String("Firmante_D"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("SELECT %1 AS CUIT, f.Fir_ApelliyNombre AS Fir_ApelliyNombre, f.Fir_Caracter AS "
+                              "Fir_Caracter, f.Fir_TipoDocume AS Fir_TipoDocume, TipoDocume.descrip AS "
+                              "Tdoc_Descripcion, f.Fir_NroDocume AS Fir_NroDocume, f.Fir_Email AS Fir_Email "
+                              "FROM DatosFirmante f LEFT JOIN TipoDocume ON TipoDocume.idTipoDoc = f.Fir_TipoDocume")
+            .arg(cuitSql(QStringLiteral("f.cuit")));
+    // An operator's own data, also when it still lacks a stall or an activity (the stored
+    // queries have no row for it then).
+    for (const bool declarado : {false, true}) {
+        const QString tabla = declarado ? QStringLiteral("DatosOperadores") : QStringLiteral("PadronOperadores");
+        if (nombre.compare(tabla + QStringLiteral("_D"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("SELECT %1 AS CUIT, %2 AS OPE_CUIT, %3o.Ope_RazonSocial AS Ope_RazonSocial, "
+                                  "o.Ope_TelPref AS Ope_TelPref, o.Ope_TelNro AS Ope_TelNro, o.Ope_Nro_ConvMult AS "
+                                  "Ope_Nro_ConvMult, o.Est_Codigo AS Est_Codigo, o.Fic_Codigo AS Fic_Codigo, "
+                                  "TipoDeEstado.Est_Descripcion AS Est_Descripcion, "
+                                  "TipoFiguraComercial.Fic_Descripcion AS Fic_Descripcion FROM %4 o "
+                                  "LEFT JOIN TipoDeEstado ON TipoDeEstado.Est_Codigo = o.Est_Codigo "
+                                  "LEFT JOIN TipoFiguraComercial ON TipoFiguraComercial.Fic_Codigo = o.Fic_Codigo")
+                .arg(cuitSql(QStringLiteral("o.Cuit")), cuitSql(QStringLiteral("o.Ope_Cuit")),
+                     declarado ? QStringLiteral("o.Dj_TipoDJ AS Dj_TipoDJ, o.Dj_NroRectif AS Dj_NroRectif, o.Dj_Anio "
+                                                "AS Dj_Anio, o.Dj_Periodo AS Dj_Periodo, ")
+                               : QString(),
+                     tabla);
+    }
+    if (nombre.compare(QLatin1String("Integrantes_D"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral(
+                   "SELECT %1 AS CUIT, %2 AS INT_CUIT, i.Int_Nombre AS Int_Nombre, i.Int_DNI AS Int_DNI, "
+                   "TipoDeCargo.Car_Descripcion AS Car_Descripcion, Sexo.Sex_Descripcion AS Sex_Descripcion, "
+                   "TipoDeEstadoCivil.Eci_Descripcion AS Eci_Descripcion, d.t_Calle AS t_Calle, d.n_Numero AS "
+                   "n_Numero, d.b_Sin_Numero AS b_Sin_Numero, d.t_Piso AS t_Piso, d.t_Depto AS t_Depto, "
+                   "d.n_CPostal AS n_CPostal, Localidad.T_Localidad AS T_Localidad, PPartidos.x_Partido AS "
+                   "X_Partido, Provincias.Provincia AS Provincia "
+                   "FROM Integrantes i "
+                   "LEFT JOIN TipoDeCargo ON TipoDeCargo.Car_Codigo = i.Car_Codigo "
+                   "LEFT JOIN Sexo ON Sexo.Sex_Codigo = i.Int_Sexo "
+                   "LEFT JOIN TipoDeEstadoCivil ON TipoDeEstadoCivil.Eci_Codigo = i.Eci_Codigo "
+                   "LEFT JOIN Domicilio d ON d.Cuit = i.Cuit AND d.Int_Cuit = i.Int_Cuit AND d.n_TipoDom = 3 "
+                   "LEFT JOIN Localidad ON Localidad.Id_Localidad = d.n_Localidad "
+                   "LEFT JOIN PPartidos ON PPartidos.c_Partido = d.n_Partido "
+                   "LEFT JOIN Provincias ON Provincias.Codigo = d.n_Provincia "
+                   "ORDER BY i.Int_Nombre, i.Int_Cuit")
+            .arg(cuitSql(QStringLiteral("i.Cuit")), cuitSql(QStringLiteral("i.Int_Cuit")));
+    return {};
+}
+
+QString comillas(const QString& identificador) {
+    QString q = identificador;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+// The rows of one source under its conditions, with its columns found without regard to case.
+struct Filas {
+    QHash<QString, int> indice; // lower-case name → column
+    std::vector<QVariantList> filas;
+
+    int columna(const QString& nombre) const { return indice.value(nombre.toLower(), -1); }
+};
+
+class Lectura {
+public:
+    Lectura(ConexionBD& db, const Plantilla& p, const PedidoInforme& pedido) : m_db(db), m_p(p), m_pedido(pedido) {}
+
+    const Filas& filas(const Plantilla::Seccion& s) {
+        const QString origen = s.origen.isEmpty() ? m_p.origen : s.origen;
+        QString desde = fuentePropia(origen);
+        if (!desde.isEmpty()) {
+            desde = u'(' + desde + u')';
+        } else {
+            for (const QChar c : origen)
+                if (!c.isLetterOrNumber() && c != u'_')
+                    throw ErrorInforme(CodigoInforme::TablaInexistente, origen);
+            desde = comillas(origen);
+        }
+        const QStringList columnas = columnasDe(desde, origen);
+        auto tiene = [&columnas](const QString& c) { return columnas.contains(c, Qt::CaseInsensitive); };
+
+        QStringList condiciones;
+        QVariantList valores;
+        const bool principal = origen.compare(m_p.origen, Qt::CaseInsensitive) == 0;
+        for (const PedidoInforme::Condicion& c : m_pedido.seleccion) {
+            if (tiene(c.columna)) {
+                condiciones << comillas(c.columna) + QStringLiteral(" = ?");
+                valores << c.valor;
+            } else if (principal) {
+                throw ErrorInforme(CodigoInforme::FormulaMalEscrita,
+                                   QStringLiteral("%1 no tiene la columna %2").arg(origen, c.columna));
+            }
+        }
+        QString sql = QStringLiteral("SELECT * FROM ") + desde + QStringLiteral(" AS o");
+        if (!condiciones.isEmpty())
+            sql += QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
+
+        QString clave = sql;
+        for (const QVariant& v : valores)
+            clave += u'\x1f' + v.toString();
+        auto hecho = m_cache.find(clave);
+        if (hecho == m_cache.end())
+            hecho = m_cache.emplace(clave, leer(sql, valores)).first;
+        if (s.donde.isEmpty())
+            return hecho->second;
+        // Sections of one source differ only in their fixed conditions: the source is read once
+        // and each section keeps its rows.
+        Filas f;
+        f.indice = hecho->second.indice;
+        std::vector<std::pair<int, QString>> donde;
+        for (const Plantilla::Condicion& c : s.donde) {
+            const int i = f.columna(c.columna);
+            if (i < 0)
+                throw ErrorInforme(
+                    CodigoInforme::ArchivoIncorrecto,
+                    QStringLiteral("línea %1: %2 no tiene la columna %3").arg(s.numero).arg(origen, c.columna));
+            donde.emplace_back(i, c.valor);
+        }
+        for (const QVariantList& fila : hecho->second.filas)
+            if (std::all_of(donde.begin(), donde.end(),
+                            [&fila](const auto& d) { return fila.at(d.first).toString() == d.second; }))
+                f.filas.push_back(fila);
+        m_filtradas.push_back(std::make_unique<Filas>(std::move(f)));
+        return *m_filtradas.back();
+    }
+
+private:
+    Filas leer(const QString& sql, const QVariantList& valores) {
+        Filas f;
+        try {
+            Sentencia st(m_db, sql, valores);
+            for (int i = 0; i < st.columnas(); ++i)
+                f.indice.insert(st.nombre(i).toLower(), i);
+            while (st.siguiente()) {
+                QVariantList fila;
+                fila.reserve(st.columnas());
+                for (int i = 0; i < st.columnas(); ++i)
+                    fila << st.valor(i);
+                f.filas.push_back(std::move(fila));
+            }
+        } catch (const ErrorBD& e) {
+            throw ErrorInforme(CodigoInforme::FalloBaseDeDatos, e.descripcion());
+        }
+        return f;
+    }
+
+    QStringList columnasDe(const QString& desde, const QString& origen) {
+        auto it = m_columnas.find(desde);
+        if (it != m_columnas.end())
+            return it->second;
+        QStringList columnas;
+        try {
+            Sentencia st(m_db, QStringLiteral("SELECT * FROM ") + desde + QStringLiteral(" AS o LIMIT 0"));
+            for (int i = 0; i < st.columnas(); ++i)
+                columnas << st.nombre(i);
+        } catch (const ErrorBD& e) {
+            throw ErrorInforme(e.numero() == CodigoError::TablaNoEncontrada ? CodigoInforme::TablaInexistente
+                                                                            : CodigoInforme::FalloBaseDeDatos,
+                               QStringLiteral("%1: %2").arg(origen, e.descripcion()));
+        }
+        m_columnas.emplace(desde, columnas);
+        return columnas;
+    }
+
+    ConexionBD& m_db;
+    const Plantilla& m_p;
+    const PedidoInforme& m_pedido;
+    std::map<QString, Filas> m_cache;
+    std::vector<std::unique_ptr<Filas>> m_filtradas;
+    std::map<QString, QStringList> m_columnas;
+};
+
+QString textoDe(const QVariant& v, const QString& formato) {
+    if (v.isNull())
+        return {};
+    QString t;
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        t = d == static_cast<double>(static_cast<qint64>(d)) ? QString::number(static_cast<qint64>(d))
+                                                             : Regional::formatear(d, QStringLiteral("#,##0.00"));
+    } else if (v.typeId() == QMetaType::QDate) {
+        t = Regional::fecha(v.toDate());
+    } else if (v.typeId() == QMetaType::QDateTime) {
+        t = Regional::fecha(v.toDateTime().date());
+    } else {
+        t = v.toString();
+    }
+    if (formato == QLatin1String("fecha")) {
+        const QDate dia = QDate::fromString(t.left(10), Qt::ISODate);
+        return dia.isValid() ? Regional::fecha(dia) : t;
+    }
+    if (formato == QLatin1String("sino"))
+        return t == QLatin1String("0") || t.isEmpty() ? QStringLiteral("No") : QStringLiteral("Sí");
+    if (formato == QLatin1String("nocero"))
+        return t.trimmed() == QLatin1String("0") ? QString() : t;
+    if (formato == QLatin1String("cuit"))
+        return formatoCuit(t);
+    return t;
+}
+
+class Relleno {
+public:
+    Relleno(const QHash<QString, QString>& formulas) : m_formulas(formulas) {}
+
+    // The text with its pieces filled from the row (none for a section without rows).
+    QString llenar(const QString& texto, const Filas* filas, const QVariantList* fila, int numero) const {
+        QString r;
+        for (const Pieza& p : piezasDe(texto)) {
+            switch (p.tipo) {
+            case Pieza::Tipo::Constante:
+                r += p.texto;
+                break;
+            case Pieza::Tipo::Formula:
+                r += m_formulas.value(p.texto.toLower());
+                break;
+            case Pieza::Tipo::Columna: {
+                const int i = filas ? filas->columna(p.texto) : -1;
+                if (i < 0)
+                    throw ErrorInforme(CodigoInforme::ArchivoIncorrecto,
+                                       QStringLiteral("línea %1: no hay columna %2").arg(numero).arg(p.texto));
+                if (fila)
+                    r += textoDe(fila->at(i), p.formato);
+                break;
+            }
+            }
+        }
+        // A stored value may hold a line break or a tab; the form shows it on one line.
+        for (QChar& ch : r)
+            if (ch == u'\n' || ch == u'\r' || ch == u'\t')
+                ch = u' ';
+        return r.trimmed();
+    }
+
+private:
+    const QHash<QString, QString>& m_formulas;
+};
+
+// One row per distinct value of the named columns, the first one met.
+std::vector<const QVariantList*> distintas(const Filas& f, const QStringList& columnas, int numero) {
+    std::vector<int> indices;
+    for (const QString& c : columnas) {
+        const int i = f.columna(c);
+        if (i < 0)
+            throw ErrorInforme(CodigoInforme::ArchivoIncorrecto,
+                               QStringLiteral("línea %1: no hay columna %2").arg(numero).arg(c));
+        indices.push_back(i);
+    }
+    std::vector<const QVariantList*> r;
+    QSet<QString> vistas;
+    for (const QVariantList& fila : f.filas) {
+        if (!indices.empty()) {
+            QString clave;
+            for (int i : indices)
+                clave += fila.at(i).toString() + u'\x1f';
+            if (vistas.contains(clave))
+                continue;
+            vistas.insert(clave);
+        }
+        r.push_back(&fila);
+    }
+    return r;
+}
+
+} // namespace
+
+Reporte Reporte::preparar(const PedidoInforme& pedido, ConexionBD& db) {
+    const Plantilla p = Plantilla::leer(pedido.reporte);
+
+    QHash<QString, QString> formulas;
+    for (auto it = p.formulas.cbegin(); it != p.formulas.cend(); ++it)
+        formulas.insert(it.key().toLower(), it.value());
+    for (const Formula& f : pedido.formulas) {
+        if (p.nombreFormula(f.nombre).isEmpty())
+            throw ErrorInforme(CodigoInforme::FormulaDesconocida, f.nombre);
+        formulas.insert(f.nombre.toLower(), f.valor);
+    }
+
+    Reporte inf;
+    inf.m_titulo = pedido.titulo.isEmpty() ? p.titulo : pedido.titulo;
+    inf.m_tituloInforme = p.titulo;
+    inf.m_subtitulo = p.subtitulo;
+    inf.m_encabezamiento = p.encabezamiento;
+    inf.m_apaisada = p.apaisada;
+    inf.m_impreso = Reloj::ahora();
+
+    Lectura lectura(db, p, pedido);
+    const Relleno relleno(formulas);
+    for (const Plantilla::Seccion& s : p.secciones) {
+        Bloque b;
+        b.tipo = s.tipo;
+        b.titulo = s.titulo;
+        b.pares = s.pares;
+        b.vacio = s.vacio;
+        const Filas* filas = nullptr;
+        std::vector<const QVariantList*> elegidas;
+        if (Plantilla::leeFilas(s) || s.tipo == Plantilla::Tipo::Tabla) {
+            filas = &lectura.filas(s);
+            elegidas = distintas(*filas, s.distinto, s.numero);
+        }
+        const QVariantList* primera = elegidas.empty() ? nullptr : elegidas.front();
+        switch (s.tipo) {
+        case Plantilla::Tipo::Encabezado:
+        case Plantilla::Tipo::Datos:
+            for (const Plantilla::Linea& l : s.lineas) {
+                const QString valor = relleno.llenar(l.texto, filas, primera, l.numero);
+                if (l.etiqueta.isEmpty())
+                    b.lineas << valor;
+                else
+                    b.campos.append({l.etiqueta, valor});
+            }
+            break;
+        case Plantilla::Tipo::Tabla:
+            for (const Plantilla::Linea& l : s.lineas) {
+                b.encabezados << l.etiqueta;
+                b.anchos << l.ancho;
+                relleno.llenar(l.texto, filas, nullptr, l.numero); // a wrong column fails even without rows
+            }
+            for (const QVariantList* fila : elegidas) {
+                QStringList celdas;
+                for (const Plantilla::Linea& l : s.lineas)
+                    celdas << relleno.llenar(l.texto, filas, fila, l.numero);
+                b.filas.append(celdas);
+            }
+            break;
+        case Plantilla::Tipo::Texto:
+        case Plantilla::Tipo::Firma:
+            for (const Plantilla::Linea& l : s.lineas)
+                b.lineas << relleno.llenar(l.texto, filas, primera, l.numero);
+            break;
+        }
+        inf.m_bloques.append(b);
+    }
+    return inf;
+}
+
+QStringList Reporte::textos() const {
+    QStringList t{m_encabezamiento, m_tituloInforme, m_subtitulo};
+    for (const Bloque& b : m_bloques) {
+        t << b.titulo;
+        for (const auto& [etiqueta, valor] : b.campos)
+            t << etiqueta << valor;
+        t << b.encabezados;
+        for (const QStringList& f : b.filas)
+            t << f;
+        t << b.lineas;
+    }
+    t.removeAll(QString());
+    return t;
+}
+
+namespace {
+
+QFont fuente(qreal puntos, bool negrita = false) {
+    // A font every installation has (fonts-dejavu-core), so that pages look the same everywhere.
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSizeF(puntos);
+    f.setBold(negrita);
+    f.setStyleHint(QFont::SansSerif);
+    return f;
+}
+
+const QColor kGrisTitulo(0xd9, 0xd9, 0xd9);
+const QColor kGrisEtiqueta(0xf0, 0xf0, 0xf0);
+const QColor kBorde(0x70, 0x70, 0x70);
+
+const QTextCharFormat& letra(qreal puntos, bool negrita = false, bool cursiva = false) {
+    // A handful of formats serve every page: built once, each text only refers to one.
+    static std::map<std::tuple<qreal, bool, bool>, QTextCharFormat> hechas;
+    auto [it, nueva] = hechas.try_emplace({puntos, negrita, cursiva});
+    if (nueva) {
+        it->second.setFont(fuente(puntos, negrita));
+        it->second.setFontItalic(cursiva);
+    }
+    return it->second;
+}
+
+QTextTableFormat formatoTabla(const QList<int>& anchos, bool bordes) {
+    QTextTableFormat f;
+    f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    f.setCellSpacing(0);
+    f.setCellPadding(bordes ? 2 : 1);
+    f.setBorder(bordes ? 1 : 0);
+    f.setBorderStyle(bordes ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None);
+    f.setBorderBrush(kBorde);
+    f.setBorderCollapse(true);
+    QList<QTextLength> columnas;
+    for (int a : anchos)
+        columnas << QTextLength(QTextLength::PercentageLength, a);
+    f.setColumnWidthConstraints(columnas);
+    return f;
+}
+
+void escribirCelda(QTextTable* t, int fila, int col, const QString& texto, const QTextCharFormat& f,
+                   const QColor& fondo = {}, Qt::Alignment alineacion = Qt::AlignLeft) {
+    QTextTableCell celda = t->cellAt(fila, col);
+    if (fondo.isValid()) {
+        QTextTableCellFormat cf = celda.format().toTableCellFormat();
+        cf.setBackground(fondo);
+        celda.setFormat(cf);
+    }
+    QTextCursor c = celda.firstCursorPosition();
+    QTextBlockFormat bf = c.blockFormat();
+    bf.setAlignment(alineacion);
+    c.setBlockFormat(bf);
+    c.insertText(texto, f);
+}
+
+void parrafo(QTextCursor& c, const QString& texto, const QTextCharFormat& f, Qt::Alignment alineacion,
+             qreal espacioAntes = 0, qreal espacioDespues = 0) {
+    QTextBlockFormat bf;
+    bf.setAlignment(alineacion);
+    bf.setTopMargin(espacioAntes);
+    bf.setBottomMargin(espacioDespues);
+    c.insertBlock(bf, f);
+    c.insertText(texto, f);
+}
+
+void barraTitulo(QTextCursor& c, const QString& titulo) {
+    QTextTable* t = c.insertTable(1, 1, formatoTabla({100}, true));
+    escribirCelda(t, 0, 0, titulo.toUpper(), letra(8.5, true), kGrisTitulo);
+    c.movePosition(QTextCursor::End);
+}
+
+void campos(QTextCursor& c, const QList<QPair<QString, QString>>& lista, int pares) {
+    if (lista.isEmpty())
+        return;
+    QList<int> anchos;
+    const int par = 100 / pares;
+    for (int i = 0; i < pares; ++i)
+        anchos << par * 2 / 5 << par - par * 2 / 5;
+    const int filas = static_cast<int>((lista.size() + pares - 1) / pares);
+    QTextTable* t = c.insertTable(filas, pares * 2, formatoTabla(anchos, true));
+    for (int i = 0; i < lista.size(); ++i) {
+        const int fila = i / pares;
+        const int col = (i % pares) * 2;
+        escribirCelda(t, fila, col, lista[i].first, letra(8, true), kGrisEtiqueta);
+        escribirCelda(t, fila, col + 1, lista[i].second, letra(9));
+    }
+    for (int i = static_cast<int>(lista.size()); i < filas * pares; ++i)
+        escribirCelda(t, i / pares, (i % pares) * 2, QString(), letra(8), kGrisEtiqueta);
+    c.movePosition(QTextCursor::End);
+}
+
+void lineas(QTextCursor& c, const QStringList& lista) {
+    if (lista.isEmpty())
+        return;
+    QTextTable* t = c.insertTable(static_cast<int>(lista.size()), 1, formatoTabla({100}, true));
+    for (int i = 0; i < lista.size(); ++i)
+        escribirCelda(t, i, 0, lista[i], letra(9));
+    c.movePosition(QTextCursor::End);
+}
+
+void tabla(QTextCursor& c, const Reporte::Bloque& b) {
+    const int columnas = static_cast<int>(b.encabezados.size());
+    const int filas = 1 + std::max<int>(1, static_cast<int>(b.filas.size()));
+    QTextTableFormat f = formatoTabla(b.anchos, true);
+    f.setHeaderRowCount(1); // the headings come back at the top of every page the table reaches
+    QTextTable* t = c.insertTable(filas, columnas, f);
+    for (int i = 0; i < columnas; ++i)
+        escribirCelda(t, 0, i, b.encabezados[i], letra(8, true), kGrisEtiqueta);
+    if (b.filas.isEmpty()) {
+        t->mergeCells(1, 0, 1, columnas);
+        escribirCelda(t, 1, 0, b.vacio.isEmpty() ? QStringLiteral("Sin datos.") : b.vacio, letra(8.5, false, true));
+    }
+    for (int r = 0; r < b.filas.size(); ++r)
+        for (int i = 0; i < columnas; ++i)
+            escribirCelda(t, r + 1, i, b.filas[r].value(i), letra(9));
+    c.movePosition(QTextCursor::End);
+}
+
+void firmas(QTextCursor& c, const QStringList& lineas) {
+    if (lineas.isEmpty())
+        return;
+    QList<int> anchos;
+    for (int i = 0; i < lineas.size(); ++i)
+        anchos << static_cast<int>(100 / lineas.size());
+    QTextTableFormat f = formatoTabla(anchos, false);
+    f.setTopMargin(40);
+    f.setCellPadding(8);
+    QTextTable* t = c.insertTable(1, static_cast<int>(lineas.size()), f);
+    for (int i = 0; i < lineas.size(); ++i) {
+        QTextCursor k = t->cellAt(0, i).firstCursorPosition();
+        QTextBlockFormat bf;
+        bf.setAlignment(Qt::AlignHCenter);
+        k.setBlockFormat(bf);
+        k.insertText(QStringLiteral("________________________________"), letra(9));
+        k.insertBlock(bf);
+        k.insertText(lineas[i], letra(8));
+    }
+    c.movePosition(QTextCursor::End);
+}
+
+} // namespace
+
+int Reporte::pintar(QPagedPaintDevice* d) const {
+    if (!QCoreApplication::instance() || !QCoreApplication::instance()->inherits("QGuiApplication"))
+        throw ErrorInforme(20501, QStringLiteral("pintar necesita una aplicación gráfica"));
+    d->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), m_apaisada ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                 QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter));
+    QPainter p;
+    if (!p.begin(d))
+        throw ErrorInforme(CodigoInforme::FalloArchivoSalida, QStringLiteral("no se pudo empezar a pintar"));
+    const qreal mm = d->logicalDpiY() / 25.4;
+    const qreal ancho = d->width();
+    const qreal cabecera = 8 * mm;
+    const qreal pie = 9 * mm;
+    const qreal alto = d->height() - cabecera - pie;
+
+    QTextDocument doc;
+    doc.setDefaultFont(fuente(9));
+    doc.setDocumentMargin(0);
+
+    QTextCursor c(&doc);
+    c.setBlockFormat([] {
+        QTextBlockFormat bf;
+        bf.setAlignment(Qt::AlignHCenter);
+        return bf;
+    }());
+    c.insertText(m_encabezamiento.toUpper(), letra(8, true));
+    parrafo(c, m_tituloInforme.toUpper(), letra(14, true), Qt::AlignHCenter, 4);
+    if (!m_subtitulo.isEmpty())
+        parrafo(c, m_subtitulo, letra(10), Qt::AlignHCenter, 2);
+    for (const Bloque& b : m_bloques) {
+        parrafo(c, QString(), letra(5), Qt::AlignLeft, 6);
+        switch (b.tipo) {
+        case Plantilla::Tipo::Encabezado:
+            campos(c, b.campos, b.pares);
+            break;
+        case Plantilla::Tipo::Datos:
+            barraTitulo(c, b.titulo);
+            campos(c, b.campos, b.pares);
+            lineas(c, b.lineas);
+            break;
+        case Plantilla::Tipo::Tabla:
+            barraTitulo(c, b.titulo);
+            tabla(c, b);
+            break;
+        case Plantilla::Tipo::Texto:
+            for (const QString& l : b.lineas)
+                parrafo(c, l, letra(9), Qt::AlignJustify, 2);
+            break;
+        case Plantilla::Tipo::Firma:
+            firmas(c, b.lineas);
+            break;
+        }
+    }
+
+    // Laid out once, when all is written: a page size set before would lay out every table
+    // again at each cell written.
+    doc.documentLayout()->setPaintDevice(d);
+    doc.setPageSize(QSizeF(ancho, alto));
+    const int paginas = doc.pageCount();
+    const QString impreso =
+        QStringLiteral("Fecha de impresión: %1 %2")
+            .arg(Regional::fecha(m_impreso.date()), m_impreso.time().toString(QStringLiteral("HH:mm")));
+    QPen linea(kBorde);
+    linea.setWidthF(0.25 * mm);
+    for (int i = 0; i < paginas; ++i) {
+        if (i > 0)
+            d->newPage();
+        p.setPen(Qt::black);
+        p.setFont(fuente(7.5));
+        const QRectF arriba(0, 0, ancho, cabecera - 2 * mm);
+        p.drawText(arriba, Qt::AlignLeft | Qt::AlignBottom, m_tituloInforme);
+        p.drawText(arriba, Qt::AlignRight | Qt::AlignBottom, m_encabezamiento);
+        p.setPen(linea);
+        p.drawLine(QPointF(0, cabecera - 1.2 * mm), QPointF(ancho, cabecera - 1.2 * mm));
+
+        p.save();
+        p.translate(0, cabecera - i * alto);
+        const QRectF visible(0, i * alto, ancho, alto);
+        p.setClipRect(visible);
+        QAbstractTextDocumentLayout::PaintContext contexto;
+        contexto.clip = visible;
+        contexto.palette.setColor(QPalette::Text, Qt::black);
+        doc.documentLayout()->draw(&p, contexto);
+        p.restore();
+
+        const qreal base = cabecera + alto;
+        p.setPen(linea);
+        p.drawLine(QPointF(0, base + 2 * mm), QPointF(ancho, base + 2 * mm));
+        p.setPen(Qt::black);
+        p.setFont(fuente(7.5));
+        const QRectF abajo(0, base + 3 * mm, ancho, pie - 3 * mm);
+        p.drawText(abajo, Qt::AlignLeft | Qt::AlignTop, impreso);
+        p.drawText(abajo, Qt::AlignRight | Qt::AlignTop, QStringLiteral("Página %1 de %2").arg(i + 1).arg(paginas));
+    }
+    p.end();
+    return paginas;
+}
+
+int Reporte::escribirPdf(QIODevice* destino) const {
+    QPdfWriter pdf(destino);
+    pdf.setResolution(300);
+    pdf.setTitle(m_tituloInforme);
+    pdf.setCreator(QStringLiteral("Tolvanes"));
+    return pintar(&pdf);
+}
+
+int Reporte::escribirPdf(const QString& ruta, bool reemplazar) const {
+    if (!reemplazar && QFileInfo::exists(ruta))
+        throw ErrorInforme(CodigoInforme::ArchivoSalidaExiste, ruta);
+    // Written beside and renamed at the end: a failed write never leaves half a file.
+    QSaveFile archivo(ruta);
+    if (!archivo.open(QIODevice::WriteOnly))
+        throw ErrorInforme(CodigoInforme::FalloArchivoSalida,
+                           QStringLiteral("%1: %2").arg(ruta, archivo.errorString()));
+    const int paginas = escribirPdf(&archivo);
+    const bool lleno = archivo.error() == QFileDevice::ResourceError;
+    if (lleno || !archivo.commit())
+        throw ErrorInforme(lleno || archivo.error() == QFileDevice::ResourceError ? CodigoInforme::DiscoLleno
+                                                                                  : CodigoInforme::FalloArchivoSalida,
+                           QStringLiteral("%1: %2").arg(ruta, archivo.errorString()));
+    return paginas;
+}

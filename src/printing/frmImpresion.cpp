@@ -1,0 +1,237 @@
+#include "frmImpresion.h"
+
+#include "ErrorInforme.h"
+#include "db/Sesion.h"
+#include "forms/CursorEspera.h"
+#include "forms/Mensajes.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+std::unique_ptr<frmImpresion::Impresoras>& impresoras() {
+    static std::unique_ptr<frmImpresion::Impresoras> actuales = std::make_unique<frmImpresion::Impresoras>();
+    return actuales;
+}
+
+} // namespace
+
+bool frmImpresion::Impresoras::hayImpresora() { return !QPrinterInfo::availablePrinters().isEmpty(); }
+
+bool frmImpresion::Impresoras::elegir(QPrinter& impresora, QWidget* padre) {
+    QPrintDialog dialogo(&impresora, padre);
+    return dialogo.exec() == QDialog::Accepted;
+}
+
+void frmImpresion::instalar(std::unique_ptr<Impresoras> nuevas) {
+    impresoras() = nuevas ? std::move(nuevas) : std::make_unique<Impresoras>();
+}
+
+frmImpresion::frmImpresion(Sesion& sesion, QWidget* padre)
+    : QDialog(padre), m_sesion(sesion), m_impresoraVista(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    setObjectName(QStringLiteral("frmImpresion"));
+    setWindowTitle(QStringLiteral("Impresión"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    m_vista = new QPrintPreviewWidget(m_impresoraVista.get(), this);
+    m_vista->setObjectName(QStringLiteral("vistaPrevia"));
+    m_vista->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    connect(m_vista, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* impresora) {
+        if (!m_reporte)
+            return;
+        try {
+            m_reporte->pintar(impresora);
+        } catch (const ErrorInforme& e) {
+            errores(e.codigo());
+        }
+    });
+    connect(m_vista, &QPrintPreviewWidget::previewChanged, this, &frmImpresion::mostrarPagina);
+
+    auto* barra = new QToolBar(this);
+    barra->setObjectName(QStringLiteral("barraVista"));
+    barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto accion = [this, barra](const char* nombre, const QString& texto, const QKeySequence& tecla, auto hacer) {
+        QAction* a = barra->addAction(texto);
+        a->setObjectName(QLatin1String(nombre));
+        if (!tecla.isEmpty())
+            a->setShortcut(tecla);
+        connect(a, &QAction::triggered, this, hacer);
+        return a;
+    };
+    accion("accPrimera", QStringLiteral("|◀ Primera"), QKeySequence(Qt::Key_Home), [this] {
+        m_vista->setCurrentPage(1);
+        mostrarPagina();
+    });
+    accion("accAnterior", QStringLiteral("◀ Anterior"), QKeySequence(Qt::Key_PageUp), [this] {
+        m_vista->setCurrentPage(m_vista->currentPage() - 1);
+        mostrarPagina();
+    });
+    m_lblPagina = new QLabel(this);
+    m_lblPagina->setObjectName(QStringLiteral("lblPagina"));
+    m_lblPagina->setContentsMargins(8, 0, 8, 0);
+    barra->addWidget(m_lblPagina);
+    accion("accSiguiente", QStringLiteral("Siguiente ▶"), QKeySequence(Qt::Key_PageDown), [this] {
+        m_vista->setCurrentPage(m_vista->currentPage() + 1);
+        mostrarPagina();
+    });
+    accion("accUltima", QStringLiteral("Última ▶|"), QKeySequence(Qt::Key_End), [this] {
+        m_vista->setCurrentPage(m_vista->pageCount());
+        mostrarPagina();
+    });
+    barra->addSeparator();
+    accion("accAlejar", QStringLiteral("Alejar −"), QKeySequence::ZoomOut, [this] { m_vista->zoomOut(); });
+    accion("accAcercar", QStringLiteral("Acercar +"), QKeySequence::ZoomIn, [this] { m_vista->zoomIn(); });
+    accion("accAncho", QStringLiteral("Ajustar al ancho"), QKeySequence(),
+           [this] { m_vista->setZoomMode(QPrintPreviewWidget::FitToWidth); });
+    accion("accPagina", QStringLiteral("Página entera"), QKeySequence(),
+           [this] { m_vista->setZoomMode(QPrintPreviewWidget::FitInView); });
+    barra->addSeparator();
+    accion("accGuardarPdf", QStringLiteral("Guardar como PDF…"), QKeySequence::Save, [this] { guardarPdf(); });
+
+    m_cmdImprimir0 = new QPushButton(QStringLiteral("Im&primir"), this);
+    m_cmdImprimir0->setObjectName(QStringLiteral("cmdImprimir_0"));
+    m_cmdImprimir1 = new QPushButton(QStringLiteral("&Salir"), this);
+    m_cmdImprimir1->setObjectName(QStringLiteral("cmdImprimir_1"));
+    connect(m_cmdImprimir0, &QPushButton::clicked, this, [this] { cmdImprimir_Click(0); });
+    connect(m_cmdImprimir1, &QPushButton::clicked, this, [this] { cmdImprimir_Click(1); });
+    m_cmdImprimir0->setAutoDefault(false);
+    m_cmdImprimir1->setAutoDefault(false);
+
+    auto* botones = new QHBoxLayout;
+    botones->setSpacing(0);
+    botones->addWidget(m_cmdImprimir0, 1);
+    botones->addWidget(m_cmdImprimir1, 1);
+    auto* todo = new QVBoxLayout(this);
+    todo->setContentsMargins(0, 0, 0, 0);
+    todo->setSpacing(0);
+    todo->addWidget(barra);
+    todo->addWidget(m_vista, 1);
+    todo->addLayout(botones);
+    resize(900, 700);
+}
+
+frmImpresion::~frmImpresion() = default;
+
+void frmImpresion::errores(int codigo) {
+    const QString mensaje = ErrorInforme::mensajeDe(codigo);
+    if (!mensaje.isEmpty())
+        Mensajes::MostrarError(mensaje);
+}
+
+bool frmImpresion::cargar() {
+    if (!pedido.titulo.isEmpty())
+        setWindowTitle(pedido.titulo);
+    try {
+        CursorEspera espera;
+        m_reporte = Reporte::preparar(pedido, m_sesion.declaraciones);
+    } catch (const ErrorInforme& e) {
+        m_reporte.reset();
+        m_error = e.codigo();
+        m_cmdImprimir0->setEnabled(false);
+        errores(e.codigo());
+        return false;
+    }
+    m_cmdImprimir0->setEnabled(true);
+    m_vista->updatePreview();
+    return true;
+}
+
+int frmImpresion::inicializar() {
+    if (destino != Ventana && destino != Impresora && destino != Archivo) {
+        errores(CodigoInforme::DestinoInvalido);
+        return CodigoInforme::DestinoInvalido;
+    }
+    if (!cargar())
+        return m_error;
+    if (destino == Impresora)
+        return imprimirEnImpresora(false);
+    if (destino == Archivo) {
+        try {
+            CursorEspera espera;
+            m_reporte->escribirPdf(nombreArchivo);
+        } catch (const ErrorInforme& e) {
+            errores(e.codigo());
+            return e.codigo();
+        }
+        return 0;
+    }
+    setWindowState(windowState() | Qt::WindowMaximized);
+    exec();
+    return 0;
+}
+
+int frmImpresion::imprimirEnImpresora(bool conDialogo) {
+    if (!m_reporte)
+        return CodigoInforme::InformeInexistente;
+    if (m_imprimiendo) {
+        errores(CodigoInforme::TrabajoIniciado);
+        return CodigoInforme::TrabajoIniciado;
+    }
+    if (!impresoras()->hayImpresora()) {
+        errores(CodigoInforme::SinImpresora);
+        return CodigoInforme::SinImpresora;
+    }
+    QPrinter impresora(QPrinter::HighResolution);
+    impresora.setDocName(m_reporte->titulo());
+    if (conDialogo && !impresoras()->elegir(impresora, this))
+        return 0;
+    m_imprimiendo = true;
+    try {
+        CursorEspera espera;
+        m_reporte->pintar(&impresora);
+    } catch (const ErrorInforme& e) {
+        m_imprimiendo = false;
+        errores(e.codigo());
+        return e.codigo();
+    }
+    m_imprimiendo = false;
+    Mensajes::MostrarAviso(QStringLiteral("La impresión finalizó correctamente."));
+    return 0;
+}
+
+void frmImpresion::cmdImprimir_Click(int indice) {
+    if (indice == 0)
+        imprimirEnImpresora(true);
+    else
+        reject();
+}
+
+void frmImpresion::guardarPdf() {
+    if (!m_reporte)
+        return;
+    QString ruta = Mensajes::elegirArchivoGuardar(QStringLiteral("Guardar como PDF"), QDir::homePath(),
+                                                  QStringLiteral("Documentos PDF (*.pdf)"), this);
+    if (ruta.isEmpty())
+        return;
+    // The chooser has asked before replacing the file it shows; a name it completed has not.
+    bool reemplazar = QFileInfo::exists(ruta);
+    if (QFileInfo(ruta).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0) {
+        ruta += QStringLiteral(".pdf");
+        reemplazar = false;
+    }
+    try {
+        CursorEspera espera;
+        m_reporte->escribirPdf(ruta, reemplazar);
+    } catch (const ErrorInforme& e) {
+        errores(e.codigo());
+        return;
+    }
+    Mensajes::MostrarAviso(QStringLiteral("Se guardó el documento en %1.").arg(QDir::toNativeSeparators(ruta)));
+}
+
+void frmImpresion::mostrarPagina() {
+    m_lblPagina->setText(
+        QStringLiteral("Página %1 de %2").arg(m_vista->currentPage()).arg(std::max(1, m_vista->pageCount())));
+}

@@ -1,0 +1,104 @@
+#include "apoyo/DeclaracionDatos.h"
+#include "apoyo/Entorno.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace DeclaracionDatos;
+
+namespace {
+
+class CliInforme : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Sesion sesion;
+        entorno.iniciar(sesion);
+        cargar(sesion, QStringLiteral("agente"));
+        cargar(sesion, QStringLiteral("completa"), enero2024());
+        sesion.cerrarTodo();
+    }
+
+    QString pdf(const char* nombre) const { return entorno.ruta(QLatin1String(nombre)); }
+
+    static QString texto(const QString& archivo) {
+        QByteArray salida;
+        EXPECT_EQ(ejecutar(QStringLiteral("pdftotext"), {archivo, QStringLiteral("-")}, &salida), 0);
+        return QString::fromUtf8(salida).simplified();
+    }
+
+    Entorno entorno;
+};
+
+const QStringList kDeclaracion{QStringLiteral("--anio"), QStringLiteral("2024"),   QStringLiteral("--periodo"),
+                               QStringLiteral("1"),      QStringLiteral("--tipo"), QStringLiteral("1")};
+
+} // namespace
+
+TEST_F(CliInforme, EachSheetIsWrittenAsAPdf) {
+    struct Caso {
+        QStringList argumentos;
+        QString archivo;
+        QString contiene;
+    };
+    const QList<Caso> casos{
+        {{QStringLiteral("agente")}, pdf("agente.pdf"), QStringLiteral("Calle Ñandú")},
+        {{QStringLiteral("padron"), QStringLiteral("--operador"), QStringLiteral("20-11122233-3")},
+         pdf("padron.pdf"),
+         QStringLiteral("Puesto 2 <esquina>")},
+        {QStringList{QStringLiteral("operador"), QStringLiteral("--operador"), QStringLiteral("20222333444")} +
+             kDeclaracion,
+         pdf("operador.pdf"), QStringLiteral("Frutas del Norte S.R.L.")}};
+    for (const Caso& c : casos) {
+        const Entorno::Corrida r = entorno.correrCli(
+            QStringList{QStringLiteral("informe")} + c.argumentos +
+            QStringList{QStringLiteral("--cuit"), Entorno::kCuit, QStringLiteral("--pdf"), c.archivo});
+        ASSERT_EQ(r.codigo, 0) << r.todo().toStdString();
+        EXPECT_TRUE(r.salida.startsWith(c.archivo)) << r.salida.toStdString();
+        EXPECT_TRUE(texto(c.archivo).contains(c.contiene)) << c.archivo.toStdString();
+    }
+}
+
+TEST_F(CliInforme, RefusalsAndEngineErrorsSayWhyWithTheirExitCode) {
+    QFile(pdf("existe.pdf")).open(QIODevice::WriteOnly);
+    QFile::remove(entorno.ruta(QStringLiteral("padoperd.rpt")));
+    struct Caso {
+        const char* que;
+        QStringList argumentos;
+        int codigo;
+        QString error;
+    };
+    const QString cuit = Entorno::kCuit;
+    const QList<Caso> casos{
+        {"existing output file",
+         {QStringLiteral("agente"), QStringLiteral("--cuit"), cuit, QStringLiteral("--pdf"), pdf("existe.pdf")},
+         1,
+         QStringLiteral("El nombre especificado para la impresión a archivo ya existe. Debe eliminar el archivo e "
+                        "imprimir otra vez o especificar otro diferente.")},
+        {"missing template",
+         {QStringLiteral("padron"), QStringLiteral("--cuit"), cuit, QStringLiteral("--operador"),
+          QStringLiteral("20222333444"), QStringLiteral("--pdf"), pdf("a.pdf")},
+         1,
+         QStringLiteral("Ha especificado un informe que no existe.")},
+        {"operator not declared",
+         QStringList{QStringLiteral("operador"), QStringLiteral("--cuit"), cuit, QStringLiteral("--operador"),
+                     QStringLiteral("23999888777"), QStringLiteral("--pdf"), pdf("b.pdf")} +
+             kDeclaracion,
+         1, QStringLiteral("El operador 23-99988877-7 no figura en la declaración jurada.")},
+        {"no such sheet", {QStringLiteral("multa")}, 2, QString()},
+        {"missing --pdf", {QStringLiteral("agente"), QStringLiteral("--cuit"), cuit}, 2, QString()},
+        {"bad operator CUIT",
+         {QStringLiteral("padron"), QStringLiteral("--cuit"), cuit, QStringLiteral("--operador"), QStringLiteral("123"),
+          QStringLiteral("--pdf"), pdf("c.pdf")},
+         2,
+         QString()}};
+    for (const Caso& c : casos) {
+        const Entorno::Corrida r = entorno.correrCli(QStringList{QStringLiteral("informe")} + c.argumentos);
+        EXPECT_EQ(r.codigo, c.codigo) << c.que << ": " << r.todo().toStdString();
+        if (!c.error.isEmpty()) {
+            EXPECT_EQ(r.errores.trimmed(), c.error) << c.que;
+        }
+    }
+    EXPECT_EQ(QFile(pdf("existe.pdf")).size(), 0) << "the existing file is left as it was";
+    EXPECT_FALSE(QFile::exists(pdf("a.pdf")));
+}

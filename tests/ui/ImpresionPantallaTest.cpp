@@ -1,0 +1,210 @@
+#include "agent/frmDatosAI.h"
+#include "apoyo/DeclaracionDatos.h"
+#include "apoyo/Entorno.h"
+#include "apoyo/Pantallas.h"
+#include "common/Reloj.h"
+#include "operators/frmPadronOperadores.h"
+#include "printing/Fichas.h"
+#include "printing/frmImpresion.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace DeclaracionDatos;
+
+namespace {
+
+// Printers for the tests: there may be none, and the one there is writes a PDF.
+class ImpresorasDePrueba : public frmImpresion::Impresoras {
+public:
+    ImpresorasDePrueba(bool hay, QString archivo, bool acepta = true)
+        : m_hay(hay), m_archivo(std::move(archivo)), m_acepta(acepta) {}
+    bool hayImpresora() override { return m_hay; }
+    bool elegir(QPrinter& impresora, QWidget*) override {
+        ++dialogos;
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        impresora.setOutputFileName(m_archivo);
+        return m_acepta;
+    }
+    inline static int dialogos = 0;
+
+private:
+    bool m_hay;
+    QString m_archivo;
+    bool m_acepta;
+};
+
+frmImpresion* pantallaImpresion() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<frmImpresion*>(w); f && f->isVisible())
+            return f;
+    return nullptr;
+}
+
+// Runs accion on the print screen once a button has opened it modally, then closes it with "&Salir".
+class AlAbrirImpresion {
+public:
+    explicit AlAbrirImpresion(std::function<void(frmImpresion*)> accion) : m_accion(std::move(accion)) {
+        m_reloj.setInterval(5);
+        QObject::connect(&m_reloj, &QTimer::timeout, [this] {
+            frmImpresion* f = pantallaImpresion();
+            if (!f)
+                return;
+            m_reloj.stop();
+            ++abierta;
+            m_accion(f);
+            f->cmdImprimir_Click(1);
+        });
+        m_reloj.start();
+    }
+    int abierta = 0;
+
+private:
+    std::function<void(frmImpresion*)> m_accion;
+    QTimer m_reloj;
+};
+
+class PantallaImpresion : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Reloj::fijar(QDateTime(QDate(2024, 3, 5), QTime(9, 15)));
+        entorno.iniciar(sesion);
+        cargar(sesion, QStringLiteral("agente"));
+        sesion.razonSocialAgente = QStringLiteral("Mercado Concentrador de Valdeluna S.A.");
+        ImpresorasDePrueba::dialogos = 0;
+    }
+    void TearDown() override {
+        frmImpresion::instalar(nullptr);
+        sesion.cerrarTodo();
+        Reloj::fijar({});
+    }
+
+    static QString texto(const QString& pdf) {
+        QByteArray salida;
+        EXPECT_EQ(ejecutar(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, &salida), 0);
+        return QString::fromUtf8(salida).simplified();
+    }
+
+    Entorno entorno;
+    Sesion sesion;
+    MensajesDePrueba mensajes;
+};
+
+} // namespace
+
+TEST_F(PantallaImpresion, ThePreviewFillsTheScreenAboveItsTwoButtons) {
+    frmImpresion f(sesion);
+    f.pedido = Fichas::operadorPadron(sesion, QStringLiteral("20222333444"));
+    ASSERT_TRUE(f.cargar());
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Impresión"));
+    EXPECT_EQ(control<QPushButton>(&f, QStringLiteral("cmdImprimir_0"))->text(), QStringLiteral("Im&primir"));
+    EXPECT_EQ(control<QPushButton>(&f, QStringLiteral("cmdImprimir_1"))->text(), QStringLiteral("&Salir"));
+    EXPECT_EQ(f.vista()->pageCount(), 1);
+    for (const char* accion : {"accPrimera", "accAnterior", "accSiguiente", "accUltima", "accAlejar", "accAcercar",
+                               "accAncho", "accPagina", "accGuardarPdf"})
+        EXPECT_NE(f.findChild<QAction*>(QLatin1String(accion)), nullptr) << accion;
+    f.resize(1000, 800);
+    const QString png = mostrarYCapturar(&f, QStringLiteral("frmImpresion_padoperd"));
+    EXPECT_TRUE(QFile::exists(png));
+    EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(u'|').toStdString();
+}
+
+TEST_F(PantallaImpresion, PrintingWithoutAPrinterSaysSoAndPrintingWithOneConfirms) {
+    frmImpresion f(sesion);
+    f.pedido = Fichas::datosAgente(sesion);
+    ASSERT_TRUE(f.cargar());
+
+    frmImpresion::instalar(std::make_unique<ImpresorasDePrueba>(false, QString()));
+    control<QPushButton>(&f, QStringLiteral("cmdImprimir_0"))->click();
+    EXPECT_EQ(mensajes.grabador().ultimo(), QStringLiteral("No ha especificado una impresora predeterminada. "
+                                                           "Especifique una a través del Panel de control de "
+                                                           "Windows."));
+    EXPECT_EQ(ImpresorasDePrueba::dialogos, 0);
+
+    const QString papel = entorno.ruta(QStringLiteral("impresora.pdf"));
+    frmImpresion::instalar(std::make_unique<ImpresorasDePrueba>(true, papel, false));
+    const size_t antes = mensajes.grabador().registros.size();
+    control<QPushButton>(&f, QStringLiteral("cmdImprimir_0"))->click();
+    EXPECT_EQ(mensajes.grabador().registros.size(), antes) << "a cancelled printer dialog says nothing";
+    EXPECT_FALSE(QFile::exists(papel));
+
+    frmImpresion::instalar(std::make_unique<ImpresorasDePrueba>(true, papel));
+    control<QPushButton>(&f, QStringLiteral("cmdImprimir_0"))->click();
+    EXPECT_EQ(mensajes.grabador().ultimo(), QStringLiteral("La impresión finalizó correctamente."));
+    EXPECT_TRUE(texto(papel).contains(QStringLiteral("Calle Ñandú")));
+}
+
+TEST_F(PantallaImpresion, AMissingTemplateIsShownAndNothingCanBePrinted) {
+    QFile::remove(entorno.ruta(Fichas::kOperadorPadron));
+    frmImpresion f(sesion);
+    f.pedido = Fichas::operadorPadron(sesion, QStringLiteral("20222333444"));
+    EXPECT_FALSE(f.cargar());
+    EXPECT_EQ(mensajes.textos(), QStringList{QStringLiteral("Ha especificado un informe que no existe.")});
+    EXPECT_FALSE(control<QPushButton>(&f, QStringLiteral("cmdImprimir_0"))->isEnabled());
+    f.destino = frmImpresion::Archivo;
+    f.nombreArchivo = entorno.ruta(QStringLiteral("x.pdf"));
+    EXPECT_EQ(f.inicializar(), 20504);
+    EXPECT_FALSE(QFile::exists(f.nombreArchivo));
+}
+
+TEST_F(PantallaImpresion, SaveAsPdfWritesTheChosenFile) {
+    frmImpresion f(sesion);
+    f.pedido = Fichas::operadorPadron(sesion, QStringLiteral("20111222333"));
+    ASSERT_TRUE(f.cargar());
+    const QString ruta = entorno.ruta(QStringLiteral("ficha"));
+    mensajes.grabador().archivos << ruta;
+    f.findChild<QAction*>(QStringLiteral("accGuardarPdf"))->trigger();
+    EXPECT_TRUE(texto(ruta + QStringLiteral(".pdf")).contains(QStringLiteral("García & Hijos")));
+    EXPECT_TRUE(mensajes.grabador().ultimo().startsWith(QStringLiteral("Se guardó el documento en ")));
+}
+
+TEST_F(PantallaImpresion, DestinationFileWritesThePdfWithoutShowingTheScreen) {
+    frmImpresion f(sesion);
+    f.pedido = Fichas::operadorPadron(sesion, QStringLiteral("20222333444"));
+    f.destino = frmImpresion::Archivo;
+    f.nombreArchivo = entorno.ruta(QStringLiteral("destino.pdf"));
+    EXPECT_EQ(f.inicializar(), 0);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(texto(f.nombreArchivo).contains(QStringLiteral("Frutas del Norte S.R.L.")));
+    f.destino = 7;
+    EXPECT_EQ(f.inicializar(), 20505);
+}
+
+TEST_F(PantallaImpresion, TheImpButtonsOfTheAgentAndRegisterScreensPrint) {
+    frmDatosAI f(sesion, new frmPadronOperadores(sesion));
+    f.resize(900, 620);
+    f.show();
+    procesarEventos();
+    int paginas = 0;
+    QString titulo;
+    {
+        AlAbrirImpresion alAbrir([&](frmImpresion* p) {
+            paginas = p->vista()->pageCount();
+            titulo = p->windowTitle();
+            EXPECT_TRUE(p->isMaximized());
+            capturar(p, QStringLiteral("frmImpresion_datformd"));
+        });
+        ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("I")));
+        EXPECT_EQ(alAbrir.abierta, 1);
+    }
+    EXPECT_EQ(paginas, 1);
+    EXPECT_EQ(titulo, QStringLiteral("Impresión"));
+
+    control<QTabWidget>(&f, QStringLiteral("SSDatos"))->setCurrentIndex(frmDatosAI::Operadores);
+    procesarEventos();
+    {
+        AlAbrirImpresion alAbrir([&](frmImpresion* p) { paginas = p->vista()->pageCount(); });
+        ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("I")));
+        EXPECT_EQ(alAbrir.abierta, 1);
+    }
+    EXPECT_EQ(paginas, 1);
+    EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(u'|').toStdString();
+}
