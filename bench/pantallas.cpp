@@ -4,12 +4,8 @@
 #include "app/Inicio.h"
 #include "db/Sesion.h"
 #include "declarations/frmDatosOperadores.h"
-#include "forms/GrillaDatos.h"
-
-#if __has_include("declarations/frmDatosVendedores.h")
 #include "declarations/frmDatosVendedores.h"
-#define CON_VENDEDORES 1
-#endif
+#include "forms/GrillaDatos.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -81,12 +77,10 @@ int main(int argc, char** argv) {
     sesion.declaracion = {sesion.cuitAgente, std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[2]),
                           std::atoi(argv[3])};
     pantalla("Operadores de la declaración", [&] { frmDatosOperadores::Ejecutar(sesion); });
-#ifdef CON_VENDEDORES
     if (argc > 6)
         pantalla("Vendedores del operador", [&] {
             frmDatosVendedores::Inicializo(sesion, QString::fromLocal8Bit(argv[6]), QStringLiteral("OPERADOR"));
         });
-#endif
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
     std::printf("memoria máxima: %ld KB\n", uso.ru_maxrss);

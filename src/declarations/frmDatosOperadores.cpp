@@ -6,7 +6,11 @@
 #include "db/Sesion.h"
 #include "db/UtilesBD.h"
 #include "declarations/OperacionesDDJJ.h"
+#include "declarations/frmDatosCompradores.h"
+#include "declarations/frmDatosCompradoresCF.h"
+#include "declarations/frmDatosMercaderias.h"
 #include "declarations/frmDatosOperadoresUbicacionPuesto.h"
+#include "declarations/frmDatosVendedores.h"
 #include "declarations/frmPadronOperadoresGRD.h"
 #include "forms/ArbolHojas.h"
 #include "forms/BotoneraMant.h"
@@ -16,14 +20,7 @@
 #include "forms/Mensajes.h"
 #include "forms/Tag.h"
 #include "forms/UtilForm.h"
-
-#if __has_include("declarations/frmDatosVendedores.h")
-#include "declarations/frmDatosCompradores.h"
-#include "declarations/frmDatosCompradoresCF.h"
-#include "declarations/frmDatosMercaderias.h"
-#include "declarations/frmDatosVendedores.h"
-#define TOLVANES_CONTRAPARTES 1
-#endif
+#include "printing/Impresion.h"
 
 #include <QGroupBox>
 
@@ -123,7 +120,9 @@ void frmDatosOperadores::despachar(Accion accion, int indice) {
         DialogoMantenimiento::despachar(accion, indice);
         return;
     }
-    Mensajes::MostrarError(QStringLiteral("Ha especificado un informe que no existe."));
+    const QString ope = cuitActual();
+    if (!ope.isEmpty())
+        Impresion::imprimirHojaOperadorDeclarado(this, m_sesion, ope);
 }
 
 QString frmDatosOperadores::cuitActual() const {
@@ -181,7 +180,6 @@ void frmDatosOperadores::abrirNodo(const QString& clave) {
                 frmActividades::Inicializo(m_sesion, ope, etiqueta, QStringLiteral("DatosOperadores_Naiib_Sec"), this);
             else if (clave == QLatin1String("frmDatosOperadoresUbicacionPuesto"))
                 frmDatosOperadoresUbicacionPuesto::Inicializo(m_sesion, ope, etiqueta, this);
-#ifdef TOLVANES_CONTRAPARTES
             else if (clave == QLatin1String("frmDatosVendedores"))
                 frmDatosVendedores::Inicializo(m_sesion, ope, etiqueta, this);
             else if (clave == QLatin1String("frmDatosCompradores"))
@@ -191,7 +189,6 @@ void frmDatosOperadores::abrirNodo(const QString& clave) {
                                                   rs->Valor(QStringLiteral("Com_TotalVendidoCF")).toDouble(), this);
             else if (clave == QLatin1String("frmDatosMercaderias"))
                 frmDatosMercaderias::Inicializo(m_sesion, ope, etiqueta, this);
-#endif
             else
                 Mensajes::MostrarAviso(QStringLiteral("Función no implementada aún"));
         }
