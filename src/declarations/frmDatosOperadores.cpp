@@ -65,13 +65,12 @@ frmDatosOperadores::frmDatosOperadores(Sesion& sesion, QWidget* padre)
     BotoneraMant* b = botonera();
     b->agregar(2, QStringLiteral("Agregar"), tagAgregar(0));
     b->agregar(1, QStringLiteral("Modificar"), QStringLiteral(";ACC=M;VISIBLE=00;ENABLED=0;"));
-    // The search and the operator's sheet are offered while browsing.
-    b->agregar(3, QStringLiteral("Buscar"), QStringLiteral(";ACC=BUSCAR;ENABLED=%0%;VISIBLE=%0%;"));
+    b->agregar(3, QStringLiteral("Buscar"), QStringLiteral(";ACC=BUSCAR;ENABLED=0;VISIBLE=0;"));
     b->agregar(6, QStringLiteral("Importar"),
                generada ? QStringLiteral(";ACC=IMPORTAR;ENABLED=%0%4%;VISIBLE=99;")
                         : QStringLiteral(";ACC=IMPORTAR;ENABLED=%0%4%;VISIBLE=%0%4%;"),
                QStringLiteral("Elegir los operadores del padrón que forman parte de la declaración"));
-    b->agregar(7, QStringLiteral("Imp"), QStringLiteral(";ACC=I;ENABLED=%0%;VISIBLE=%0%;"),
+    b->agregar(7, QStringLiteral("Imp"), QStringLiteral(";ACC=I;ENABLED=0;VISIBLE=0;"),
                QStringLiteral("Imprimir la ficha del operador en la declaración"));
     b->agregar(4, QStringLiteral("Aceptar"), QStringLiteral(";ACC=O;VISIBLE=%1%3%;ENABLED=%1%3%;"));
     b->agregar(5, QStringLiteral("Cancelar"), QStringLiteral(";ACC=C;VISIBLE=%1%3%;ENABLED=%1%3%;"));
