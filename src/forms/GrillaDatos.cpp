@@ -42,7 +42,7 @@ void GrillaDatos::configurarColumnas(std::vector<ColumnaGrilla> columnas) {
 
 void GrillaDatos::aplicarAnchos() {
     // The widths were set for a smaller font than ours: a formatted column never gets narrower
-    // than its widest value, so a CUIT is never cut.
+    // than its widest value, so a CUIT is never cut, and no column hides its heading.
     const auto& cs = m_modelo->columnas();
     m_anchos.assign(cs.size(), 0);
     int total = 0;
@@ -53,6 +53,9 @@ void GrillaDatos::aplicarAnchos() {
             muestra.replace(QLatin1Char('#'), QLatin1Char('0'));
             ancho = qMax(ancho, fontMetrics().horizontalAdvance(muestra) + 12);
         }
+        // Nor narrower than its heading, with room for the ordering mark.
+        const QFontMetrics encabezado(horizontalHeader()->font());
+        ancho = qMax(ancho, encabezado.horizontalAdvance(cs[i].titulo) + 22);
         m_anchos[i] = ancho;
         setColumnWidth(i, ancho);
         total += ancho;

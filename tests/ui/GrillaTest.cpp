@@ -38,7 +38,11 @@ TEST_F(Grilla, CaptionsWidthsAlignmentsAndFormats) {
     EXPECT_EQ(m->columnCount(), 3);
     EXPECT_EQ(m->rowCount(), 3);
     EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Cantidad de operaciones"));
-    EXPECT_EQ(g.columnWidth(1), 167) << "2500 twips at 15 a pixel";
+    EXPECT_GE(g.columnWidth(1), 167) << "2500 twips at 15 a pixel";
+    for (int c = 0; c < 3; ++c)
+        EXPECT_GT(g.columnWidth(c),
+                  g.horizontalHeader()->fontMetrics().horizontalAdvance(m->headerData(c, Qt::Horizontal).toString()))
+            << "no heading is cut: column " << c;
     EXPECT_GE(g.columnWidth(0), 87) << "1300 twips at 15 a pixel";
     EXPECT_GT(g.columnWidth(0), g.fontMetrics().horizontalAdvance(QStringLiteral("20-12345678-6")))
         << "a formatted CUIT is never cut";
