@@ -118,7 +118,25 @@ bool BotoneraMant::pedir(Accion accion) {
 }
 
 void BotoneraMant::prepararBotones(bool soloImagen) {
-    for (auto* b : findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+    const auto botones = findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
+    // A side strip keeps room for the most buttons any state shows, so the screen does not grow
+    // and move under the user when a state shows more of them.
+    if (m_caja->direction() == QBoxLayout::TopToBottom) {
+        int mas = 0;
+        for (int estado = 0; estado <= 10; ++estado) {
+            int visibles = 0;
+            for (auto* b : botones) {
+                QString lista;
+                if (!LeerClaveTag(TagDe(b), QStringLiteral("VISIBLE"), &lista) ||
+                    EstadoEnLista(lista, QString::number(estado)))
+                    ++visibles;
+            }
+            mas = qMax(mas, visibles);
+        }
+        const QMargins m = m_caja->contentsMargins();
+        setMinimumHeight(m.top() + m.bottom() + mas * m_tamanio.height() + qMax(0, mas - 1) * m_caja->spacing());
+    }
+    for (auto* b : botones) {
         // A button without an ACC clause carries its picture's key as its whole Tag.
         const QString codigo = codigoDe(b);
         b->setIcon(Iconos::deAccion(codigo.isEmpty() ? TagDe(b) : codigo));
