@@ -10,6 +10,8 @@
 #include "db/Recordset.h"
 #include "declarations/frmDatosOperadores.h"
 #include "declarations/frmListaDDJJ.h"
+#include "fines/FrmOpPresIntMul.h"
+#include "fines/frmLiqMulta.h"
 #include "forms/frmBuscar.h"
 #include "import/frmImportacionS.h"
 #include "operators/frmPadronOperadores.h"
@@ -138,6 +140,16 @@ const CasoAyuda kPantallas[] = {
     {"generación de la declaración",
      [](Sesion& s) {
          frmLiqDDJJ f(s);
+         return temasDe(f);
+     }},
+    {"multas",
+     [](Sesion& s) {
+         frmLiqMulta f(s, QStringLiteral("Multas"), true);
+         return temasDe(f);
+     }},
+    {"generación de la declaración de una multa",
+     [](Sesion& s) {
+         FrmOpPresIntMul f(s, 1);
          return temasDe(f);
      }},
 };
