@@ -1,6 +1,7 @@
 #include "Comandos.h"
 
 #include "ComandoImportar.h"
+#include "ComandoMulta.h"
 #include "ComandosDeclaracion.h"
 #include "Utiles.h"
 
@@ -68,7 +69,7 @@ QString ayuda() {
                "                                 las bases, vincula las tablas de referencia y crea las consultas.\n"
                "  crear-anfitrion [--carpeta D] [--cuit C] [--nombre N]\n"
                "                                 Crea una base del anfitrión (vexo.mdb) de demostración.\n") +
-           ayudaDeclaracion() + ayudaImportar() +
+           ayudaDeclaracion() + ayudaImportar() + ayudaMulta() +
            QStringLiteral("\n"
                           "La carpeta del programa es la del ejecutable, salvo que TOLVANES_CARPETA indique otra.\n"
                           "Salida: 0 si el comando se cumplió, 1 si fue rechazado o falló, 2 si el uso es incorrecto.");
@@ -93,6 +94,8 @@ int ejecutar(const QStringList& argumentos) {
         return comandoGenerar(resto);
     if (comando == QLatin1String("importar"))
         return comandoImportar(resto);
+    if (comando == QLatin1String("multa"))
+        return comandoMulta(resto);
     return uso(QStringLiteral("Comando desconocido: %1.").arg(comando));
 }
 
