@@ -2,6 +2,7 @@
 
 #include "ComandoImportar.h"
 #include "ComandoInforme.h"
+#include "ComandoMulta.h"
 #include "ComandosDeclaracion.h"
 #include "Utiles.h"
 
@@ -79,7 +80,7 @@ QString ayuda() {
                "  crear-anfitrion [--carpeta D] [--cuit C] [--nombre N] [--reemplazar]\n"
                "                                 Crea una base del anfitrión (vexo.mdb) de demostración; una que ya\n"
                "                                 existe sólo se reemplaza con --reemplazar.\n") +
-           ayudaDeclaracion() + ayudaImportar() + ayudaInforme() +
+           ayudaDeclaracion() + ayudaImportar() + ayudaInforme() + ayudaMulta() +
            QStringLiteral("\n"
                           "La carpeta del programa es la del ejecutable, salvo que TOLVANES_CARPETA indique otra.\n"
                           "Salida: 0 si el comando se cumplió, 1 si fue rechazado o falló, 2 si el uso es incorrecto.");
@@ -106,6 +107,8 @@ int ejecutar(const QStringList& argumentos) {
         return comandoImportar(resto);
     if (comando == QLatin1String("informe"))
         return comandoInforme(resto);
+    if (comando == QLatin1String("multa"))
+        return comandoMulta(resto);
     return uso(QStringLiteral("Comando desconocido: %1.").arg(comando));
 }
 

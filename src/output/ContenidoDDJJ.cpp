@@ -271,11 +271,11 @@ DocumentoXml ContenidoDDJJ::documento(const QVariant& tamanio) {
                             m_dj.anio,
                             m_dj.periodo,
                             m_dj.rectificativa,
-                            QStringLiteral("201B"),
-                            QStringLiteral("001"),
-                            QStringLiteral("0"),
-                            QString(QLatin1String("")),
-                            QStringLiteral("0")};
+                            m_encabezado.formulario,
+                            m_encabezado.concepto,
+                            m_encabezado.tipoMulta,
+                            m_encabezado.descripcionMulta,
+                            m_encabezado.aPagar};
     if (tamanio.isValid()) {
         select += QStringLiteral(", ? AS 'TAMANIO'");
         parametros << tamanio;
@@ -290,7 +290,11 @@ DocumentoXml ContenidoDDJJ::GenerarXmlTolvanes() {
     verificoDatos();
     m_contadores.fill(0);
     DocumentoXml doc = documento(QVariant());
-    xmlNode* raiz = doc.raiz();
+    registros(doc.raiz());
+    return doc;
+}
+
+void ContenidoDDJJ::registros(xmlNode* raiz) {
     REG_01(raiz);
     REG_02(raiz, 1);
     REG_02(raiz, 2);
@@ -304,8 +308,7 @@ DocumentoXml ContenidoDDJJ::GenerarXmlTolvanes() {
     REG_10(raiz);
     REG_11(raiz);
     REG_12(raiz);
-    REG_90(raiz);
-    return doc;
+    REG_90(raiz, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
 }
 
 DocumentoXml ContenidoDDJJ::GenerarXmlControl(qint64 tamanio) { return documento(QVariant(tamanio)); }
@@ -573,8 +576,8 @@ void ContenidoDDJJ::REG_12(xmlNode* raiz) {
     }
 }
 
-void ContenidoDDJJ::REG_90(xmlNode* raiz) {
-    for (int tipo = 1; tipo <= 12; ++tipo) {
+void ContenidoDDJJ::REG_90(xmlNode* raiz, std::initializer_list<int> tipos) {
+    for (int tipo : tipos) {
         Registro r("90", {Quien::Texto, QStringLiteral("de los totales"), {}});
         r.numero(tipo, 2, "el tipo de registro").numero(m_contadores[tipo], 7, "la cantidad de registros");
         // Counts are not records of their own kind.

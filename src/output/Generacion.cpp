@@ -101,6 +101,42 @@ void IndicarGeneracionDDJJ(ConexionBD& declaraciones, const DeclaracionActual& d
                               parametros);
 }
 
+void IndicarGeneracionDDJJ(ConexionBD& declaraciones, const DeclaracionActual& dj) {
+    const QDateTime ahora = Reloj::ahora();
+    QVariantList parametros{ahora.date(), ahora};
+    parametros += clave(dj);
+    declaraciones.EjecutarSQL(
+        QStringLiteral("UPDATE ddjj SET Dj_Generada = 'Si', Dj_FechaGenerada = ?, Dj_Hora = ? WHERE ") +
+            condicionClaveDDJJ(),
+        parametros);
+}
+
+Resultado generarArchivo(ConexionBD& declaraciones, ContenidoDDJJ& contenido, const QString& base,
+                         const QString& carpeta, bool sobreescribir, const std::function<void()>& marca) {
+    Resultado r;
+    // The marking is part of what is filed (the header's due date) and is kept only with the archive.
+    Transaccion marcada(declaraciones);
+    marca();
+    const DocumentoXml documento = contenido.GenerarXmlTolvanes();
+    const Empaquetado::Resultado e = Empaquetado::GuardarYEmpaquetar(
+        carpeta, base, documento, [&contenido](qint64 tamanio) { return contenido.GenerarXmlControl(tamanio).bytes(); },
+        sobreescribir, Reloj::hoy().startOfDay());
+    if (!e.ok) {
+        r.mensaje = e.mensaje;
+        return r;
+    }
+    try {
+        marcada.confirmar();
+    } catch (const ErrorBD&) {
+        QFile::remove(e.ruta);
+        throw;
+    }
+    r.ok = true;
+    r.ruta = e.ruta;
+    r.mensaje = mensajeExito();
+    return r;
+}
+
 Resultado generar(ConexionBD& declaraciones, ConexionBD& anfitrion, const Pedido& pedido) {
     Resultado r;
     const DeclaracionActual& dj = pedido.dj;
@@ -120,28 +156,8 @@ Resultado generar(ConexionBD& declaraciones, ConexionBD& anfitrion, const Pedido
         contenido.verificoDatos();
         const QString base = nombreBase(dj, obtenerTipoDj(declaraciones, dj.tipo));
 
-        // The marking is part of what is filed (the header's due date) and is kept only with the archive.
-        Transaccion marca(declaraciones);
-        IndicarGeneracionDDJJ(declaraciones, dj, pedido.vencimiento);
-        const DocumentoXml documento = contenido.GenerarXmlTolvanes();
-        const Empaquetado::Resultado e = Empaquetado::GuardarYEmpaquetar(
-            pedido.carpeta, base, documento,
-            [&contenido](qint64 tamanio) { return contenido.GenerarXmlControl(tamanio).bytes(); }, pedido.sobreescribir,
-            Reloj::hoy().startOfDay());
-        if (!e.ok) {
-            r.mensaje = e.mensaje;
-            return r;
-        }
-        try {
-            marca.confirmar();
-        } catch (const ErrorBD&) {
-            QFile::remove(e.ruta);
-            throw;
-        }
-        r.ok = true;
-        r.ruta = e.ruta;
-        r.mensaje = mensajeExito();
-        return r;
+        return generarArchivo(declaraciones, contenido, base, pedido.carpeta, pedido.sobreescribir,
+                              [&] { IndicarGeneracionDDJJ(declaraciones, dj, pedido.vencimiento); });
     } catch (const ErrorSalida& e) {
         r.mensaje = e.mensaje();
     } catch (const ErrorBD& e) {

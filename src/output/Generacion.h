@@ -4,9 +4,11 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class ConexionBD;
+class ContenidoDDJJ;
 class Sesion;
 
 // The rules of generating a declaration, without any window: the checks before the generation
@@ -40,6 +42,8 @@ QString carpetaPorDefecto(const QString& cuit, QString* error = nullptr);
 // Marks the declaration generated today with this due date (Null when invalid). Runs inside the
 // caller's transaction: the generation commits it only once the archive exists.
 void IndicarGeneracionDDJJ(ConexionBD& declaraciones, const DeclaracionActual& dj, const QDate& vencimiento);
+// The same mark, leaving the due date as it is (a fine's declaration has none of its own).
+void IndicarGeneracionDDJJ(ConexionBD& declaraciones, const DeclaracionActual& dj);
 
 struct Pedido {
     DeclaracionActual dj;
@@ -54,6 +58,12 @@ struct Resultado {
     QString ruta;    // the archive made
     QString mensaje; // success or the reason it failed, for the user
 };
+
+// The steps every generation shares, for any content: marca marks the declaration, the documents
+// are built and packed under base in carpeta, and the mark is kept only once the archive exists.
+// Throws ErrorSalida or ErrorBD when the documents cannot be built or the mark cannot be written.
+Resultado generarArchivo(ConexionBD& declaraciones, ContenidoDDJJ& contenido, const QString& base,
+                         const QString& carpeta, bool sobreescribir, const std::function<void()>& marca);
 
 // The whole generation: refusals, marking, documents, archive. The ddjj row is changed only when
 // the archive is in its folder; on any failure both the row and the folder are as they were.

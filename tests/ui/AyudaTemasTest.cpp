@@ -14,6 +14,8 @@
 #include "declarations/frmDatosOperadores.h"
 #include "declarations/frmDatosVendedores.h"
 #include "declarations/frmListaDDJJ.h"
+#include "fines/FrmOpPresIntMul.h"
+#include "fines/frmLiqMulta.h"
 #include "forms/frmBuscar.h"
 #include "import/frmImportacionS.h"
 #include "operators/frmPadronOperadores.h"
@@ -162,6 +164,16 @@ const CasoAyuda kPantallas[] = {
     {"generación de la declaración",
      [](Sesion& s) {
          frmLiqDDJJ f(s);
+         return temasDe(f);
+     }},
+    {"multas",
+     [](Sesion& s) {
+         frmLiqMulta f(s, QStringLiteral("Multas"), true);
+         return temasDe(f);
+     }},
+    {"generación de la declaración de una multa",
+     [](Sesion& s) {
+         FrmOpPresIntMul f(s, 1);
          return temasDe(f);
      }},
 };

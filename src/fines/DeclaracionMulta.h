@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Multas.h"
+#include "output/ContenidoDDJJ.h"
+#include "output/Generacion.h"
+
+class Sesion;
+
+// The declaration of one fine: the declaration's documents with the fine's header values, the
+// agent's records 01 to 03, the fine itself (record 13) and four counts, packed and marked as a
+// declaration is.
+class ContenidoMulta : public ContenidoDDJJ {
+public:
+    ContenidoMulta(ConexionBD& declaraciones, ConexionBD& anfitrion, const DeclaracionActual& dj,
+                   const QString& razonSocialAgente, const Multas::Multa& multa);
+
+    static Encabezado encabezadoMulta(const Multas::Multa& multa);
+    // Record 13 (50 characters); throws ErrorSalida when a value does not fit its field.
+    static QString registro13(const Multas::Multa& multa);
+    // The file number as record 13 carries it: five numbers (0 for an empty part) and "00".
+    static QString textoExpediente(const Multas::Multa& multa);
+
+protected:
+    void registros(xmlNode* raiz) override;
+
+private:
+    Multas::Multa m_multa;
+};
+
+namespace DeclaracionMulta {
+
+// "CUIT <digits> - PERIODO <yyyymm> - MULTA <type> (PRES PAGO)".
+QString nombreBase(const DeclaracionActual& dj, int tipoMulta);
+// The comment of the generation screen.
+QString comentario(const DeclaracionActual& dj);
+
+struct Pedido {
+    DeclaracionActual dj;
+    QString razonSocial;
+    int tipoMulta = 0;
+    QString carpeta;
+    bool sobreescribir = false;
+};
+
+// The refusals (the declaration, the fine, its payment date before today), then the shared
+// generation: the declaration is marked generated only once the archive is in its folder.
+Generacion::Resultado generar(ConexionBD& declaraciones, ConexionBD& anfitrion, const Pedido& pedido);
+Generacion::Resultado generar(Sesion& sesion, int tipoMulta, const QString& carpeta);
+
+} // namespace DeclaracionMulta

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "forms/Accion.h"
+
+#include <QDialog>
+
+class BotoneraMant;
+class QLabel;
+class QProgressBar;
+class QStatusBar;
+class Sesion;
+
+// "Imprimir y generar declaración jurada": generates the declaration of one fine of the current
+// declaration into a chosen folder and then prints its payment form.
+class FrmOpPresIntMul : public QDialog {
+    Q_OBJECT
+public:
+    FrmOpPresIntMul(Sesion& sesion, int tipoMulta, QWidget* padre = nullptr);
+
+    void setComentario(const QString& texto);
+    void cmdMant_Click(int indice);
+
+private:
+    void despachar(Accion accion);
+    void generar();
+
+    Sesion& m_sesion;
+    int m_tipoMulta;
+    BotoneraMant* m_botonera = nullptr;
+    QLabel* m_lblComentario = nullptr;
+    QProgressBar* m_barraProg = nullptr;
+    QStatusBar* m_barraEstado = nullptr;
+};
