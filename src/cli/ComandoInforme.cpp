@@ -16,6 +16,7 @@ QString ayudaInforme() {
         "  informe agente --cuit C --pdf ARCHIVO\n"
         "  informe padron --cuit C --operador CUIT --pdf ARCHIVO\n"
         "  informe operador --cuit C --anio A --periodo M --tipo T [--rectificativa N] --operador CUIT --pdf ARCHIVO\n"
+        "  informe multa --cuit C --anio A --periodo M [--rectificativa N] --tipo-multa T --pdf ARCHIVO\n"
         "                                 Escribe en ARCHIVO (PDF, que no debe existir) la hoja de datos del agente,\n"
         "                                 la ficha de un operador del padrón o la de un operador declarado.\n");
 }
@@ -25,32 +26,47 @@ int comandoInforme(const QStringList& argumentos) {
     const bool agente = hoja == QLatin1String("agente");
     const bool padron = hoja == QLatin1String("padron");
     const bool operador = hoja == QLatin1String("operador");
-    if (!agente && !padron && !operador)
-        return uso(QStringLiteral("informe espera agente, padron u operador."));
+    const bool multa = hoja == QLatin1String("multa");
+    if (!agente && !padron && !operador && !multa)
+        return uso(QStringLiteral("informe espera agente, padron, operador o multa."));
 
     QMap<QString, QString> op;
     QStringList sueltos;
     QString problema;
-    const QStringList conValor{"--cuit", "--pdf", "--operador", "--anio", "--tipo", "--periodo", "--rectificativa"};
+    const QStringList conValor{"--cuit", "--pdf",     "--operador",      "--anio",
+                               "--tipo", "--periodo", "--rectificativa", "--tipo-multa"};
     if (!opciones(argumentos.mid(1), conValor, {}, &op, &sueltos, &problema))
         return uso(problema);
     if (!sueltos.isEmpty())
         return uso(QStringLiteral("Argumento inesperado: %1.").arg(sueltos.first()));
     QStringList pedidas{QStringLiteral("--cuit"), QStringLiteral("--pdf")};
-    if (!agente)
+    if (padron || operador)
         pedidas << QStringLiteral("--operador");
     if (operador)
         pedidas << QStringLiteral("--anio") << QStringLiteral("--periodo") << QStringLiteral("--tipo");
+    // A fine belongs to the declaration of fines (type 3) of its year and month.
+    if (multa)
+        pedidas << QStringLiteral("--anio") << QStringLiteral("--periodo") << QStringLiteral("--tipo-multa");
     for (const QString& o : pedidas)
         if (op.value(o).trimmed().isEmpty())
             return uso(QStringLiteral("Falta %1.").arg(o));
     for (const QString& o : op.keys())
-        if (!pedidas.contains(o) && !(operador && o == QLatin1String("--rectificativa")))
+        if (!pedidas.contains(o) && !((operador || multa) && o == QLatin1String("--rectificativa")))
             return uso(QStringLiteral("%1 no corresponde a informe %2.").arg(o, hoja));
     const QString ope = soloDigitos(op.value(QStringLiteral("--operador")));
-    if (!agente && ope.size() != 11)
+    if ((padron || operador) && ope.size() != 11)
         return uso(QStringLiteral("--operador debe ser un CUIT de 11 dígitos."));
     DeclaracionActual dj;
+    int tipoMulta = 0;
+    if (multa) {
+        dj.tipo = 3;
+        if (!entero(op, QStringLiteral("--anio"), 1900, 9999, &dj.anio, &problema) ||
+            !entero(op, QStringLiteral("--periodo"), 1, 12, &dj.periodo, &problema) ||
+            !entero(op, QStringLiteral("--tipo-multa"), 1, 99, &tipoMulta, &problema) ||
+            (op.contains(QStringLiteral("--rectificativa")) &&
+             !entero(op, QStringLiteral("--rectificativa"), 0, 99, &dj.rectificativa, &problema)))
+            return uso(problema);
+    }
     if (operador && (!entero(op, QStringLiteral("--anio"), 1900, 9999, &dj.anio, &problema) ||
                      !entero(op, QStringLiteral("--periodo"), 1, 12, &dj.periodo, &problema) ||
                      !entero(op, QStringLiteral("--tipo"), 1, 99, &dj.tipo, &problema) ||
@@ -79,6 +95,8 @@ int comandoInforme(const QStringList& argumentos) {
                                                      {sesion.cuitAgente, ope}))
                 return fallo(QStringLiteral("El operador %1 no figura en el padrón.").arg(formatoCuit(ope)));
             pedido = Fichas::operadorPadron(sesion, ope);
+        } else if (multa) {
+            pedido = Fichas::detalleMulta(sesion, {dj, tipoMulta});
         } else {
             if (!sesion.declaraciones.ExisteRegistro(QStringLiteral("DatosOperadores"),
                                                      condicionClaveDDJJ() + QStringLiteral(" AND Ope_Cuit = ?"),

@@ -4,7 +4,12 @@
 #include "common/Regional.h"
 #include "db/ErrorBD.h"
 #include "fines/DeclaracionMulta.h"
+#include "fines/FormularioPago.h"
 #include "fines/Multas.h"
+#include "printing/ErrorInforme.h"
+#include "printing/Reporte.h"
+
+#include <QFileInfo>
 
 namespace Comandos {
 
@@ -200,8 +205,21 @@ int generar(const QStringList& args) {
     if (!r.ok)
         return fallo(sesion, r.mensaje);
     salida(r.ruta);
-    error(QStringLiteral("El formulario de pago en PDF todavía no está disponible: el programa aún no tiene su motor "
-                         "de informes. La declaración jurada de la multa quedó generada."));
+    // The payment form beside the archive, with the archive's name.
+    const QString pdf =
+        QFileInfo(r.ruta).path() + QLatin1Char('/') + QFileInfo(r.ruta).completeBaseName() + QStringLiteral(".pdf");
+    try {
+        const FormularioPago::Resultado f = FormularioPago::cargoFormulas(
+            sesion.declaraciones, sesion.referencia, orden.dj, sesion.razonSocialAgente, orden.tipoMulta);
+        if (!f.ok)
+            return fallo(sesion, f.mensaje);
+        Reporte::preparar(FormularioPago::pedido(f), sesion.declaraciones).escribirPdf(pdf, sesion.sobreescribirSalida);
+    } catch (const ErrorInforme& e) {
+        return fallo(sesion, e.mensaje());
+    } catch (const ErrorBD& e) {
+        return fallo(sesion, e.descripcion());
+    }
+    salida(pdf);
     sesion.cerrarTodo();
     return 0;
 }
@@ -221,7 +239,8 @@ QString ayudaMulta() {
         "                                 Elimina una multa.\n"
         "  multa generar --cuit C --anio A --periodo M [--rectificativa N] --tipo-multa T\n"
         "        [--destino CARPETA] [--sobreescribir]\n"
-        "                                 Genera la declaración jurada de la multa y escribe la ruta del archivo.\n");
+        "                                 Genera la declaración jurada de la multa y su formulario de pago en PDF,\n"
+        "                                 junto al archivo; escribe la ruta del archivo y luego la del PDF.\n");
 }
 
 int comandoMulta(const QStringList& argumentos) {

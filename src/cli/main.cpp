@@ -6,7 +6,7 @@
 
 int main(int argc, char** argv) {
     // Reports are drawn with fonts, which need a GUI application; it never shows a window.
-    if (argc > 1 && qstrcmp(argv[1], "informe") == 0) {
+    if (argc > 1 && (qstrcmp(argv[1], "informe") == 0 || qstrcmp(argv[1], "multa") == 0)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         // Qt's notices about the session (runtime folder, fonts) are not the batch user's business.
         qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext&, const QString& texto) {

@@ -8,6 +8,7 @@
 #include "declarations/OperacionesDDJJ.h"
 #include "declarations/frmCopiarDDJJ.h"
 #include "declarations/frmDatosOperadores.h"
+#include "fines/frmLiqMulta.h"
 #include "forms/ArbolHojas.h"
 #include "forms/BotoneraMant.h"
 #include "forms/CursorEspera.h"
@@ -423,6 +424,12 @@ void frmListaDDJJ::abrirNodo(const QString& clave) {
                                  QStringLiteral("Declaración Jurada          ") + QStringLiteral("  C.U.I.T. ") +
                                      m_sesion.cuitAgente + QString(13, QLatin1Char(' ')) + QString::number(dj.periodo) +
                                      QLatin1Char('-') + QString::number(dj.anio));
+        } else if (clave == QLatin1String("mul")) {
+            frmLiqMulta::Inicializo(m_sesion,
+                                    QStringLiteral("Pago de multas") + QStringLiteral("   C.U.I.T. ") +
+                                        m_sesion.cuitAgente + QStringLiteral("   ") + QString::number(dj.periodo) +
+                                        QLatin1Char('-') + QString::number(dj.anio),
+                                    true, this);
         } else {
             Mensajes::MostrarAviso(QStringLiteral("Función no implementada aún"));
         }

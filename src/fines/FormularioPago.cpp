@@ -1,5 +1,7 @@
 #include "FormularioPago.h"
 
+#include "common/Carpetas.h"
+
 #include "CodigoPago.h"
 #include "common/Regional.h"
 #include "db/ConexionBD.h"
@@ -109,6 +111,15 @@ Resultado cargoFormulas(ConexionBD& declaraciones, ConexionBD& referencia, const
         r.mensaje = e.descripcion();
     }
     return r;
+}
+
+PedidoInforme pedido(const Resultado& formulario) {
+    PedidoInforme p;
+    p.reporte = Carpetas::enPrograma(kReporte);
+    p.titulo = QStringLiteral("Formulario de Pago");
+    for (const Formula& f : formulario.formulas)
+        p.agregarFormula(f.nombre, f.valor);
+    return p;
 }
 
 } // namespace FormularioPago

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/Reporte.h"
+
 #include "Multas.h"
 
 #include <QList>
@@ -45,5 +47,9 @@ Resultado cargoFormulas(const Agente& agente, const DeclaracionActual& dj, const
 // The same, read from the databases: the stored fine of type tipoMulta and the agent's signer.
 Resultado cargoFormulas(ConexionBD& declaraciones, ConexionBD& referencia, const DeclaracionActual& dj,
                         const QString& razonSocial, int tipoMulta);
+
+// The payment form as a request to the report engine (the template draws the barcode from the
+// digits).
+PedidoInforme pedido(const Resultado& formulario);
 
 } // namespace FormularioPago

@@ -3,20 +3,23 @@
 #include "FormularioPago.h"
 #include "db/Sesion.h"
 #include "forms/Mensajes.h"
+#include "printing/Impresion.h"
 
 namespace ImpresionMulta {
 
-namespace {
-const QString kSinInforme = QStringLiteral("Ha especificado un informe que no existe.");
-} // namespace
+void imprimirDetalleMulta(QWidget* padre, Sesion& sesion, int tipoMulta) {
+    Impresion::imprimirDetalleMulta(padre, sesion, {sesion.declaracion, tipoMulta});
+}
 
-void imprimirDetalleMulta(QWidget*, Sesion&, int) { Mensajes::MostrarError(kSinInforme); }
-
-void imprimirFormularioPago(QWidget*, Sesion& sesion, int tipoMulta) {
+void imprimirFormularioPago(QWidget* padre, Sesion& sesion, int tipoMulta) {
     // The form's data first: a fine that cannot be paid says why before anything is printed.
     const FormularioPago::Resultado r = FormularioPago::cargoFormulas(
         sesion.declaraciones, sesion.referencia, sesion.declaracion, sesion.razonSocialAgente, tipoMulta);
-    Mensajes::MostrarError(r.ok ? kSinInforme : r.mensaje);
+    if (!r.ok) {
+        Mensajes::MostrarError(r.mensaje);
+        return;
+    }
+    Impresion::imprimirInforme(padre, sesion, FormularioPago::pedido(r));
 }
 
 } // namespace ImpresionMulta

@@ -23,7 +23,8 @@ Plantilla::Tipo tipoSeccion(const QString& nombre, int linea) {
                                                       {QStringLiteral("datos"), Plantilla::Tipo::Datos},
                                                       {QStringLiteral("tabla"), Plantilla::Tipo::Tabla},
                                                       {QStringLiteral("texto"), Plantilla::Tipo::Texto},
-                                                      {QStringLiteral("firma"), Plantilla::Tipo::Firma}};
+                                                      {QStringLiteral("firma"), Plantilla::Tipo::Firma},
+                                                      {QStringLiteral("barras"), Plantilla::Tipo::Barras}};
     const auto it = tipos.find(nombre.toLower());
     if (it == tipos.end())
         incorrecto(linea, QStringLiteral("sección desconocida «%1»").arg(nombre));
@@ -204,11 +205,12 @@ Plantilla Plantilla::interpretar(const QString& texto) {
                 s.pares = valor.toInt(&ok);
                 if (!ok || s.pares < 1 || s.pares > 3)
                     incorrecto(numero, QStringLiteral("pares debe ser 1, 2 o 3"));
-            } else if (c == QLatin1String("campo") || c == QLatin1String("columna") || c == QLatin1String("linea")) {
+            } else if (c == QLatin1String("campo") || c == QLatin1String("columna") || c == QLatin1String("linea") ||
+                       c == QLatin1String("codigo")) {
                 const QStringList partes = partesDe(valor);
                 Linea l;
                 l.numero = numero;
-                if (c == QLatin1String("linea")) {
+                if (c == QLatin1String("linea") || c == QLatin1String("codigo")) {
                     l.texto = valor;
                 } else if (c == QLatin1String("campo") && partes.size() == 2) {
                     l.etiqueta = partes[0].trimmed();

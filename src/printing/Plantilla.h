@@ -20,6 +20,8 @@
 //                   vacio = texto                     shown when there are no rows
 //   [texto]         linea = texto                     paragraphs
 //   [firma]         linea = texto                     signature lines, side by side
+//   [barras]        codigo = texto                    an Interleaved 2 of 5 barcode of the digits,
+//                                                     drawn (not a font) with them printed under it
 //
 // Sections that read rows may say origen (default: the report's), donde = Columna = valor (a
 // fixed condition, repeatable) and distinto = Col1, Col2 (one row per distinct value). In
@@ -36,7 +38,7 @@ struct Plantilla {
         QString columna;
         QString valor;
     };
-    enum class Tipo { Encabezado, Datos, Tabla, Texto, Firma };
+    enum class Tipo { Encabezado, Datos, Tabla, Texto, Firma, Barras };
     struct Seccion {
         Tipo tipo = Tipo::Texto;
         QString titulo;

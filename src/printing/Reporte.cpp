@@ -1,5 +1,6 @@
 #include "Reporte.h"
 
+#include "CodigoBarras.h"
 #include "ErrorInforme.h"
 #include "common/Regional.h"
 #include "common/Reloj.h"
@@ -19,6 +20,7 @@
 #include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextObjectInterface>
 #include <QTextTable>
 #include <QTextTableFormat>
 
@@ -354,6 +356,7 @@ Reporte Reporte::preparar(const PedidoInforme& pedido, ConexionBD& db) {
             break;
         case Plantilla::Tipo::Texto:
         case Plantilla::Tipo::Firma:
+        case Plantilla::Tipo::Barras:
             for (const Plantilla::Linea& l : s.lineas)
                 b.lineas << relleno.llenar(l.texto, filas, primera, l.numero);
             break;
@@ -520,6 +523,38 @@ void firmas(QTextCursor& c, const QStringList& lineas) {
     c.movePosition(QTextCursor::End);
 }
 
+// The barcode as an object of the document: drawn by the painter of each page, so a PDF keeps
+// its bars as vectors.
+constexpr int kObjetoBarras = QTextFormat::UserObject + 1;
+constexpr int kDigitos = QTextFormat::UserProperty + 1;
+constexpr int kTamanio = QTextFormat::UserProperty + 2;
+
+class ObjetoBarras : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& f) override { return f.property(kTamanio).toSizeF(); }
+    void drawObject(QPainter* p, const QRectF& r, QTextDocument*, int, const QTextFormat& f) override {
+        CodigoBarras::dibujar(*p, r, f.property(kDigitos).toString());
+    }
+};
+
+void barras(QTextCursor& c, const QString& digitos, qreal mm) {
+    QTextBlockFormat bf;
+    bf.setAlignment(Qt::AlignHCenter);
+    bf.setTopMargin(2 * mm);
+    c.insertBlock(bf);
+    QTextCharFormat f;
+    f.setObjectType(kObjetoBarras);
+    f.setProperty(kDigitos, digitos);
+    // 0.33 mm a bar at least: the 50 digits with their quiet zones take about 160 mm.
+    f.setProperty(
+        kTamanio,
+        QSizeF(qMax(160.0, CodigoBarras::modulos(int(digitos.size())) * CodigoBarras::kModuloMinimoMm) * mm, 15 * mm));
+    c.insertText(QString(QChar::ObjectReplacementCharacter), f);
+    parrafo(c, digitos, letra(10), Qt::AlignHCenter, 1);
+}
+
 } // namespace
 
 int Reporte::pintar(QPagedPaintDevice* d) const {
@@ -539,6 +574,8 @@ int Reporte::pintar(QPagedPaintDevice* d) const {
     QTextDocument doc;
     doc.setDefaultFont(fuente(9));
     doc.setDocumentMargin(0);
+    ObjetoBarras objetoBarras;
+    doc.documentLayout()->registerHandler(kObjetoBarras, &objetoBarras);
 
     QTextCursor c(&doc);
     c.setBlockFormat([] {
@@ -571,6 +608,10 @@ int Reporte::pintar(QPagedPaintDevice* d) const {
             break;
         case Plantilla::Tipo::Firma:
             firmas(c, b.lineas);
+            break;
+        case Plantilla::Tipo::Barras:
+            for (const QString& digitos : b.lineas)
+                barras(c, digitos, mm);
             break;
         }
     }
@@ -643,3 +684,5 @@ int Reporte::escribirPdf(const QString& ruta, bool reemplazar) const {
                            QStringLiteral("%1: %2").arg(ruta, archivo.errorString()));
     return paginas;
 }
+
+#include "Reporte.moc"

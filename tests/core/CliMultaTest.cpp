@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -55,7 +56,32 @@ TEST_F(CliMulta, AgregarListarGenerarYEliminar) {
     EXPECT_TRUE(QFileInfo::exists(archivo)) << archivo.toStdString();
     EXPECT_TRUE(QFileInfo(archivo).fileName().startsWith(
         QLatin1String("CUIT 30712345671 - PERIODO 202401 - MULTA 2 (PRES PAGO)_")));
-    EXPECT_TRUE(c.errores.contains(QStringLiteral("formulario de pago en PDF todavía no está disponible")));
+    // The payment form beside it: its barcode, rendered from the PDF at 300 dpi, reads back as the
+    // 50 digits printed under it, and the fine's data are in its text.
+    const QString pdf = c.salida.trimmed().split(QLatin1Char('\n')).value(1);
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << c.todo().toStdString();
+    EXPECT_EQ(QFileInfo(pdf).completeBaseName(), QFileInfo(archivo).completeBaseName());
+    QByteArray texto;
+    ASSERT_EQ(ejecutar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, &texto), 0);
+    const QString leido = QString::fromUtf8(texto);
+    EXPECT_TRUE(leido.contains(QStringLiteral("FORMULARIO DE PAGO"))) << leido.toStdString();
+    EXPECT_TRUE(leido.contains(QStringLiteral("1.234,50"))) << leido.toStdString();
+    QTemporaryDir paginas;
+    ASSERT_EQ(ejecutar(QStringLiteral("pdftoppm"),
+                       {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                        QStringLiteral("-singlefile"), pdf, paginas.filePath(QStringLiteral("formulario"))}),
+              0);
+    QByteArray leidoZbar;
+    ASSERT_EQ(ejecutar(QStringLiteral("zbarimg"),
+                       {QStringLiteral("--quiet"), QStringLiteral("--raw"),
+                        paginas.filePath(QStringLiteral("formulario.png"))},
+                       &leidoZbar),
+              0);
+    // zbarimg may add notices of its own to what it read.
+    const QString digitos =
+        QRegularExpression(QStringLiteral("\\b\\d{50}\\b")).match(QString::fromLatin1(leidoZbar)).captured();
+    EXPECT_EQ(digitos.size(), 50) << leidoZbar.toStdString();
+    EXPECT_TRUE(leido.contains(digitos)) << "the digits are printed under the bars";
 
     c = multa(QStringLiteral("eliminar"), {QStringLiteral("--tipo-multa"), QStringLiteral("2")});
     EXPECT_EQ(c.codigo, 0) << c.todo().toStdString();

@@ -1,6 +1,6 @@
 #include "apoyo/NombreCaso.h"
-#include "fines/CodigoBarras.h"
 #include "fines/CodigoPago.h"
+#include "printing/CodigoBarras.h"
 
 #include <QDir>
 #include <QImage>

@@ -381,12 +381,21 @@ TEST_F(DeclaracionesPantalla, AbrirLosOperadoresYVolverRecalculaLaHoja) {
     EXPECT_EQ(f.tvwDatos()->claveActual(), QStringLiteral("consu"));
 }
 
-TEST_F(DeclaracionesPantalla, LasMultasTodaviaNoTienenPantalla) {
+TEST_F(DeclaracionesPantalla, PagoDeMultasAbreLasMultasDeLaDeclaracion) {
     frmListaDDJJ f(sesion);
     nueva(&f, QStringLiteral("2024"), 6, 3);
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("O")));
+    QString titulo;
+    AlAbrirse<QDialog> multas([&](QDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("frmLiqMulta"));
+        titulo = d->windowTitle();
+        teclear(d, Qt::Key_Escape);
+    });
     f.abrirNodo(QStringLiteral("mul"));
-    EXPECT_EQ(grabador().ultimo(), QStringLiteral("Función no implementada aún"));
+    EXPECT_EQ(multas.abierta, 1);
+    EXPECT_TRUE(titulo.startsWith(QStringLiteral("Pago de multas   C.U.I.T. "))) << titulo.toStdString();
+    EXPECT_TRUE(titulo.endsWith(QStringLiteral("6-2024"))) << titulo.toStdString();
+    EXPECT_TRUE(textos().isEmpty()) << textos().join(QLatin1Char('|')).toStdString();
 }
 
 // The operators of a declaration.

@@ -4,13 +4,14 @@
 #include "apoyo/Pantallas.h"
 #include "common/Reloj.h"
 #include "db/Recordset.h"
-#include "fines/CodigoBarras.h"
 #include "fines/FormularioPago.h"
 #include "fines/FrmOpPresIntMul.h"
 #include "fines/Multas.h"
 #include "fines/frmLiqMulta.h"
 #include "forms/GrillaDatos.h"
 #include "output/frmRutaXml.h"
+#include "printing/CodigoBarras.h"
+#include "printing/frmImpresion.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -309,15 +310,20 @@ TEST_F(MultasPantalla, ImprimirFormularioGeneraLaDeclaracionYDespuesPideElFormul
         EXPECT_TRUE(pulsarAccion(g, QStringLiteral("FG")));
         EXPECT_TRUE(pulsarAccion(g, QStringLiteral("S")));
     });
+    // After the archive, the payment form's preview.
+    AlAbrir<frmImpresion> formulario([](frmImpresion* i) {
+        mostrarYCapturar(i, QStringLiteral("formulario_pago"));
+        i->close();
+    });
     ASSERT_TRUE(pulsarAccion(f, QStringLiteral("FG")));
     EXPECT_EQ(generacion.abierto, 1) << mensajes.textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(formulario.abierto, 1);
     EXPECT_EQ(ruta.abierto, 1);
     EXPECT_EQ(comentario, QStringLiteral("Generando Declaración Jurada Multa del período 1-2024"));
     const QStringList archivos = QDir(destino.path()).entryList(QDir::Files);
     ASSERT_EQ(archivos.size(), 1);
     EXPECT_TRUE(archivos[0].startsWith(QLatin1String("CUIT 30712345671 - PERIODO 202401 - MULTA 2 (PRES PAGO)_")));
-    EXPECT_EQ(mensajes.textos(), QStringList({QStringLiteral("La Declaración Jurada ha sido generada con éxito."),
-                                              QStringLiteral("Ha especificado un informe que no existe.")}));
+    EXPECT_EQ(mensajes.textos(), QStringList({QStringLiteral("La Declaración Jurada ha sido generada con éxito.")}));
     EXPECT_EQ(sesion.declaraciones
                   .BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_Generada"), condicionClaveDDJJ(), QString(),
                                valoresClaveDDJJ(kMultas))
