@@ -2,6 +2,7 @@
 
 #include "common/Carpetas.h"
 #include "common/Regional.h"
+#include "db/ArchivoDeclaraciones.h"
 #include "db/Esquema.h"
 #include "db/Recordset.h"
 #include "db/Sesion.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 Inicio::Resultado bien() { return {}; }
@@ -110,37 +112,58 @@ bool Inicio::protejoBase(const QString& ruta, QString* error) {
 
 Inicio::Resultado Inicio::comprueboYCreoBase() {
     const QString ruta = Carpetas::enPrograma(Bases::kDeclaraciones);
-    if (!QFile::exists(ruta)) {
-        m_sesion.baseNueva = true;
+    if (!ArchivoDeclaraciones::limpiarRestos(ruta))
+        return fin(Clase::Aviso, mensajeOtroUsuario());
+    switch (ArchivoDeclaraciones::examinar(ruta)) {
+    case ArchivoDeclaraciones::Clase::Ausente:
         try {
-            GeneraBase(ruta);
-        } catch (const ErrorBD&) {
-            // Whether the file is usable is decided by opening it.
+            // An empty file holds nothing: it is made anew like a missing one.
+            if (QFileInfo::exists(ruta) && !QFile::remove(ruta))
+                return fin(Clase::Error, mensajeCarpetaSinEscritura());
+            ArchivoDeclaraciones::crear(ruta);
+            m_sesion.baseNueva = true;
+        } catch (const ErrorBD& e) {
+            if (e.numero() == CodigoError::ArchivoEnUso)
+                return fin(Clase::Aviso, mensajeOtroUsuario());
+            return fin(Clase::Error, e.descripcion());
         }
+        break;
+    case ArchivoDeclaraciones::Clase::SinClave: {
+        // Left in the clear by an interrupted creation of an earlier version.
         QString error;
-        if (!protejoBase(ruta, &error)) {
-            QFile::remove(ruta);
-            Resultado r;
-            r.terminar = true;
-            if (!error.isEmpty())
-                r.mensajes.push_back({Clase::Error, error});
-            return r;
-        }
+        if (!protejoBase(ruta, &error))
+            return fin(Clase::Error, error.isEmpty() ? mensajeOtroUsuario() : error);
+        break;
+    }
+    case ArchivoDeclaraciones::Clase::Ajena:
+        return fin(Clase::Error, ArchivoDeclaraciones::mensajeAjena(ruta));
+    case ArchivoDeclaraciones::Clase::Desconocida:
+        break;
     }
     QDir::setCurrent(Carpetas::programa());
     return bien();
 }
 
+QString Inicio::mensajeCarpetaSinEscritura() {
+    return QStringLiteral("No se puede escribir en la carpeta del sistema '%1'. Verifique que la carpeta exista y "
+                          "que tenga permiso para modificarla.")
+        .arg(QDir::toNativeSeparators(Carpetas::programa()));
+}
+
 Inicio::Resultado Inicio::abroBases() {
     for (auto [conexion, nombre] : {std::pair{&m_sesion.declaraciones, Bases::kDeclaraciones},
                                     std::pair{&m_sesion.referencia, Bases::kReferencia}}) {
-        const int rc =
-            conexion->Abrir(Carpetas::enPrograma(nombre), Bases::kSistemaId, {.exclusivo = true, .marca = true});
+        const int rc = conexion->Abrir(Carpetas::enPrograma(nombre), Bases::kSistemaId, {.exclusivo = true});
         if (rc == CodigoError::ArchivoEnUso || rc == CodigoError::AbiertaEnExclusiva)
             return fin(Clase::Aviso, mensajeOtroUsuario());
         if (rc != 0)
             return fin(Clase::Aviso,
                        QStringLiteral("No se pudo abrir la base de datos del sistema.\r\nLa aplicación se cerrará."));
+    }
+    try {
+        ArchivoDeclaraciones::completarTablas(m_sesion.declaraciones);
+    } catch (const ErrorBD& e) {
+        return fin(Clase::Error, e.descripcion());
     }
     return bien();
 }
@@ -156,20 +179,22 @@ Inicio::Resultado Inicio::vinculoTablas() {
 
 Inicio::Resultado Inicio::creoConsultas() {
     Resultado r;
-    bool hechas = true;
-    if (m_sesion.baseNueva) {
-        hechas = Bases::creoConsultas(m_sesion.declaraciones);
-    } else {
-        // Queries stored in an earlier run become views of this connection again.
-        try {
-            m_sesion.declaraciones.MaterializarConsultas();
-        } catch (const ErrorBD&) {
-            hechas = false;
-        }
-    }
-    if (!hechas)
+    try {
+        // Queries lost from an earlier file are stored again; all become views of this connection.
+        ArchivoDeclaraciones::completarConsultas(m_sesion.declaraciones);
+        m_sesion.declaraciones.MaterializarConsultas();
+    } catch (const ErrorBD&) {
         r.mensajes.push_back(
             {Clase::Aviso, QStringLiteral("No se pudo crear las consultas para la impresión de reportes.")});
+    }
     m_sesion.baseNueva = false;
+    // Only a start that got this far leaves its mark: a failed one writes to no database.
+    try {
+        m_sesion.declaraciones.MarcarCierre(false);
+        m_sesion.referencia.MarcarCierre(false);
+    } catch (const ErrorBD& e) {
+        r.mensajes.push_back({Clase::Error, e.descripcion()});
+        r.terminar = true;
+    }
     return r;
 }

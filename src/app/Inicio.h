@@ -42,6 +42,7 @@ public:
 
     static QString mensajeSinLineaComando();
     static QString mensajeOtroUsuario();
+    static QString mensajeCarpetaSinEscritura();
 
 private:
     Sesion& m_sesion;

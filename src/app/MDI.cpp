@@ -93,7 +93,12 @@ bool MDI::cargar(const QString& lineaComando) {
     m_instancia = std::make_unique<QLockFile>(Carpetas::enPrograma(QStringLiteral("Tolvanes.lck")));
     m_instancia->setStaleLockTime(0);
     if (!m_instancia->tryLock(0)) {
-        Mensajes::MostrarSimple(QStringLiteral("La aplicación ya está abierta."));
+        // Only a lock held by someone else means another copy; a folder that cannot be written
+        // cannot take the lock at all.
+        if (m_instancia->error() == QLockFile::LockFailedError)
+            Mensajes::MostrarSimple(QStringLiteral("La aplicación ya está abierta."));
+        else
+            Mensajes::MostrarError(Inicio::mensajeCarpetaSinEscritura());
         return false;
     }
 

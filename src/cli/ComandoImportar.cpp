@@ -4,12 +4,14 @@
 
 #include "Utiles.h"
 #include "common/Carpetas.h"
+#include "common/ErrorSistema.h"
 #include "common/Reloj.h"
 #include "db/UtilesBD.h"
 #include "import/Importador.h"
 #include "import/Informe.h"
 
 #include <QFileInfo>
+#include <cerrno>
 
 namespace Comandos {
 
@@ -121,8 +123,11 @@ int comandoImportar(const QStringList& args) {
         salida(QString(informe).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         if (op.contains(QStringLiteral("--informe"))) {
             QFile f(op.value(QStringLiteral("--informe")));
-            if (!f.open(QIODevice::WriteOnly) || f.write(informe.toUtf8()) < 0 || !f.flush()) {
-                error(QStringLiteral("No se pudo guardar el informe en %1.").arg(f.fileName()));
+            const QByteArray bytes = informe.toUtf8();
+            errno = 0;
+            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) {
+                error(QStringLiteral("No se pudo guardar el informe en %1: %2.")
+                          .arg(f.fileName(), textoErrorSistema(errno ? errno : EIO)));
                 codigo = 1;
             }
         }

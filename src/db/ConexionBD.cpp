@@ -89,10 +89,14 @@ ErrorBD traducirError(sqlite3* db, int codigo) {
     case SQLITE_CANTOPEN:
         return ErrorBD(CodigoError::ArchivoNoEncontrado,
                        QStringLiteral("No se pudo abrir el archivo '%1'.").arg(archivo));
+    // The engine's own words for these are English; the reason is said in Spanish instead.
     case SQLITE_FULL:
-    case SQLITE_IOERR:
         return ErrorBD(CodigoError::General,
-                       QStringLiteral("Error de disco al acceder a la base de datos (%1).").arg(mensaje));
+                       QStringLiteral("No queda espacio en el disco para la base de datos '%1'.").arg(archivo));
+    case SQLITE_IOERR:
+        return ErrorBD(
+            CodigoError::General,
+            QStringLiteral("Error de lectura o escritura en el disco al usar la base de datos '%1'.").arg(archivo));
     default:
         break;
     }

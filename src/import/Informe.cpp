@@ -14,7 +14,12 @@ QString encabezado(const QDateTime& momento) {
 }
 
 QString resultadoVerificacion(const ResultadoVerificacion& r, const QString& archivo) {
-    if (r.fin == ResultadoVerificacion::Fin::Cancelada || r.fin == ResultadoVerificacion::Fin::Error)
+    // A pass that failed (a full disk, an unreadable file) was not the user's doing.
+    if (r.fin == ResultadoVerificacion::Fin::Error)
+        return QStringLiteral(" - RESULTADO: La Importación del Archivo %1 no pudo completarse: %2")
+                   .arg(archivo, r.error) +
+               kFin + kFin;
+    if (r.fin == ResultadoVerificacion::Fin::Cancelada)
         return QStringLiteral(" - RESULTADO: La Importación del Archivo %1 ha sido cancelada por el usuario.")
                    .arg(archivo) +
                kFin + kFin;

@@ -8,7 +8,7 @@
 namespace Informe {
 
 QString encabezado(const QDateTime& momento);
-// The result paragraph after a verification (exitosa, fracasada or cancelada).
+// The result paragraph after a verification (exitosa, fracasada, cancelada or failed on its way).
 QString resultadoVerificacion(const ResultadoVerificacion& r, const QString& archivo);
 QString resultadoCarga(const QString& archivo, int lineas);
 QString cierre();

@@ -1,6 +1,7 @@
 #include "frmImportacionS.h"
 
 #include "Informe.h"
+#include "common/ErrorSistema.h"
 #include "common/Reloj.h"
 #include "db/ConexionBD.h"
 #include "db/ErrorBD.h"
@@ -712,10 +713,12 @@ void frmImportacionS::cmdResulGra_Click() {
     if (ruta.isEmpty())
         return;
     QFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(m_informe.toUtf8()) < 0 || !f.flush()) {
+    const QByteArray bytes = m_informe.toUtf8();
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush()) {
         // Saying nothing would let the user believe the report is kept.
-        Mensajes::MostrarError(QStringLiteral("No se pudieron guardar los resultados en el archivo '%1': %2")
-                                   .arg(QDir::toNativeSeparators(ruta), f.errorString()));
+        Mensajes::MostrarError(QStringLiteral("No se pudieron guardar los resultados en el archivo '%1': %2.")
+                                   .arg(QDir::toNativeSeparators(ruta), textoErrorSistema(errno ? errno : EIO)));
         return;
     }
     f.close();

@@ -3,6 +3,8 @@
 #include "DocumentoXml.h"
 #include "ErrorSalida.h"
 #include "common/Carpetas.h"
+#include "common/ErrorSistema.h"
+#include "common/PuntoCorte.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -10,7 +12,11 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace Empaquetado {
@@ -109,6 +115,21 @@ QStringList coincidencias(const QString& carpeta, const QString& prefijo) {
     return nombres;
 }
 
+struct BorrarAlSalir {
+    QString ruta;
+    ~BorrarAlSalir() { QFile::remove(ruta); }
+};
+
+const QString kPatronTemporal = QStringLiteral(".tolvanes-*.tmp");
+
+void sincronizarCarpeta(const QString& carpeta) {
+    const int fd = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 QString sinBlancoFinal(const QString& base) { return base.endsWith(QLatin1Char(' ')) ? base.chopped(1) : base; }
 
 } // namespace
@@ -161,17 +182,21 @@ Resultado GuardarYEmpaquetar(const QString& carpeta, const QString& base, const 
         r.mensaje = QStringLiteral("La carpeta de destino «%1» no existe.").arg(carpeta);
         return r;
     }
+    // The plain copy of the whole declaration lives only while the generation runs.
+    const QString trabajo = carpetaTrabajo();
+    const QString rutaCopia = QDir(trabajo).filePath(kDeclaracion);
+    const BorrarAlSalir borrarCopia{rutaCopia};
     try {
         const QByteArray documento = declaracion.bytes();
         const QByteArray bytesControl = control(documento.size());
 
-        // The plain copy of the last declaration, kept in the installation as before.
-        const QString trabajo = carpetaTrabajo();
         QDir().mkpath(trabajo);
-        QFile copia(QDir(trabajo).filePath(kDeclaracion));
-        if (!copia.open(QIODevice::WriteOnly | QIODevice::Truncate) || copia.write(documento) != documento.size()) {
+        QFile copia(rutaCopia);
+        if (!copia.open(QIODevice::WriteOnly | QIODevice::Truncate, QFile::ReadOwner | QFile::WriteOwner) ||
+            !copia.setPermissions(QFile::ReadOwner | QFile::WriteOwner) || copia.write(documento) != documento.size() ||
+            !copia.flush()) {
             r.mensaje = QStringLiteral("No se pudo escribir en la carpeta de trabajo «%1»: %2")
-                            .arg(trabajo, copia.errorString());
+                            .arg(trabajo, textoErrorSistema(errno));
             return r;
         }
         copia.close();
@@ -180,35 +205,51 @@ Resultado GuardarYEmpaquetar(const QString& carpeta, const QString& base, const 
         const QString nombre = NombreZipConHuella(base + QStringLiteral(".zip"), archivo);
         const QString ruta = QDir(carpeta).filePath(nombre);
 
+        // Temporary names of a generation that was killed are nobody's any more.
+        for (const QString& resto : QDir(carpeta).entryList({kPatronTemporal}, QDir::Files | QDir::Hidden))
+            QFile::remove(QDir(carpeta).filePath(resto));
+
         // Written under a name no question or deletion looks at, and renamed only when whole.
         QTemporaryFile temporal(QDir(carpeta).filePath(QStringLiteral(".tolvanes-XXXXXX.tmp")));
-        if (!temporal.open() || temporal.write(archivo) != archivo.size() || !temporal.flush()) {
+        errno = 0;
+        if (!temporal.open() || temporal.write(archivo) != archivo.size() || !temporal.flush() ||
+            ::fsync(temporal.handle()) != 0) {
             r.mensaje = QStringLiteral("No se pudo escribir en la carpeta de destino «%1»: %2")
-                            .arg(carpeta, temporal.errorString());
+                            .arg(carpeta, textoErrorSistema(errno ? errno : EIO));
             return r;
         }
-        temporal.close();
         temporal.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        PuntoCorte::alcanzar("empaquetado-escrito");
 
-        if (sobreescribir) {
-            for (const QString& previo : archivosPrevios(carpeta, base)) {
-                if (!QFile::remove(QDir(carpeta).filePath(previo))) {
-                    r.mensaje = QStringLiteral("No se pudo eliminar el archivo anterior «%1».").arg(previo);
-                    return r;
-                }
-            }
-        }
-        if (QFileInfo::exists(ruta)) {
-            r.mensaje = mensajeColision();
-            return r;
-        }
-        if (!temporal.rename(ruta)) {
-            r.mensaje = QFileInfo::exists(ruta)
+        // The new archive takes its name before any earlier one goes: a crash in between leaves
+        // both, never none. Overwriting replaces an earlier archive of the very same bytes.
+        const QByteArray desde = QFile::encodeName(temporal.fileName());
+        const QByteArray hacia = QFile::encodeName(ruta);
+        const int rc = sobreescribir
+                           ? ::rename(desde.constData(), hacia.constData())
+                           : ::renameat2(AT_FDCWD, desde.constData(), AT_FDCWD, hacia.constData(), RENAME_NOREPLACE);
+        if (rc != 0) {
+            const int numero = errno;
+            r.mensaje = numero == EEXIST
                             ? mensajeColision()
-                            : QStringLiteral("No se pudo guardar «%1»: %2").arg(ruta, temporal.errorString());
+                            : QStringLiteral("No se pudo guardar «%1»: %2").arg(ruta, textoErrorSistema(numero));
             return r;
         }
         temporal.setAutoRemove(false);
+        sincronizarCarpeta(carpeta);
+        PuntoCorte::alcanzar("empaquetado-renombrado");
+
+        if (sobreescribir) {
+            for (const QString& previo : archivosPrevios(carpeta, base)) {
+                if (previo != nombre && !QFile::remove(QDir(carpeta).filePath(previo))) {
+                    r.mensaje = QStringLiteral("No se pudo eliminar el archivo anterior «%1».").arg(previo);
+                    QFile::remove(ruta);
+                    return r;
+                }
+            }
+            sincronizarCarpeta(carpeta);
+        }
+        PuntoCorte::alcanzar("empaquetado-previos-borrados");
         r.ok = true;
         r.ruta = ruta;
         return r;

@@ -25,10 +25,13 @@ protected:
         sesion.cerrarTodo();
     }
 
-    Salida cli(QStringList argumentos) {
+    // corte: the moment at which the process is ended by force.
+    Salida cli(QStringList argumentos, const char* corte = nullptr) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TOLVANES_CARPETA"), entorno.programa());
+        if (corte)
+            env.insert(QStringLiteral("TOLVANES_CORTE"), QString::fromUtf8(corte));
         p.setProcessEnvironment(env);
         p.start(Entorno::programaConstruido(QStringLiteral("tolvanes-cli")), argumentos);
         p.waitForFinished(60000);
@@ -132,4 +135,54 @@ TEST_F(CliDeclaracion, OperadoresPorCuitRechazaLosQueNoEstanActivos) {
                          QStringList{QStringLiteral("--cuits"), QStringLiteral("20-11122233-3,23999888777")});
     EXPECT_EQ(s.codigo, 1);
     EXPECT_EQ(s.err, QStringLiteral("No son operadores activos del padrón: 23-99988877-7."));
+}
+
+// Overwriting names the new archive before the earlier ones go and marks the declaration last: a
+// crash at any moment leaves a whole archive for a declaration marked generated, and the plain
+// copy of the declaration in the work folder is never readable by others nor outlives a generation.
+TEST_F(CliDeclaracion, UnCorteAlSobreescribirNuncaDejaLaCarpetaSinArchivo) {
+    ASSERT_EQ(cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("nueva")} + declaracion()).codigo, 0);
+    ASSERT_EQ(cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("operadores")} + declaracion() +
+                  QStringList{QStringLiteral("--todos")})
+                  .codigo,
+              0);
+    Salida s = cli(QStringList{QStringLiteral("generar")} + declaracion());
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    const QDir carpeta = QFileInfo(s.out).absoluteDir();
+    const QString copia = QDir(entorno.programa()).filePath(QStringLiteral("trabajo/DJTolvanes.xml"));
+    EXPECT_FALSE(QFile::exists(copia));
+
+    const struct {
+        const char* punto;
+        const char* vencimiento;
+    } cortes[] = {{"empaquetado-escrito", "16/02/2024"},
+                  {"empaquetado-renombrado", "17/02/2024"},
+                  {"empaquetado-previos-borrados", "18/02/2024"}};
+    for (const auto& c : cortes) {
+        s = cli(QStringList{QStringLiteral("generar")} + declaracion() +
+                    QStringList{QStringLiteral("--sobreescribir"), QStringLiteral("--vencimiento"),
+                                QLatin1String(c.vencimiento)},
+                c.punto);
+        EXPECT_EQ(s.codigo, -1) << c.punto << ": not stopped";
+        const QStringList zips = carpeta.entryList({QStringLiteral("*.zip")}, QDir::Files);
+        EXPECT_FALSE(zips.isEmpty()) << c.punto;
+        for (const QString& zip : zips) {
+            QByteArray prueba;
+            EXPECT_EQ(ejecutar(QStringLiteral("unzip"), {QStringLiteral("-t"), carpeta.filePath(zip)}, &prueba), 0)
+                << c.punto << ": " << prueba.toStdString();
+        }
+        if (QFile::exists(copia)) {
+            EXPECT_EQ(QFileInfo(copia).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions())
+                << c.punto;
+        }
+        s = cli({QStringLiteral("declaracion"), QStringLiteral("listar"), QStringLiteral("--cuit"), Entorno::kCuit});
+        EXPECT_TRUE(s.out.contains(QStringLiteral("2024\t1\tOriginal\t0\tSi\t"))) << c.punto;
+    }
+
+    s = cli(
+        QStringList{QStringLiteral("generar")} + declaracion() +
+        QStringList{QStringLiteral("--sobreescribir"), QStringLiteral("--vencimiento"), QStringLiteral("19/02/2024")});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_EQ(carpeta.entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(s.out).fileName()});
+    EXPECT_FALSE(QFile::exists(copia));
 }

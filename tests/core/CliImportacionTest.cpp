@@ -1,7 +1,9 @@
 #include "apoyo/Entorno.h"
+#include "apoyo/Montaje.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <gtest/gtest.h>
 
 namespace {
@@ -97,4 +99,52 @@ TEST_F(CliImportacion, DelimitadoYErroresDeUso) {
         EXPECT_EQ(r.codigo, c.codigo) << c.que;
         EXPECT_TRUE(r.todo().contains(QString::fromUtf8(c.texto))) << c.que << ": " << r.todo().toStdString();
     }
+}
+
+// A disk that fills up during an import stops it with that reason, never as if the user had
+// cancelled it.
+TEST_F(CliImportacion, DiscoLlenoNoEsUnaCancelacion) {
+    // The installation moves onto a file system with little room beyond its files.
+    QMap<QString, QByteArray> instalacion;
+    qint64 total = 0;
+    for (const QString& nombre : QDir(entorno.programa()).entryList(QDir::Files)) {
+        QFile f(entorno.ruta(nombre));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        instalacion.insert(nombre, f.readAll());
+        total += instalacion.value(nombre).size();
+    }
+    const Montaje chico = Montaje::chico(entorno.programa(), int(total) + 64 * 1024);
+    if (!chico.listo())
+        GTEST_SKIP() << Montaje::razonSinMontaje();
+    for (auto i = instalacion.cbegin(); i != instalacion.cend(); ++i) {
+        QFile f(entorno.ruta(i.key()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(i.value()), i.value().size());
+    }
+    const QString grande = archivo(QByteArray("20222222223     3     1500,50\r\n").repeated(40000));
+    const Entorno::Corrida r =
+        correr(QStringList{"--registro", "4", "--archivo", grande, "--solo-verificar"} + kDeclaracion);
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_FALSE(r.todo().contains(QStringLiteral("cancelada por el usuario"))) << r.todo().toStdString();
+    EXPECT_TRUE(r.errores.contains(QStringLiteral("No queda espacio en el disco"))) << r.todo().toStdString();
+    EXPECT_TRUE(r.salida.contains(QStringLiteral("no pudo completarse: No queda espacio en el disco")))
+        << r.salida.toStdString();
+}
+
+// A report that does not fit where it is saved says so in Spanish.
+TEST_F(CliImportacion, InformeQueNoCabeLoDiceEnCastellano) {
+    const QString carpeta = QDir(entorno.anfitrion()).filePath(QStringLiteral("llena"));
+    const Montaje chico = Montaje::chico(carpeta, 8192);
+    if (!chico.listo())
+        GTEST_SKIP() << Montaje::razonSinMontaje();
+    // Every line is refused, so the report runs to many pages.
+    const QString malo = archivo(QByteArray("20222222224     3     1500,50\r\n").repeated(400));
+    const QString informe = QDir(carpeta).filePath(QStringLiteral("informe.txt"));
+    const Entorno::Corrida r =
+        correr(QStringList{"--registro", "4", "--archivo", malo, "--informe", informe} + kDeclaracion);
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_TRUE(r.errores.contains(
+        QStringLiteral("No se pudo guardar el informe en %1: no queda espacio en el disco.").arg(informe)))
+        << r.errores.toStdString();
+    EXPECT_FALSE(r.errores.contains(QStringLiteral("Unknown"))) << r.errores.toStdString();
 }

@@ -1,4 +1,5 @@
 #include "apoyo/Entorno.h"
+#include "apoyo/Montaje.h"
 #include "db/ConexionBD.h"
 
 #include <QDir>
@@ -107,4 +108,19 @@ TEST(CliInicio, LasRutasSonLasDeQuienLlama) {
     EXPECT_FALSE(QFile::exists(entorno.ruta(QStringLiteral("informe.txt"))));
     // The database is still the program's own.
     EXPECT_EQ(entorno.correrCli({"iniciar", "30-71234567-1"}).codigo, 0);
+}
+
+// Without Tolvanes.mdb in a folder that cannot be written the start ends, and says why.
+TEST(CliInicio, SinBaseEnUnaCarpetaDeSoloLecturaLoDice) {
+    Entorno entorno;
+    const Montaje soloLectura = Montaje::soloLectura(entorno.programa());
+    if (!soloLectura.listo())
+        GTEST_SKIP() << Montaje::razonSinMontaje();
+    const Entorno::Corrida r = entorno.correrCli({"iniciar", Entorno::kCuit});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_TRUE(
+        r.errores.startsWith(QStringLiteral("No se pudo crear la base de datos '%1': el disco es de sólo lectura.")
+                                 .arg(entorno.ruta(QStringLiteral("Tolvanes.mdb")))))
+        << r.todo().toStdString();
+    EXPECT_FALSE(QFile::exists(entorno.ruta(QStringLiteral("Tolvanes.mdb"))));
 }

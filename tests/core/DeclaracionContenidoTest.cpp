@@ -278,6 +278,7 @@ TEST_F(Contenido, TamanioEsElDelDocumentoGuardado) {
     const QByteArray archivo = leerArchivo(r.ruta);
     const QByteArray doc = declaracion(archivo);
     EXPECT_TRUE(control(archivo).contains("<TAMANIO>" + QByteArray::number(doc.size()) + "</TAMANIO>"));
-    EXPECT_EQ(leerArchivo(QDir(Empaquetado::carpetaTrabajo()).filePath(Empaquetado::kDeclaracion)), doc);
+    // The work folder's plain copy of the declaration does not outlive the generation.
+    EXPECT_FALSE(QFile::exists(QDir(Empaquetado::carpetaTrabajo()).filePath(Empaquetado::kDeclaracion)));
     EXPECT_FALSE(control(archivo).contains("<DATOS>"));
 }

@@ -1,5 +1,6 @@
 #include "agent/frmDatosAI.h"
 #include "apoyo/Entorno.h"
+#include "apoyo/Montaje.h"
 #include "apoyo/Pantallas.h"
 #include "app/MDI.h"
 #include "app/frmAcercaDe.h"
@@ -181,6 +182,22 @@ TEST(VentanaPrincipal, SegundaInstancia) {
     EXPECT_FALSE(mdi.cargar(Entorno::kCuit));
     EXPECT_EQ(mensajes.textos(), QStringList{QStringLiteral("La aplicación ya está abierta.")});
     EXPECT_EQ(mensajes.grabador().registros.front().tipo, Mensajes::Tipo::Simple);
+}
+
+// A program folder that cannot be written is not another copy of the program: the user is told
+// what stops the start.
+TEST(VentanaPrincipal, UnaCarpetaDeSoloLecturaNoEsOtraCopiaAbierta) {
+    Entorno entorno;
+    const Montaje soloLectura = Montaje::soloLectura(entorno.programa());
+    if (!soloLectura.listo())
+        GTEST_SKIP() << Montaje::razonSinMontaje();
+    MensajesDePrueba mensajes;
+    Sesion sesion;
+    MDI mdi(sesion);
+    EXPECT_FALSE(mdi.cargar(Entorno::kCuit));
+    ASSERT_EQ(mensajes.textos().size(), 1);
+    EXPECT_TRUE(mensajes.textos().first().startsWith(QStringLiteral("No se puede escribir en la carpeta del sistema")))
+        << mensajes.textos().first().toStdString();
 }
 
 TEST(VentanaPrincipal, UnaFallaDeInicioTerminaSinCierre) {

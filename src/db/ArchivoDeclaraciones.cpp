@@ -1,0 +1,269 @@
+#include "ArchivoDeclaraciones.h"
+
+#include "Bases.h"
+#include "ConexionBD.h"
+#include "Esquema.h"
+#include "Transaccion.h"
+#include "common/Configuracion.h"
+#include "common/ErrorSistema.h"
+#include "common/PuntoCorte.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace ArchivoDeclaraciones {
+
+namespace {
+
+QByteArray nativa(const QString& ruta) { return QFile::encodeName(ruta); }
+
+QSet<QString> nombresPropios() {
+    QSet<QString> nombres;
+    for (const Esquema::Tabla& t : Esquema::tablas())
+        nombres.insert(t.nombre.toLower());
+    nombres.insert(QString::fromLatin1(kTablaConsultas).toLower());
+    return nombres;
+}
+
+// The tables of a plain database read without writing to it; false when it cannot be read.
+bool tablasSinClave(const QString& ruta, QStringList* tablas) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(nativa(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'",
+                                -1, &s, nullptr);
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW)
+            *tablas << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    }
+    sqlite3_finalize(s);
+    sqlite3_close_v2(db);
+    return rc == SQLITE_DONE;
+}
+
+// Whether a lock can be taken on the file now, that is, no process is working on it.
+bool libre(const QString& ruta) {
+    const int fd = ::open(nativa(ruta).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    const bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return ok;
+}
+
+void sincronizarCarpeta(const QString& ruta) {
+    const int fd = ::open(nativa(QFileInfo(ruta).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Gives the finished file its name unless a file took that name meanwhile.
+int renombrarSinReemplazar(const QString& desde, const QString& hacia) {
+    if (::renameat2(AT_FDCWD, nativa(desde).constData(), AT_FDCWD, nativa(hacia).constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without that rename: a hard link fails the same way on an existing name.
+    if (::link(nativa(desde).constData(), nativa(hacia).constData()) != 0)
+        return errno;
+    ::unlink(nativa(desde).constData());
+    return 0;
+}
+
+QString mensajeCreacion(const QString& ruta, int numero) {
+    return QStringLiteral("No se pudo crear la base de datos '%1': %2.").arg(ruta, textoErrorSistema(numero));
+}
+
+class Creacion {
+public:
+    Creacion(const QString& ruta) : m_ruta(ruta), m_temporal(rutaTemporal(ruta)) {}
+    ~Creacion() {
+        if (m_db)
+            sqlite3_close_v2(m_db);
+        if (m_fd >= 0) {
+            if (!m_hecha)
+                ::unlink(nativa(m_temporal).constData());
+            ::close(m_fd);
+        }
+    }
+
+    void ejecutar() {
+        m_fd = ::open(nativa(m_temporal).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (m_fd < 0) {
+            if (errno == EEXIST)
+                throw ErrorBD(CodigoError::ArchivoEnUso,
+                              QStringLiteral("No se pudo usar '%1'; el archivo ya está en uso.").arg(m_ruta));
+            throw ErrorBD(CodigoError::General, mensajeCreacion(m_ruta, errno));
+        }
+        // Another start finds the file locked and leaves it alone.
+        ::flock(m_fd, LOCK_EX);
+        PuntoCorte::alcanzar("creacion-abierta");
+
+        comprobar(sqlite3_open_v2(nativa(m_temporal).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr));
+        const QString clave = Configuracion::claveBaseDatos().replace(QLatin1Char('\''), QStringLiteral("''"));
+        ejecutar(QStringLiteral("PRAGMA key = '%1'").arg(clave));
+        ejecutar(QStringLiteral("BEGIN"));
+        int hechas = 0;
+        for (const Esquema::Tabla& t : Esquema::tablas()) {
+            ejecutar(Esquema::sqlCreacion(t));
+            if (++hechas == 5)
+                PuntoCorte::alcanzar("creacion-tablas");
+        }
+        ejecutar(QStringLiteral("CREATE TABLE %1 (Nombre TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, "
+                                "Instruccion TEXT NOT NULL)")
+                     .arg(QLatin1String(kTablaConsultas)));
+        for (const Bases::Consulta& c : Bases::consultas())
+            insertarConsulta(c);
+        PuntoCorte::alcanzar("creacion-consultas");
+        ejecutar(QStringLiteral("COMMIT"));
+        PuntoCorte::alcanzar("creacion-confirmada");
+        comprobar(sqlite3_close_v2(m_db));
+        m_db = nullptr;
+
+        if (::fsync(m_fd) != 0)
+            throw ErrorBD(CodigoError::General, mensajeCreacion(m_ruta, errno));
+        PuntoCorte::alcanzar("creacion-antes-de-renombrar");
+        const int rc = renombrarSinReemplazar(m_temporal, m_ruta);
+        if (rc == EEXIST)
+            throw ErrorBD(CodigoError::ArchivoEnUso,
+                          QStringLiteral("No se pudo usar '%1'; el archivo ya está en uso.").arg(m_ruta));
+        if (rc != 0)
+            throw ErrorBD(CodigoError::General, mensajeCreacion(m_ruta, rc));
+        m_hecha = true;
+        sincronizarCarpeta(m_ruta);
+        PuntoCorte::alcanzar("creacion-renombrada");
+    }
+
+private:
+    void comprobar(int rc) {
+        if (rc == SQLITE_OK || rc == SQLITE_DONE)
+            return;
+        // The engine's disk errors say it in English; the user gets the reason in Spanish.
+        const int extendido = m_db ? sqlite3_extended_errcode(m_db) : rc;
+        const int primario = extendido & 0xff;
+        if (primario == SQLITE_FULL)
+            throw ErrorBD(CodigoError::General, mensajeCreacion(m_ruta, ENOSPC));
+        if (primario == SQLITE_IOERR || primario == SQLITE_CANTOPEN || primario == SQLITE_READONLY)
+            throw ErrorBD(CodigoError::General, mensajeCreacion(m_ruta, errno ? errno : EIO));
+        throw traducirError(m_db, rc);
+    }
+    void ejecutar(const QString& sql) {
+        comprobar(sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr));
+    }
+    void insertarConsulta(const Bases::Consulta& c) {
+        sqlite3_stmt* s = nullptr;
+        const QByteArray sql = QStringLiteral("INSERT INTO %1 (Nombre, Instruccion) VALUES (?, ?)")
+                                   .arg(QLatin1String(kTablaConsultas))
+                                   .toUtf8();
+        int rc = sqlite3_prepare_v2(m_db, sql.constData(), -1, &s, nullptr);
+        const QByteArray nombre = c.nombre.toUtf8();
+        const QByteArray texto = c.sql.toUtf8();
+        if (rc == SQLITE_OK)
+            rc = sqlite3_bind_text(s, 1, nombre.constData(), int(nombre.size()), SQLITE_TRANSIENT);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_bind_text(s, 2, texto.constData(), int(texto.size()), SQLITE_TRANSIENT);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(s);
+        sqlite3_finalize(s);
+        comprobar(rc);
+    }
+
+    QString m_ruta;
+    QString m_temporal;
+    int m_fd = -1;
+    sqlite3* m_db = nullptr;
+    bool m_hecha = false;
+};
+
+} // namespace
+
+Clase examinar(const QString& ruta) {
+    const QFileInfo info(ruta);
+    if (!info.exists() || (info.isFile() && info.size() == 0))
+        return Clase::Ausente;
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return Clase::Desconocida;
+    if (f.read(16) != QByteArray("SQLite format 3\0", 16))
+        return Clase::Desconocida;
+    f.close();
+    QStringList tablas;
+    if (!tablasSinClave(ruta, &tablas))
+        return Clase::Desconocida;
+    const QSet<QString> propias = nombresPropios();
+    if (tablas.isEmpty())
+        return Clase::Ajena;
+    for (const QString& t : tablas)
+        if (!propias.contains(t.toLower()))
+            return Clase::Ajena;
+    return Clase::SinClave;
+}
+
+QString mensajeAjena(const QString& ruta) {
+    return QStringLiteral("El archivo '%1' es una base de datos de otro programa: no se lo abrió ni se lo modificó. "
+                          "Muévalo a otra carpeta para que el sistema cree su base de datos.")
+        .arg(QDir::toNativeSeparators(ruta));
+}
+
+QString rutaTemporal(const QString& ruta) { return ruta + QStringLiteral(".nueva"); }
+
+bool limpiarRestos(const QString& ruta) {
+    const QString temporal = rutaTemporal(ruta);
+    if (QFileInfo::exists(temporal)) {
+        if (!libre(temporal))
+            return false;
+        QFile::remove(temporal);
+    }
+    // The copy made when a plain file is protected, while the file itself is held.
+    const QString clave = ruta + QStringLiteral(".clave");
+    if (QFileInfo::exists(clave) && libre(ruta))
+        QFile::remove(clave);
+    return true;
+}
+
+void crear(const QString& ruta) {
+    Creacion creacion(ruta);
+    creacion.ejecutar();
+}
+
+bool completarTablas(ConexionBD& db) {
+    QSet<QString> presentes;
+    for (const QString& t : db.Tablas())
+        presentes.insert(t.toLower());
+    // Tables were created in this order: a file that has the first ones and none of the rest is
+    // one whose creation stopped half-way, and nothing of the missing ones was ever in it.
+    const auto& todas = Esquema::tablas();
+    std::size_t hechas = 0;
+    while (hechas < todas.size() && presentes.contains(todas[hechas].nombre.toLower()))
+        ++hechas;
+    if (hechas == todas.size() || qsizetype(hechas) != presentes.size())
+        return false;
+    Transaccion t(db);
+    for (std::size_t i = hechas; i < todas.size(); ++i)
+        db.EjecutarSQL(Esquema::sqlCreacion(todas[i]));
+    t.confirmar();
+    return true;
+}
+
+void completarConsultas(ConexionBD& db) {
+    const QStringList presentes = db.Consultas();
+    Transaccion t(db);
+    for (const Bases::Consulta& c : Bases::consultas())
+        if (!presentes.contains(c.nombre, Qt::CaseInsensitive))
+            db.CrearConsulta(c.nombre, c.sql);
+    t.confirmar();
+}
+
+} // namespace ArchivoDeclaraciones

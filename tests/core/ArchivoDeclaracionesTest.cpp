@@ -1,0 +1,246 @@
+#include "db/ArchivoDeclaraciones.h"
+#include "apoyo/Entorno.h"
+#include "apoyo/NombreCaso.h"
+#include "app/Inicio.h"
+#include "common/Configuracion.h"
+#include "db/Esquema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kBase = QStringLiteral("Tolvanes.mdb");
+const QString kNoSePudoAbrir =
+    QStringLiteral("No se pudo abrir la base de datos del sistema.\r\nLa aplicación se cerrará.");
+
+struct Corrida {
+    bool cortada = false;
+    int codigo = -1;
+    QString errores;
+};
+
+// tolvanes-cli iniciar, ended by force at the named moment when corte is given.
+Corrida iniciarCli(const Entorno& entorno, const char* corte = nullptr) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TOLVANES_CARPETA"), entorno.programa());
+    if (corte)
+        env.insert(QStringLiteral("TOLVANES_CORTE"), QString::fromUtf8(corte));
+    p.setProcessEnvironment(env);
+    p.start(Entorno::programaConstruido(QStringLiteral("tolvanes-cli")), {QStringLiteral("iniciar"), Entorno::kCuit});
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::CrashExit, p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray bytesDe(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void escribir(const QString& ruta, const QByteArray& bytes) {
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+void sqlcipher(const QString& ruta, const QString& sql) {
+    QProcess p;
+    p.start(QStringLiteral("sqlcipher"), {ruta, sql});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
+// The file is keyed, has every table and the stored queries.
+void esperarCompleta(const QString& ruta, const std::string& caso) {
+    EXPECT_NE(bytesDe(ruta).left(15), QByteArray("SQLite format 3")) << caso << ": stored in the clear";
+    ConexionBD db;
+    ASSERT_EQ(db.Abrir(ruta, QStringLiteral("korb"), {.exclusivo = true, .soloLectura = true}), 0) << caso;
+    EXPECT_TRUE(db.Protegida()) << caso;
+    EXPECT_EQ(db.Tablas().size(), qsizetype(Esquema::tablas().size())) << caso;
+    QStringList consultas = db.Consultas();
+    consultas.sort();
+    EXPECT_EQ(consultas, (QStringList{"vw_DatosFormales_D", "vw_DatosOperadores_D", "vw_PadronOperadores_D"})) << caso;
+}
+
+// Tables in the clear as an interrupted creation of an earlier version left them.
+QString tablasEnClaro(int cuantas) {
+    QString sql;
+    for (int i = 0; i < cuantas; ++i)
+        sql += Esquema::sqlCreacion(Esquema::tablas()[std::size_t(i)]) + QStringLiteral(";");
+    return sql;
+}
+
+// Runs the start-up as the program does; the messages of a start that ended, or empty.
+QStringList arrancar(Sesion& sesion, bool* termino) {
+    QStringList mensajes;
+    *termino = false;
+    Inicio inicio(sesion);
+    for (const Inicio::Paso& paso : inicio.pasos(Entorno::kCuit)) {
+        const Inicio::Resultado r = paso.ejecutar();
+        for (const Inicio::Mensaje& m : r.mensajes)
+            mensajes << m.texto;
+        if (r.terminar) {
+            *termino = true;
+            sesion.cerrarTodo();
+            break;
+        }
+    }
+    return mensajes;
+}
+
+struct CasoCorte {
+    const char* prueba;
+    const char* punto;
+};
+
+class CorteEnLaCreacion : public ::testing::TestWithParam<CasoCorte> {};
+
+} // namespace
+
+// A crash while the database is made leaves no file or a whole keyed one, and the next start
+// finishes the work and leaves nothing stray.
+TEST_P(CorteEnLaCreacion, DejaLaBaseAusenteOCompleta) {
+    const CasoCorte& c = GetParam();
+    Entorno entorno;
+    const QString ruta = entorno.ruta(kBase);
+    const Corrida cortada = iniciarCli(entorno, c.punto);
+    ASSERT_TRUE(cortada.cortada) << "the process was not stopped at " << c.punto;
+    if (QFile::exists(ruta))
+        esperarCompleta(ruta, c.prueba);
+    const Corrida siguiente = iniciarCli(entorno);
+    EXPECT_EQ(siguiente.codigo, 0) << siguiente.errores.toStdString();
+    esperarCompleta(ruta, c.prueba);
+    EXPECT_EQ(QDir(entorno.programa()).entryList({QStringLiteral("Tolvanes.mdb*")}, QDir::Files), QStringList{kBase});
+}
+
+const CasoCorte kCortes[] = {
+    {"recien abierto el archivo temporal", "creacion-abierta"}, {"con parte de las tablas", "creacion-tablas"},
+    {"con las consultas sin confirmar", "creacion-consultas"},  {"confirmado pero sin nombre", "creacion-confirmada"},
+    {"sincronizado sin nombre", "creacion-antes-de-renombrar"}, {"ya con su nombre", "creacion-renombrada"},
+};
+INSTANTIATE_TEST_SUITE_P(Casos, CorteEnLaCreacion, ::testing::ValuesIn(kCortes), NombreCaso());
+
+// Files left by earlier versions are finished at the next start: what is missing is added, what
+// is there is kept, and the leftovers beside them go.
+TEST(ArchivoDeclaraciones, ElInicioCompletaLoQueFalta) {
+    const QString clave = QStringLiteral("PRAGMA key = '%1';").arg(Configuracion::claveBaseDatos());
+    struct Caso {
+        const char* que;
+        std::function<void(Entorno&)> preparar;
+    } casos[] = {
+        {"una consulta borrada",
+         [](Entorno& e) {
+             Sesion s;
+             e.iniciar(s);
+             s.declaraciones.EjecutarSQL(QStringLiteral("DELETE FROM tolvanes_consultas WHERE Nombre = ?"),
+                                         {QStringLiteral("vw_DatosOperadores_D")});
+         }},
+        {"sin la tabla de consultas",
+         [](Entorno& e) {
+             Sesion s;
+             e.iniciar(s);
+             s.declaraciones.EjecutarSQL(QStringLiteral("DROP TABLE tolvanes_consultas"));
+         }},
+        {"creación cortada con cinco tablas",
+         [&clave](Entorno& e) { sqlcipher(e.ruta(kBase), clave + tablasEnClaro(5)); }},
+        {"creación cortada en claro con tres tablas y su copia a medio proteger",
+         [](Entorno& e) {
+             sqlcipher(e.ruta(kBase), tablasEnClaro(3));
+             escribir(e.ruta(kBase + QStringLiteral(".clave")), "a medio copiar");
+         }},
+        {"datos cargados en claro",
+         [](Entorno& e) {
+             sqlcipher(e.ruta(kBase), tablasEnClaro(int(Esquema::tablas().size())) +
+                                          QStringLiteral("INSERT INTO DatosFirmante (cuit, Fir_ApelliyNombre) VALUES "
+                                                         "('30712345671', 'PEREZ JUAN');"));
+         }},
+        {"creación de otro inicio abandonada",
+         [](Entorno& e) { escribir(e.ruta(kBase + QStringLiteral(".nueva")), QByteArray(2048, 'x')); }},
+    };
+    for (Caso& c : casos) {
+        Entorno entorno;
+        c.preparar(entorno);
+        Sesion sesion;
+        bool termino = false;
+        const QStringList mensajes = arrancar(sesion, &termino);
+        EXPECT_FALSE(termino) << c.que << ": " << mensajes.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(mensajes.isEmpty()) << c.que << ": " << mensajes.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(sesion.declaraciones.ContarRegistros(QStringLiteral("vw_PadronOperadores_D"), QString()), 0) << c.que;
+        sesion.cerrarTodo();
+        esperarCompleta(entorno.ruta(kBase), c.que);
+        EXPECT_EQ(QDir(entorno.programa()).entryList({QStringLiteral("Tolvanes.mdb*")}, QDir::Files),
+                  QStringList{kBase})
+            << c.que;
+        if (QString::fromUtf8(c.que).startsWith(QLatin1String("datos"))) {
+            ConexionBD db;
+            ASSERT_EQ(db.Abrir(entorno.ruta(kBase), QStringLiteral("korb"), {.soloLectura = true}), 0);
+            EXPECT_EQ(db.ContarRegistros(QStringLiteral("DatosFirmante"), QString()), 1);
+        }
+    }
+}
+
+// An empty file is made anew; a file that is not ours is refused and left byte for byte as it
+// was, and neither is any database written by a start that fails.
+TEST(ArchivoDeclaraciones, ArchivosQueNoSonDelSistema) {
+    struct Caso {
+        const char* que;
+        std::function<void(Entorno&)> preparar;
+        QString mensaje; // empty: the start goes on
+    } casos[] = {
+        {"archivo vacío", [](Entorno& e) { escribir(e.ruta(kBase), {}); }, {}},
+        {"base en claro de otro programa",
+         [](Entorno& e) {
+             sqlcipher(e.ruta(kBase), QStringLiteral("CREATE TABLE clientes (nombre TEXT); INSERT INTO clientes "
+                                                     "VALUES ('ACME');"));
+         },
+         ArchivoDeclaraciones::mensajeAjena(QString())},
+        {"base en claro de otro programa sin tablas",
+         [](Entorno& e) { sqlcipher(e.ruta(kBase), QStringLiteral("PRAGMA user_version = 7;")); },
+         ArchivoDeclaraciones::mensajeAjena(QString())},
+        {"base en claro con tablas nuestras y ajenas",
+         [](Entorno& e) { sqlcipher(e.ruta(kBase), tablasEnClaro(2) + QStringLiteral("CREATE TABLE clientes (a);")); },
+         ArchivoDeclaraciones::mensajeAjena(QString())},
+        {"texto", [](Entorno& e) { escribir(e.ruta(kBase), "no soy una base de datos\n"); }, kNoSePudoAbrir},
+        {"base cifrada con otra contraseña",
+         [](Entorno& e) { sqlcipher(e.ruta(kBase), QStringLiteral("PRAGMA key = 'otra'; CREATE TABLE t (a);")); },
+         kNoSePudoAbrir},
+        {"referencia sin una de sus tablas",
+         [](Entorno& e) {
+             Sesion s;
+             e.iniciar(s);
+             s.cerrarTodo();
+             ConexionBD db;
+             db.Abrir(e.ruta(QStringLiteral("Sistema.mdb")), QStringLiteral("korb"), {.exclusivo = true});
+             db.EjecutarSQL(QStringLiteral("DROP TABLE TipoDeEstadoCivil"));
+         },
+         QStringLiteral("No se encontró la tabla 'TipoDeEstadoCivil'")},
+    };
+    for (Caso& c : casos) {
+        Entorno entorno;
+        c.preparar(entorno);
+        const QString referencia = entorno.ruta(QStringLiteral("Sistema.mdb"));
+        const QByteArray antes = bytesDe(entorno.ruta(kBase));
+        const QByteArray referenciaAntes = bytesDe(referencia);
+        Sesion sesion;
+        bool termino = false;
+        const QStringList mensajes = arrancar(sesion, &termino);
+        sesion.cerrarTodo();
+        if (c.mensaje.isEmpty()) {
+            EXPECT_FALSE(termino) << c.que << ": " << mensajes.join(QLatin1Char('\n')).toStdString();
+            esperarCompleta(entorno.ruta(kBase), c.que);
+            continue;
+        }
+        EXPECT_TRUE(termino) << c.que;
+        ASSERT_EQ(mensajes.size(), 1) << c.que;
+        // The refusal names the file; the cases compare the text around the name.
+        EXPECT_TRUE(mensajes.first().startsWith(c.mensaje.section(QLatin1Char('\''), 0, 0)))
+            << c.que << ": " << mensajes.first().toStdString();
+        EXPECT_TRUE(mensajes.first().endsWith(c.mensaje.section(QLatin1Char('\''), -1)))
+            << c.que << ": " << mensajes.first().toStdString();
+        EXPECT_EQ(bytesDe(entorno.ruta(kBase)), antes) << c.que << ": the file was modified";
+        EXPECT_EQ(bytesDe(referencia), referenciaAntes) << c.que << ": the reference database was modified";
+    }
+}
