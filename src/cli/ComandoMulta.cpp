@@ -1,5 +1,6 @@
 #include "ComandoMulta.h"
 
+#include "ComandosDeclaracion.h"
 #include "Utiles.h"
 #include "common/Regional.h"
 #include "db/ErrorBD.h"
@@ -15,57 +16,34 @@ namespace Comandos {
 
 namespace {
 
-const QString kCuit = QStringLiteral("--cuit");
-const QString kAnio = QStringLiteral("--anio");
-const QString kPeriodo = QStringLiteral("--periodo");
-const QString kRect = QStringLiteral("--rectificativa");
 const QString kTipoMulta = QStringLiteral("--tipo-multa");
 
-struct Orden {
-    QMap<QString, QString> op;
-    DeclaracionActual dj;
+using Declaracion::fallo;
+
+struct Orden : Declaracion::Orden {
     int tipoMulta = 0;
 };
 
 // The fines declaration named on the command line (always of type 3) and, when pideTipo, the fine's type.
 int leer(const QStringList& args, QStringList conValor, const QStringList& sinValor, bool pideTipo, Orden* orden) {
-    QStringList sueltos;
-    QString problema;
-    conValor << kCuit << kAnio << kPeriodo << kRect;
     if (pideTipo)
         conValor << kTipoMulta;
-    if (!opciones(args, conValor, sinValor, &orden->op, &sueltos, &problema))
-        return uso(problema);
-    if (!sueltos.isEmpty())
-        return uso(QStringLiteral("Argumento inesperado: %1.").arg(sueltos.first()));
-    QStringList pedidas{kCuit, kAnio, kPeriodo};
-    if (pideTipo)
-        pedidas << kTipoMulta;
-    for (const QString& o : pedidas)
-        if (orden->op.value(o).trimmed().isEmpty())
-            return uso(QStringLiteral("Falta %1.").arg(o));
-    DeclaracionActual& dj = orden->dj;
-    dj.tipo = Multas::kTipoDeclaracion;
-    if (!entero(orden->op, kAnio, 1900, 9999, &dj.anio, &problema) ||
-        !entero(orden->op, kPeriodo, 1, 12, &dj.periodo, &problema) ||
-        (orden->op.contains(kRect) && !entero(orden->op, kRect, 0, 99, &dj.rectificativa, &problema)) ||
-        (pideTipo && !entero(orden->op, kTipoMulta, 1, 99, &orden->tipoMulta, &problema)))
+    if (const int r = Declaracion::leer(args, conValor, sinValor, true, orden, Multas::kTipoDeclaracion))
+        return r;
+    if (!pideTipo)
+        return 0;
+    if (orden->op.value(kTipoMulta).trimmed().isEmpty())
+        return uso(QStringLiteral("Falta %1.").arg(kTipoMulta));
+    QString problema;
+    if (!entero(orden->op, kTipoMulta, 1, 99, &orden->tipoMulta, &problema))
         return uso(problema);
     return 0;
 }
 
-int fallo(Sesion& sesion, const QString& mensaje) {
-    error(mensaje);
-    sesion.cerrarTodo();
-    return 1;
-}
-
 // Start-up, then the fines declaration becomes the current one; false (reason printed) when it cannot hold fines.
 bool abrir(Sesion& sesion, Orden& orden) {
-    if (!iniciar(sesion, orden.op.value(kCuit)))
+    if (!Declaracion::abrir(sesion, orden))
         return false;
-    orden.dj.cuit = sesion.cuitAgente;
-    sesion.declaracion = orden.dj;
     const QString motivo = Multas::verificoDeclaracion(sesion.declaraciones, orden.dj);
     if (!motivo.isEmpty()) {
         fallo(sesion, motivo);

@@ -24,13 +24,15 @@ const QString kRect = QStringLiteral("--rectificativa");
 namespace Declaracion {
 
 int leer(const QStringList& args, const QStringList& conValor, const QStringList& sinValor, bool pideDeclaracion,
-         Orden* orden) {
+         Orden* orden, int tipoFijo) {
     QStringList sueltos;
     QString problema;
     QStringList valores = conValor;
     valores << kCuit;
     if (pideDeclaracion)
-        valores << kAnio << kPeriodo << kTipo << kRect;
+        valores << kAnio << kPeriodo << kRect;
+    if (pideDeclaracion && !tipoFijo)
+        valores << kTipo;
     if (!opciones(args, valores, sinValor, &orden->op, &sueltos, &problema))
         return uso(problema);
     if (!sueltos.isEmpty())
@@ -40,12 +42,13 @@ int leer(const QStringList& args, const QStringList& conValor, const QStringList
     if (!pideDeclaracion)
         return 0;
     for (const QString& o : {kAnio, kPeriodo, kTipo})
-        if (!orden->op.contains(o))
+        if (!orden->op.contains(o) && !(o == kTipo && tipoFijo))
             return uso(QStringLiteral("Falta %1.").arg(o));
     DeclaracionActual& dj = orden->dj;
+    dj.tipo = tipoFijo;
     if (!entero(orden->op, kAnio, 1900, 9999, &dj.anio, &problema) ||
         !entero(orden->op, kPeriodo, 1, 12, &dj.periodo, &problema) ||
-        !entero(orden->op, kTipo, 1, 99, &dj.tipo, &problema))
+        (!tipoFijo && !entero(orden->op, kTipo, 1, 99, &dj.tipo, &problema)))
         return uso(problema);
     dj.rectificativa = 0;
     if (orden->op.contains(kRect) && !entero(orden->op, kRect, 0, 99, &dj.rectificativa, &problema))

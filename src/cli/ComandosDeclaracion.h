@@ -23,9 +23,10 @@ struct Orden {
     QMap<QString, QString> op;
     DeclaracionActual dj;
 };
-// Reads --cuit and, when pideDeclaracion, the declaration's key. Answers 0 or the usage exit code.
+// Reads --cuit and, when pideDeclaracion, the declaration's key; a tipoFijo other than 0 is the
+// declaration's type, and --tipo is then no option. Answers 0 or the usage exit code.
 int leer(const QStringList& args, const QStringList& conValor, const QStringList& sinValor, bool pideDeclaracion,
-         Orden* orden);
+         Orden* orden, int tipoFijo = 0);
 // Start-up, then the declaration named on the command line becomes the current one.
 bool abrir(Sesion& sesion, Orden& orden);
 bool existe(Sesion& sesion);
