@@ -2,8 +2,11 @@
 
 #include "forms/Mensajes.h"
 
+#include <QApplication>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 
 // Helpers for screen tests: scripted messages, finding controls by name, and pictures of screens.
 class MensajesDePrueba {
@@ -54,4 +57,29 @@ public:
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ConexionBD> m_db;
+};
+
+// Runs the script on the modal screen of type T as soon as it is the active modal window; a
+// screen the script leaves open is hidden, so a failing step never blocks the test.
+template <typename T> class AlAbrirse {
+public:
+    explicit AlAbrirse(std::function<void(T*)> guion) : m_guion(std::move(guion)) {
+        m_reloj.setInterval(5);
+        QObject::connect(&m_reloj, &QTimer::timeout, [this] {
+            auto* p = dynamic_cast<T*>(QApplication::activeModalWidget());
+            if (!p || !p->isVisible())
+                return;
+            m_reloj.stop();
+            ++abierta;
+            m_guion(p);
+            if (p->isVisible())
+                p->hide();
+        });
+        m_reloj.start();
+    }
+    int abierta = 0;
+
+private:
+    QTimer m_reloj;
+    std::function<void(T*)> m_guion;
 };

@@ -31,31 +31,6 @@ namespace {
 
 const QString kAtencion = QStringLiteral("ATENCION !!!");
 
-// Acts on a modal screen of type T once it is shown, then closes it if the script left it open.
-template <typename T> class AlAbrirse {
-public:
-    explicit AlAbrirse(std::function<void(T*)> accion) : m_accion(std::move(accion)) {
-        m_reloj.setInterval(5);
-        QObject::connect(&m_reloj, &QTimer::timeout, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* p = qobject_cast<T*>(w); p && p->isVisible()) {
-                    m_reloj.stop();
-                    ++abierta;
-                    m_accion(p);
-                    if (p->isVisible())
-                        p->hide();
-                    return;
-                }
-        });
-        m_reloj.start();
-    }
-    int abierta = 0;
-
-private:
-    QTimer m_reloj;
-    std::function<void(T*)> m_accion;
-};
-
 int filas(ConexionBD& db, const QString& tabla, const DeclaracionActual& dj) {
     auto rs = db.AbrirRecordset(QStringLiteral("SELECT count(*) AS n FROM %1 WHERE ").arg(tabla) + condicionClaveDDJJ(),
                                 valoresClaveDDJJ(dj));

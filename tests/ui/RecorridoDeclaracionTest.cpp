@@ -33,32 +33,6 @@ using namespace DeclaracionDatos;
 
 namespace {
 
-// Runs the script on the modal screen of type T as soon as it is shown; a screen the script
-// leaves open is closed, so a failing step never blocks the test.
-template <typename T> class AlAbrirse {
-public:
-    explicit AlAbrirse(std::function<void(T*)> guion) : m_guion(std::move(guion)) {
-        m_reloj.setInterval(5);
-        QObject::connect(&m_reloj, &QTimer::timeout, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* p = dynamic_cast<T*>(w); p && p->isVisible() && QApplication::activeModalWidget() == p) {
-                    m_reloj.stop();
-                    ++abierta;
-                    m_guion(p);
-                    if (p->isVisible())
-                        p->hide();
-                    return;
-                }
-        });
-        m_reloj.start();
-    }
-    int abierta = 0;
-
-private:
-    QTimer m_reloj;
-    std::function<void(T*)> m_guion;
-};
-
 void teclear(QWidget* w, int tecla) {
     QKeyEvent e(QEvent::KeyPress, tecla, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
