@@ -81,7 +81,9 @@ frmLiqMulta::frmLiqMulta(Sesion& sesion, const QString& titulo, bool edicion, QW
     b->agregar(1, QStringLiteral("Modificar"), QStringLiteral(";ACC=M;ENABLED=1;VISIBLE=1;DEF=;"));
     b->agregar(2, QStringLiteral("Eliminar"), QStringLiteral(";ACC=E;ENABLED=1;VISIBLE=1;"));
     b->agregar(8, QStringLiteral("Imprimir "), QStringLiteral(";ACC=I;ENABLED=%1%0%;VISIBLE=%1%0%;"));
-    b->agregar(3, QStringLiteral("Imprimir Formulario"), QStringLiteral(";ACC=FG;ENABLED=%1%0%;VISIBLE=%1%0%;"));
+    // The strip is narrow: the whole name goes in the tooltip.
+    b->agregar(3, QStringLiteral("Formulario"), QStringLiteral(";ACC=FG;ENABLED=%1%0%;VISIBLE=%1%0%;"),
+               QStringLiteral("Imprimir Formulario"));
     b->agregar(4, QStringLiteral("Aceptar"), QStringLiteral(";ACC=O;ENABLED=%2%3%1;VISIBLE=%2%3%;"));
     b->agregar(5, QStringLiteral("Cancelar"), QStringLiteral(";ACC=C;ENABLED=%2%3%1;VISIBLE=%2%3%;"));
     b->agregar(6, QStringLiteral("Salir"), QStringLiteral(";ACC=S;ENABLED=%1%4%;VISIBLE=%1%4%;"));
