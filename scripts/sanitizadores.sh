@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 raiz="$(pwd)"
 banderas="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$banderas" >/dev/null
-ninja -C build-san -j2 pruebas_core pruebas_ui
+ninja -C build-san -j2 pruebas_core pruebas_ui tolvanes tolvanes-cli
 
 informes="$raiz/build-san/informes"
 rm -rf "$informes" && mkdir -p "$informes"
