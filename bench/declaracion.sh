@@ -34,7 +34,10 @@ medir "$bin/tolvanes-cli" declaracion operadores $dj --todos >/dev/null
 echo "Generación y empaquetado:"
 medir "$bin/tolvanes-cli" generar $dj --destino "$tmp" > "$tmp/archivo.txt"
 archivo="$(cat "$tmp/archivo.txt")"
-documento="$tmp/programa/trabajo/DJTolvanes.xml"
+# The generation leaves no work copy: the document is read back from the archive.
+unzip -p "$archivo" DJTolvanes.zip > "$tmp/interno.zip"
+unzip -p "$tmp/interno.zip" DJTolvanes.xml > "$tmp/DJTolvanes.xml"
+documento="$tmp/DJTolvanes.xml"
 echo "  $(grep -c '<DATOS>' "$documento") registros, documento de $(stat -c %s "$documento") bytes, archivo de $(stat -c %s "$archivo") bytes"
 
 echo "Piso de la generación: leer las mismas filas con sqlcipher a un archivo y comprimir con zip un archivo del tamaño del documento:"
