@@ -11,6 +11,8 @@ programa="$raiz/Tolvanes"
 mkdir -p "$programa"
 [ -f "$programa/Sistema.mdb" ] || cp build/bin/Sistema.mdb "$programa/"
 rm -rf "$programa/ayuda" && cp -r build/bin/ayuda "$programa/ayuda"
+# The printed sheets' templates live beside the program.
+cp build/bin/*.rpt "$programa/"
 export TOLVANES_CARPETA="$programa"
 [ -f "$raiz/vexo.mdb" ] || build/bin/tolvanes-cli crear-anfitrion --carpeta "$raiz"
 cuit="30-71234567-1"
