@@ -7,7 +7,7 @@ $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
     build-essential cmake ninja-build pkg-config clang-format \
     qt6-base-dev qt6-base-dev-tools libqt6test6 qt6-translations-l10n libgl-dev \
-    libsqlcipher-dev sqlcipher \
+    libsqlcipher-dev sqlcipher nettle-dev \
     libxml2-dev libxml2-utils \
     libzip-dev unzip zip \
     libzint-dev zbar-tools poppler-utils \

@@ -3,6 +3,7 @@
 // then one row per line; TAB between values, \N for Null.
 
 #include "common/Configuracion.h"
+#include "db/Cifrado.h"
 #include "db/ConexionBD.h"
 #include "db/ErrorBD.h"
 
@@ -48,8 +49,8 @@ int main(int argc, char** argv) {
     sqlite3* db = nullptr;
     if (sqlite3_open(QFile::encodeName(temporal).constData(), &db) != SQLITE_OK)
         return fallar(QStringLiteral("no se pudo crear %1").arg(temporal));
-    const QString clave = Configuracion::claveBaseDatos().replace(QLatin1Char('\''), QStringLiteral("''"));
-    sqlite3_exec(db, QStringLiteral("PRAGMA key = '%1';").arg(clave).toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (Cifrado::aplicar(db, Cifrado::claveNueva(Configuracion::claveBaseDatos()), Cifrado::kPagina) != SQLITE_OK)
+        return fallar(QStringLiteral("no se pudo proteger %1").arg(temporal));
     sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
 
     const QStringList archivos = datos.entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name);

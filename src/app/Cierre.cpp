@@ -2,6 +2,7 @@
 
 #include "common/Carpetas.h"
 #include "common/Configuracion.h"
+#include "db/Cifrado.h"
 #include "db/Recordset.h"
 #include "db/Sesion.h"
 
@@ -21,8 +22,9 @@ void compactar(const QString& ruta, const QString& rutaTemporal) {
         try {
             auto version = origen.AbrirRecordset(QStringLiteral("PRAGMA main.user_version"));
             const int marca = version->RecordCount() ? version->Valor(0).toInt() : 0;
-            origen.EjecutarSQL(QStringLiteral("ATTACH DATABASE ? AS compacta KEY ?"),
-                               {rutaTemporal, Configuracion::claveBaseDatos()});
+            origen.EjecutarSQL(
+                QStringLiteral("ATTACH DATABASE ? AS compacta KEY ?"),
+                {rutaTemporal, QString::fromLatin1(Cifrado::claveNueva(Configuracion::claveBaseDatos()))});
             origen.EjecutarSQL(QStringLiteral("SELECT sqlcipher_export('compacta')"));
             // The export does not carry the file's own mark.
             origen.EjecutarSQL(QStringLiteral("PRAGMA compacta.user_version = %1").arg(marca));

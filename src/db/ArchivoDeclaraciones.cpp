@@ -1,6 +1,7 @@
 #include "ArchivoDeclaraciones.h"
 
 #include "Bases.h"
+#include "Cifrado.h"
 #include "ConexionBD.h"
 #include "Esquema.h"
 #include "Transaccion.h"
@@ -112,8 +113,7 @@ public:
         PuntoCorte::alcanzar("creacion-abierta");
 
         comprobar(sqlite3_open_v2(nativa(m_temporal).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr));
-        const QString clave = Configuracion::claveBaseDatos().replace(QLatin1Char('\''), QStringLiteral("''"));
-        ejecutar(QStringLiteral("PRAGMA key = '%1'").arg(clave));
+        comprobar(Cifrado::aplicar(m_db, Cifrado::claveNueva(Configuracion::claveBaseDatos()), Cifrado::kPagina));
         ejecutar(QStringLiteral("BEGIN"));
         int hechas = 0;
         for (const Esquema::Tabla& t : Esquema::tablas()) {

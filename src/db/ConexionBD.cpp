@@ -1,5 +1,6 @@
 #include "ConexionBD.h"
 
+#include "Cifrado.h"
 #include "Recordset.h"
 #include "Sentencia.h"
 #include "common/Configuracion.h"
@@ -120,15 +121,37 @@ int ConexionBD::abrirArchivo(const QString& clave, bool soloLectura) {
     // CREATE lets ATTACH make new files (protecting, compacting); the file itself was checked to exist.
     const int banderas =
         (soloLectura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_FULLMUTEX;
-    int rc = sqlite3_open_v2(QFile::encodeName(m_ruta).constData(), &m_db, banderas, nullptr);
-    if (rc == SQLITE_OK && !clave.isEmpty()) {
-        const QString pragma =
-            QStringLiteral("PRAGMA key = '%1';").arg(QString(clave).replace(QLatin1Char('\''), QStringLiteral("''")));
-        rc = ejecutarSimple(m_db, pragma.toUtf8().constData());
+    auto abrir = [&] {
+        if (m_db) {
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+        }
+        const int rc = sqlite3_open_v2(QFile::encodeName(m_ruta).constData(), &m_db, banderas, nullptr);
+        if (rc == SQLITE_OK)
+            Cifrado::paginaPorDefecto(m_db);
+        return rc;
+    };
+    if (clave.isEmpty()) {
+        int rc = abrir();
+        // The key is only tried by the first statement that reads the file.
+        if (rc == SQLITE_OK)
+            rc = ejecutarSimple(m_db, "SELECT count(*) FROM sqlite_master;");
+        return rc;
     }
-    // The key is only tried by the first statement that reads the file.
-    if (rc == SQLITE_OK)
-        rc = ejecutarSimple(m_db, "SELECT count(*) FROM sqlite_master;");
+    if (Cifrado::esPlana(m_ruta))
+        return SQLITE_NOTADB;
+    QByteArray motor = Cifrado::claveArchivo(m_ruta, clave);
+    if (motor.isEmpty())
+        motor = Cifrado::claveNueva(clave);
+    // Files made before the program chose its page size have the engine's old default.
+    int rc = SQLITE_NOTADB;
+    for (const int pagina : {Cifrado::kPagina, Cifrado::kPaginaAnterior}) {
+        rc = abrir();
+        if (rc == SQLITE_OK)
+            rc = Cifrado::aplicar(m_db, motor, pagina);
+        if (rc != SQLITE_NOTADB)
+            break;
+    }
     return rc;
 }
 
@@ -217,7 +240,8 @@ void ConexionBD::AsignarClave(const QString& clave) {
     // that then takes the file's name.
     const QString copia = m_ruta + QStringLiteral(".clave");
     QFile::remove(copia);
-    EjecutarSQL(QStringLiteral("ATTACH DATABASE ? AS protegida KEY ?"), {copia, nueva});
+    EjecutarSQL(QStringLiteral("ATTACH DATABASE ? AS protegida KEY ?"),
+                {copia, QString::fromLatin1(Cifrado::claveNueva(nueva))});
     try {
         int version = 0;
         {
@@ -366,12 +390,24 @@ void ConexionBD::VincularTabla(const QString& archivo, const QString& tabla) {
             throw ErrorBD(CodigoError::ArchivoNoEncontrado,
                           QStringLiteral("No se encontró el archivo '%1'.").arg(ruta));
         const QString alias = QStringLiteral("vinculo%1").arg(m_adjuntos.size() + 1);
-        try {
-            EjecutarSQL(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(alias),
-                        {ruta, Configuracion::claveBaseDatos()});
-            EjecutarSQL(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(alias));
-        } catch (const ErrorBD&) {
-            ejecutarSimple(m_db, QStringLiteral("DETACH DATABASE %1;").arg(alias).toUtf8().constData());
+        const QByteArray motor = Cifrado::claveArchivo(ruta, Configuracion::claveBaseDatos());
+        auto adjuntar = [&](const QString& clave) {
+            try {
+                EjecutarSQL(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(alias), {ruta, clave});
+                EjecutarSQL(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(alias));
+                return true;
+            } catch (const ErrorBD&) {
+                ejecutarSimple(m_db, QStringLiteral("DETACH DATABASE %1;").arg(alias).toUtf8().constData());
+                return false;
+            }
+        };
+        bool adjunta = !motor.isEmpty() && adjuntar(QString::fromLatin1(motor));
+        if (!adjunta && !motor.isEmpty()) {
+            const Cifrado::OtraPaginaPorDefecto anterior(m_db, Cifrado::kPaginaAnterior);
+            adjunta = adjuntar(QString::fromLatin1(motor));
+        }
+        if (!adjunta) {
+            // A file still without password.
             EjecutarSQL(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ''").arg(alias), {ruta});
             try {
                 EjecutarSQL(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(alias));

@@ -101,10 +101,12 @@ TEST(ConexionBD, OtroProgramaQueTieneLaBaseBloqueadaDa3045) {
     QProcess sqlcipher;
     sqlcipher.start(QStringLiteral("sqlcipher"), {ruta});
     ASSERT_TRUE(sqlcipher.waitForStarted());
-    sqlcipher.write(QStringLiteral("PRAGMA key='%1';\nBEGIN EXCLUSIVE;\nINSERT INTO ddjj (cuit, Dj_Generada) VALUES "
-                                   "('1', 'No');\nSELECT 'bloqueada';\n")
-                        .arg(Configuracion::claveBaseDatos())
-                        .toUtf8());
+    sqlcipher.write(
+        QStringLiteral(
+            "PRAGMA key='%1';\nPRAGMA cipher_page_size=4096;\nBEGIN EXCLUSIVE;\nINSERT INTO ddjj (cuit, Dj_Generada) VALUES "
+            "('1', 'No');\nSELECT 'bloqueada';\n")
+            .arg(Configuracion::claveBaseDatos())
+            .toUtf8());
     ASSERT_TRUE(sqlcipher.waitForReadyRead(5000));
     ConexionBD db;
     EXPECT_EQ(abrir(db, ruta, true), CodigoError::ArchivoEnUso);
