@@ -1,0 +1,193 @@
+#!/bin/sh
+# Every speed goal on the big market in one run. Builds the market once (N active operators,
+# default 2000: 220,000 records in one declaration), then times each operation with tolvanes-cli
+# VECES times (default 5) beside its floor measured in the same run, and prints a table: the
+# medians, their ratio, the peak memory and the goal. Needs a build (BIN, default build/bin).
+set -e
+cd "$(dirname "$0")/.."
+operadores="${1:-2000}"
+veces="${VECES:-5}"
+bin="${BIN:-$(pwd)/build/bin}"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+mkdir -p "$tmp/programa" "$tmp/med"
+cp "$bin/Sistema.mdb" "$tmp/programa/"
+export TOLVANES_CARPETA="$tmp/programa"
+cuit=30-71234567-1
+agente=30712345671
+clave=Hx4Rw9Tb2Lqz
+dj="--cuit $cuit --anio 2026 --periodo 11 --tipo 1"
+rect="--cuit $cuit --anio 2026 --periodo 11 --tipo 2 --rectificativa 1"
+cli="$bin/tolvanes-cli"
+carga_inicial="$(cut -d' ' -f1-3 /proc/loadavg)"
+
+# medir NOMBRE comando…: one run, its seconds and peak KB appended to med/NOMBRE.
+medir() {
+    nombre="$1"
+    shift
+    /usr/bin/time -f "%e %M" -o "$tmp/med/una" "$@" >/dev/null
+    cat "$tmp/med/una" >>"$tmp/med/$nombre"
+}
+sql() { { printf "PRAGMA key='%s';\nPRAGMA cipher_page_size=4096;\n" "$clave"; cat "$1"; } | sqlcipher "$2" >/dev/null; }
+# The floors run the same SQL through the sqlcipher tool (its start-up and key derivation included).
+piso() {
+    nombre="$1"
+    printf "PRAGMA key='%s';\nPRAGMA cipher_page_size=4096;\n" "$clave" >"$tmp/med/piso.sql"
+    cat "$2" >>"$tmp/med/piso.sql"
+    medir "$nombre" sh -c "sqlcipher '$3' < '$tmp/med/piso.sql'"
+}
+
+echo "Armando el mercado grande ($operadores operadores)…"
+"$cli" crear-anfitrion --carpeta "$tmp" >/dev/null
+"$cli" iniciar "$cuit" >/dev/null
+/usr/bin/python3 bench/generar_mercado.py registro "$tmp/registro.sql" "$operadores"
+/usr/bin/python3 bench/generar_mercado.py detalle "$tmp/detalle.sql" "$operadores"
+sqlcipher "$tmp/programa/Tolvanes.mdb" <"$tmp/registro.sql" >/dev/null
+base="$tmp/programa/Tolvanes.mdb"
+/usr/bin/python3 bench/generar_vendedores.py 100000 "$tmp/vendedores.txt"
+cat >"$tmp/importe.sql" <<SQL
+INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada) VALUES ('$agente', 1, 0, 2026, 10, 'No');
+INSERT INTO DatosOperadores (Cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Ope_Cuit, Ope_RazonSocial, Est_Codigo, Fic_Codigo)
+VALUES ('$agente', 1, 0, 2026, 10, '20111111112', 'OPERADOR DE PRUEBA', 1, 1);
+SQL
+sql "$tmp/importe.sql" "$base"
+
+# Statements of the floors.
+condicion="cuit='$agente' AND Dj_Anio=2026 AND Dj_Periodo=11"
+{
+    echo "BEGIN;"
+    echo "DELETE FROM DatosOperadores_UbicacionDelPuesto WHERE $condicion AND Dj_TipoDJ=1;"
+    echo "DELETE FROM DatosOperadores_Naiib_Sec WHERE $condicion AND Dj_TipoDJ=1;"
+    echo "DELETE FROM DatosOperadores WHERE $condicion AND Dj_TipoDJ=1;"
+    echo "INSERT INTO DatosOperadores (Cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Ope_Cuit, Ope_RazonSocial, Ope_TelPref, Ope_TelNro, Ope_Nro_ConvMult, Est_Codigo, Fic_Codigo) SELECT Cuit, 1, 0, 2026, 11, Ope_Cuit, Ope_RazonSocial, Ope_TelPref, Ope_TelNro, Ope_Nro_ConvMult, Est_Codigo, Fic_Codigo FROM PadronOperadores WHERE Cuit='$agente';"
+    echo "INSERT INTO DatosOperadores_Naiib_Sec (Cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Ope_Cuit, codNaiib, Act_Codigo) SELECT Cuit, 1, 0, 2026, 11, Ope_Cuit, codNaiib, Act_Codigo FROM PadronOperadores_Naiib WHERE Cuit='$agente';"
+    echo "INSERT INTO DatosOperadores_UbicacionDelPuesto (Cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Ope_Cuit, Pue_Codigo, Pue_Nave, Pue_Puesto) SELECT Cuit, 1, 0, 2026, 11, Ope_Cuit, Pue_Codigo, Pue_Nave, Pue_Puesto FROM PadronOperadores_UbicacionDelPuesto WHERE Cuit='$agente';"
+    echo "COMMIT;"
+} >"$tmp/piso_operadores.sql"
+{
+    echo "BEGIN;"
+    for t in ddjj DatosOperadores DatosOperadores_Naiib_Sec DatosOperadores_UbicacionDelPuesto DatosVendedores DatosCompradores DatosMercaderias; do
+        echo "CREATE TEMP TABLE c AS SELECT * FROM $t WHERE $condicion AND Dj_TipoDJ=1 AND Dj_NroRectif=0;"
+        echo "UPDATE c SET Dj_TipoDJ=2, Dj_NroRectif=1; INSERT INTO $t SELECT * FROM c; DROP TABLE c;"
+    done
+    echo "COMMIT;"
+} >"$tmp/piso_copia.sql"
+{
+    echo "BEGIN;"
+    for t in ddjj DatosOperadores DatosOperadores_Naiib_Sec DatosOperadores_UbicacionDelPuesto DatosVendedores DatosCompradores DatosMercaderias liqMulta; do
+        echo "DELETE FROM $t WHERE $condicion AND Dj_TipoDJ=2 AND Dj_NroRectif=1;"
+    done
+    echo "COMMIT;"
+} >"$tmp/piso_eliminacion.sql"
+{
+    echo "BEGIN;"
+    for t in DatosOperadores_Naiib_Sec DatosOperadores_UbicacionDelPuesto DatosVendedores DatosCompradores DatosMercaderias DatosOperadores; do
+        echo "DELETE FROM $t WHERE $condicion AND Dj_TipoDJ=2 AND Dj_NroRectif=1;"
+    done
+    echo "UPDATE ddjj SET Dj_Generada='No' WHERE $condicion AND Dj_TipoDJ=2 AND Dj_NroRectif=1;"
+    echo "COMMIT;"
+} >"$tmp/piso_rama.sql"
+{
+    echo "BEGIN;"
+    awk -v a="$agente" '{ t = substr($0, 18, 12); sub(",", ".", t); sub("\r", "", t)
+           printf "INSERT INTO DatosVendedores VALUES (%c%s%c,1,0,2026,10,%c20111111112%c,%c%s%c,%d,%s);\n",
+                  39, a, 39, 39, 39, 39, substr($0, 1, 11), 39, substr($0, 12, 6), t }' "$tmp/vendedores.txt"
+    echo "COMMIT;"
+} >"$tmp/piso_importe.sql"
+echo "DELETE FROM DatosVendedores WHERE cuit='$agente' AND Dj_Anio=2026 AND Dj_Periodo=10;" >"$tmp/sin_vendedores.sql"
+
+echo "Midiendo ($veces veces cada operación)…"
+i=0
+while [ "$i" -lt "$veces" ]; do
+    medir arranque "$cli" iniciar "$cuit"
+    medir operadores "$cli" declaracion operadores $dj --todos
+    i=$((i + 1))
+done
+cp "$base" "$tmp/piso.mdb"
+i=0
+while [ "$i" -lt "$veces" ]; do
+    piso piso_operadores "$tmp/piso_operadores.sql" "$tmp/piso.mdb"
+    i=$((i + 1))
+done
+sql "$tmp/detalle.sql" "$base"
+"$cli" declaracion operadores $dj --todos >/dev/null
+cp "$base" "$tmp/piso.mdb"
+cat >"$tmp/piso_generacion.sql" <<SQL
+.output $tmp/filas.txt
+SELECT * FROM DatosOperadores WHERE $condicion ORDER BY Ope_Cuit;
+SELECT * FROM DatosOperadores_Naiib_Sec WHERE $condicion ORDER BY Ope_Cuit;
+SELECT * FROM DatosOperadores_UbicacionDelPuesto WHERE $condicion ORDER BY Ope_Cuit, Pue_Codigo;
+SELECT * FROM DatosVendedores WHERE $condicion ORDER BY Ope_Cuit, Ven_Cuit;
+SELECT * FROM DatosCompradores WHERE $condicion ORDER BY Ope_Cuit, Com_Cuit;
+SELECT * FROM DatosMercaderias WHERE $condicion ORDER BY Ope_Cuit, Mer_Codigo;
+SQL
+i=0
+while [ "$i" -lt "$veces" ]; do
+    medir operadores_detalle "$cli" declaracion operadores $dj --todos
+    medir generacion "$cli" generar $dj --destino "$tmp" --sobreescribir
+    i=$((i + 1))
+done
+archivo="$("$cli" generar $dj --destino "$tmp" --sobreescribir)"
+unzip -p "$archivo" DJTolvanes.zip >"$tmp/interno.zip"
+unzip -p "$tmp/interno.zip" DJTolvanes.xml >"$tmp/documento.xml"
+i=0
+while [ "$i" -lt "$veces" ]; do
+    rm -f "$tmp/piso.zip"
+    medir piso_generacion sh -c "{ printf \"PRAGMA key='$clave';\nPRAGMA cipher_page_size=4096;\n\"; cat '$tmp/piso_generacion.sql'; } | sqlcipher '$tmp/piso.mdb' >/dev/null && zip -q -6 '$tmp/piso.zip' '$tmp/documento.xml'"
+    piso piso_copia "$tmp/piso_copia.sql" "$tmp/piso.mdb"
+    piso piso_eliminacion "$tmp/piso_eliminacion.sql" "$tmp/piso.mdb"
+    sql "$tmp/piso_copia.sql" "$tmp/piso.mdb"
+    piso piso_rama "$tmp/piso_rama.sql" "$tmp/piso.mdb"
+    sql "$tmp/piso_eliminacion.sql" "$tmp/piso.mdb"
+    piso piso_importe "$tmp/piso_importe.sql" "$tmp/piso.mdb"
+    sql "$tmp/sin_vendedores.sql" "$tmp/piso.mdb"
+    medir copia "$cli" declaracion copiar $dj
+    medir eliminacion "$cli" declaracion eliminar $rect
+    "$cli" declaracion copiar $dj >/dev/null
+    medir rama "$cli" declaracion vaciar $rect --rama operadores
+    "$cli" declaracion eliminar $rect >/dev/null
+    medir importe "$cli" importar --cuit "$cuit" --registro 4 --archivo "$tmp/vendedores.txt" --anio 2026 \
+        --periodo 10 --tipo 1 --operador 20111111112
+    sql "$tmp/sin_vendedores.sql" "$base"
+    i=$((i + 1))
+done
+
+# mediana NOMBRE: the median seconds and the largest peak memory (MB) of its runs.
+mediana() {
+    if [ ! -s "$tmp/med/$1" ]; then
+        echo "- -"
+        return
+    fi
+    sort -n "$tmp/med/$1" | awk '{ t[NR] = $1; if ($2 > m) m = $2 }
+        END { n = NR; med = (n % 2) ? t[(n + 1) / 2] : (t[n / 2] + t[n / 2 + 1]) / 2; printf "%.2f %d\n", med, m / 1024 }'
+}
+# fila TEXTO NOMBRE PISO META_S META_RAZON ("-" where there is none)
+fila() {
+    programa="$(mediana "$2")"
+    suelo="$(mediana "$3")"
+    awk -v texto="$1" -v t="${programa% *}" -v mem="${programa#* }" -v p="${suelo% *}" -v meta_s="$4" -v meta_r="$5" \
+        'BEGIN {
+        razon = (p != "-" && p > 0) ? sprintf("%.2f", t / p) : "-"
+        ok = (mem + 0 <= 150)
+        meta = ""
+        if (meta_s != "-") { meta = "≤ " meta_s " s"; ok = ok && (t + 0 <= meta_s + 0) }
+        if (meta_r != "-") { meta = meta (meta == "" ? "" : ", ") "≤ " meta_r " × piso"; ok = ok && razon != "-" && (razon + 0 <= meta_r + 0) }
+        if (meta == "") meta = "-"
+        printf "| %s | %s s | %s | %s | %s MB | %s | %s |\n", texto, t, (p == "-" ? "-" : p " s"), razon, mem, meta,
+               (meta == "-" ? "-" : (ok ? "sí" : "no"))
+    }'
+}
+
+echo
+echo "Carga de la máquina: $carga_inicial al empezar, $(cut -d' ' -f1-3 /proc/loadavg) al terminar; mediana de $veces corridas."
+echo
+echo "| Operación | Programa | Piso | Razón | Memoria máx. | Meta | Cumple |"
+echo "|---|---|---|---|---|---|---|"
+fila "arranque (tolvanes-cli iniciar)" arranque - 0.3 -
+fila "operadores desde el padrón ($operadores, declaración vacía)" operadores piso_operadores 0.3 -
+fila "operadores de nuevo, con el detalle cargado" operadores_detalle - - -
+fila "generación y empaquetado" generacion piso_generacion - 1.25
+fila "copia en una rectificativa" copia piso_copia 0.5 -
+fila "eliminación de la rectificativa" eliminacion piso_eliminacion 0.5 -
+fila "vaciado de la rama operadores" rama piso_rama 0.5 -
+fila "verificar y cargar 100.000 vendedores" importe piso_importe 1.0 2.5
