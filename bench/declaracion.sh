@@ -43,7 +43,7 @@ echo "  $(grep -c '<DATOS>' "$documento") registros, documento de $(stat -c %s "
 echo "Piso de la generación: leer las mismas filas con sqlcipher a un archivo y comprimir con zip un archivo del tamaño del documento:"
 cat > "$tmp/piso.sql" <<SQL
 PRAGMA key='Hx4Rw9Tb2Lqz';
-PRAGMA cipher_page_size=4096;
+PRAGMA cipher_page_size=16384;
 .output $tmp/filas.txt
 SELECT * FROM DatosOperadores WHERE cuit='30712345671' AND Dj_Anio=2026 ORDER BY Ope_Cuit;
 SELECT * FROM DatosOperadores_Naiib_Sec WHERE cuit='30712345671' AND Dj_Anio=2026 ORDER BY Ope_Cuit;
@@ -58,7 +58,7 @@ medir sh -c "sqlcipher '$tmp/programa/Tolvanes.mdb' < '$tmp/piso.sql' >/dev/null
 cp "$tmp/programa/Tolvanes.mdb" "$tmp/piso.mdb"
 echo "Piso de la copia: los mismos INSERT ... SELECT con sqlcipher en una transacción:"
 {
-    echo "PRAGMA key='Hx4Rw9Tb2Lqz';"; echo "PRAGMA cipher_page_size=4096;"
+    echo "PRAGMA key='Hx4Rw9Tb2Lqz';"; echo "PRAGMA cipher_page_size=16384;"
     echo "BEGIN;"
     for t in ddjj DatosOperadores DatosOperadores_Naiib_Sec DatosOperadores_UbicacionDelPuesto DatosVendedores DatosCompradores DatosMercaderias; do
         echo "CREATE TEMP TABLE c AS SELECT * FROM $t WHERE cuit='30712345671' AND Dj_TipoDJ=1 AND Dj_NroRectif=0 AND Dj_Anio=2026 AND Dj_Periodo=11;"
@@ -69,7 +69,7 @@ echo "Piso de la copia: los mismos INSERT ... SELECT con sqlcipher en una transa
 medir sqlcipher "$tmp/piso.mdb" < "$tmp/copia.sql" >/dev/null
 echo "Piso de la eliminación: los mismos DELETE con sqlcipher en una transacción:"
 {
-    echo "PRAGMA key='Hx4Rw9Tb2Lqz';"; echo "PRAGMA cipher_page_size=4096;"
+    echo "PRAGMA key='Hx4Rw9Tb2Lqz';"; echo "PRAGMA cipher_page_size=16384;"
     echo "BEGIN;"
     for t in ddjj DatosOperadores DatosOperadores_Naiib_Sec DatosOperadores_UbicacionDelPuesto DatosVendedores DatosCompradores DatosMercaderias liqMulta; do
         echo "DELETE FROM $t WHERE cuit='30712345671' AND Dj_TipoDJ=2 AND Dj_NroRectif=9 AND Dj_Anio=2026 AND Dj_Periodo=11;"

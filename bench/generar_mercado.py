@@ -75,7 +75,7 @@ def main():
     cantidad = int(sys.argv[3]) if len(sys.argv) > 3 else 2000
     operadores = cuits("23", 10000000, cantidad)
     with open(destino, "w") as f:
-        f.write("PRAGMA key='Hx4Rw9Tb2Lqz';\nPRAGMA cipher_page_size=4096;\n")
+        f.write("PRAGMA key='Hx4Rw9Tb2Lqz';\nPRAGMA cipher_page_size=16384;\n")
         (registro if parte == "registro" else detalle)(operadores, f)
 
 

@@ -16,7 +16,7 @@ export TOLVANES_CARPETA="$tmp/programa"
 clave="Hx4Rw9Tb2Lqz"
 sqlcipher "$tmp/programa/Tolvanes.mdb" >/dev/null <<SQL
 PRAGMA key='$clave';
-PRAGMA cipher_page_size=4096;
+PRAGMA cipher_page_size=16384;
 INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada) VALUES ('30712345671', 1, 0, 2026, 11, 'No');
 INSERT INTO DatosOperadores (Cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Ope_Cuit, Ope_RazonSocial, Est_Codigo, Fic_Codigo)
 VALUES ('30712345671', 1, 0, 2026, 11, '20111111112', 'OPERADOR DE PRUEBA', 1, 1);
@@ -30,7 +30,7 @@ echo "Importación de $lineas vendedores (verificar y cargar), tolvanes-cli:"
 
 echo "Piso: los mismos $lineas registros insertados con sqlcipher en una transacción:"
 {
-    echo "PRAGMA key='$clave';"; echo "PRAGMA cipher_page_size=4096;"
+    echo "PRAGMA key='$clave';"; echo "PRAGMA cipher_page_size=16384;"
     echo "BEGIN;"
     awk '{ t = substr($0, 18, 12); sub(",", ".", t); sub("\r", "", t)
            printf "INSERT INTO DatosVendedores VALUES (%c30712345671%c,1,0,2026,11,%c20111111112%c,%c%s%c,%d,%s);\n",

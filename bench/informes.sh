@@ -17,7 +17,7 @@ medir() { /usr/bin/time -f "  %e s, memoria máxima %M KB" "$@"; }
 "$bin/tolvanes-cli" crear-anfitrion --carpeta "$tmp" >/dev/null
 "$bin/tolvanes-cli" iniciar "$cuit" >/dev/null
 {
-    echo "PRAGMA key='Hx4Rw9Tb2Lqz';"; echo "PRAGMA cipher_page_size=4096;"
+    echo "PRAGMA key='Hx4Rw9Tb2Lqz';"; echo "PRAGMA cipher_page_size=16384;"
     echo "BEGIN;"
     echo "INSERT INTO DatosFormales (Cuit, Naj_Codigo, Reg_Codigo, InscripcionIIBB, AltaImpuesto, Iva_Codigo) VALUES ('30712345671', 2, 1, '901-234567', '2015-03-01', 1);"
     echo "INSERT INTO DatosFirmante (cuit, Fir_ApelliyNombre, Fir_Caracter, Fir_TipoDocume, Fir_NroDocume, Fir_Email) VALUES ('30712345671', 'Pérez, Ana María', 'Presidente', 3, '20111222', 'ana@mercado.example');"

@@ -19,7 +19,7 @@ dj="--cuit $cuit --anio 2026 --periodo 11 --tipo 1"
 /usr/bin/python3 bench/generar_mercado.py registro "$tmp/registro.sql" "$operadores"
 sqlcipher "$tmp/programa/Tolvanes.mdb" < "$tmp/registro.sql" >/dev/null
 "$bin/tolvanes-cli" declaracion operadores $dj --todos >/dev/null
-operador=$(printf "PRAGMA key='Hx4Rw9Tb2Lqz';\nPRAGMA cipher_page_size=4096;\nSELECT Ope_Cuit FROM DatosOperadores ORDER BY Ope_Cuit LIMIT 1;\n" |
+operador=$(printf "PRAGMA key='Hx4Rw9Tb2Lqz';\nPRAGMA cipher_page_size=16384;\nSELECT Ope_Cuit FROM DatosOperadores ORDER BY Ope_Cuit LIMIT 1;\n" |
     sqlcipher -batch "$tmp/programa/Tolvanes.mdb" | tail -1)
 /usr/bin/python3 bench/generar_vendedores.py "$vendedores" "$tmp/vendedores.txt"
 "$bin/tolvanes-cli" importar $dj --registro 4 --archivo "$tmp/vendedores.txt" --operador "$operador" >/dev/null

@@ -28,11 +28,11 @@ medir() {
     /usr/bin/time -f "%e %M" -o "$tmp/med/una" "$@" >/dev/null
     cat "$tmp/med/una" >>"$tmp/med/$nombre"
 }
-sql() { { printf "PRAGMA key='%s';\nPRAGMA cipher_page_size=4096;\n" "$clave"; cat "$1"; } | sqlcipher "$2" >/dev/null; }
+sql() { { printf "PRAGMA key='%s';\nPRAGMA cipher_page_size=16384;\n" "$clave"; cat "$1"; } | sqlcipher "$2" >/dev/null; }
 # The floors run the same SQL through the sqlcipher tool (its start-up and key derivation included).
 piso() {
     nombre="$1"
-    printf "PRAGMA key='%s';\nPRAGMA cipher_page_size=4096;\n" "$clave" >"$tmp/med/piso.sql"
+    printf "PRAGMA key='%s';\nPRAGMA cipher_page_size=16384;\n" "$clave" >"$tmp/med/piso.sql"
     cat "$2" >>"$tmp/med/piso.sql"
     medir "$nombre" sh -c "sqlcipher '$3' < '$tmp/med/piso.sql'"
 }
@@ -133,7 +133,7 @@ unzip -p "$tmp/interno.zip" DJTolvanes.xml >"$tmp/documento.xml"
 i=0
 while [ "$i" -lt "$veces" ]; do
     rm -f "$tmp/piso.zip"
-    medir piso_generacion sh -c "{ printf \"PRAGMA key='$clave';\nPRAGMA cipher_page_size=4096;\n\"; cat '$tmp/piso_generacion.sql'; } | sqlcipher '$tmp/piso.mdb' >/dev/null && zip -q -6 '$tmp/piso.zip' '$tmp/documento.xml'"
+    medir piso_generacion sh -c "{ printf \"PRAGMA key='$clave';\nPRAGMA cipher_page_size=16384;\n\"; cat '$tmp/piso_generacion.sql'; } | sqlcipher '$tmp/piso.mdb' >/dev/null && zip -q -6 '$tmp/piso.zip' '$tmp/documento.xml'"
     piso piso_copia "$tmp/piso_copia.sql" "$tmp/piso.mdb"
     piso piso_eliminacion "$tmp/piso_eliminacion.sql" "$tmp/piso.mdb"
     sql "$tmp/piso_copia.sql" "$tmp/piso.mdb"

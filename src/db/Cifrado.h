@@ -11,7 +11,7 @@ struct sqlite3;
 namespace Cifrado {
 
 // Page size of the files the program makes; files made before used the engine's default.
-inline constexpr int kPagina = 4096;
+inline constexpr int kPagina = 16384;
 inline constexpr int kPaginaAnterior = 1024;
 
 // The engine's key text (x'…') for the file at ruta, derived with its salt; empty when the file

@@ -210,6 +210,11 @@ int ConexionBD::Abrir(const QString& ruta, const QString& /*sistema*/, Opciones 
                          QStringLiteral("No se reconoce el formato de la base de datos '%1'.").arg(m_ruta));
         }
     }
+    if (rc == SQLITE_OK) {
+        // The bulk paths (copy, deletion, generation) touch whole tables: a page cache that holds
+        // them spares decrypting the same pages again, and sorts stay in memory.
+        rc = ejecutarSimple(m_db, "PRAGMA cache_size = -16384; PRAGMA temp_store = MEMORY;");
+    }
     if (rc == SQLITE_OK && exclusivo && !soloLectura) {
         // Fails at once when another program holds the file.
         rc = ejecutarSimple(m_db, "BEGIN EXCLUSIVE; COMMIT;");

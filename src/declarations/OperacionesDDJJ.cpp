@@ -252,39 +252,47 @@ bool reconstruirOperadores(ConexionBD& db, const DeclaracionActual& dj, const QS
                 clave(dj));
         db.EjecutarSQL(QStringLiteral("DELETE FROM DatosOperadores WHERE ") + condicion(), clave(dj));
 
-        const QString insOperador =
+        // The chosen operators go into a table of this connection, in the register's order, so
+        // each table is filled by one statement instead of one per operator.
+        db.EjecutarSQL(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tolvanes_elegidos (Ope_Cuit TEXT PRIMARY "
+                                      "KEY, Orden INTEGER NOT NULL, Total)"));
+        db.EjecutarSQL(QStringLiteral("DELETE FROM temp.tolvanes_elegidos"));
+        {
+            Sentencia elegido(db, QStringLiteral("INSERT INTO temp.tolvanes_elegidos VALUES (?, ?, ?)"),
+                              Sentencia::Preparada{});
+            const int n = int(lista.size());
+            for (int i = 0; i < n; ++i) {
+                const QString& cuit = lista[size_t(i)].cuit;
+                if (pedidos.contains(cuit))
+                    elegido.ejecutar({cuit, i, totales.value(cuit)});
+                if (progreso)
+                    progreso(qMax(1, int(std::lround((i + 1) * 100.0 / n))));
+            }
+        }
+        QVariantList p = clave(dj);
+        p << dj.cuit;
+        db.EjecutarSQL(
             QStringLiteral("INSERT INTO DatosOperadores (Cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Ope_Cuit, "
                            "Ope_RazonSocial, Ope_TelPref, Ope_TelNro, Ope_Nro_ConvMult, Est_Codigo, Fic_Codigo, "
-                           "Com_TotalVendidoCF, "
-                           "Ope_Imp_Estado) SELECT ?, ?, ?, ?, ?, Ope_Cuit, Ope_RazonSocial, Ope_TelPref, Ope_TelNro, "
-                           "Ope_Nro_ConvMult, Est_Codigo, Fic_Codigo, ?, 'X' FROM PadronOperadores WHERE Cuit = ? AND "
-                           "Ope_Cuit = ?");
-        const QString insActividad = QStringLiteral("INSERT INTO DatosOperadores_Naiib_Sec (Cuit, Dj_TipoDJ, "
-                                                    "Dj_NroRectif, Dj_Anio, Dj_Periodo, Ope_Cuit, "
-                                                    "codNaiib, Act_Codigo) SELECT ?, ?, ?, ?, ?, Ope_Cuit, "
-                                                    "codNaiib, Act_Codigo FROM PadronOperadores_Naiib "
-                                                    "WHERE Cuit = ? AND Ope_Cuit = ? ORDER BY rowid");
-        const QString insPuesto = QStringLiteral("INSERT INTO DatosOperadores_UbicacionDelPuesto (Cuit, "
-                                                 "Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, "
-                                                 "Ope_Cuit, Pue_Codigo, Pue_Nave, Pue_Puesto) SELECT ?, ?, "
-                                                 "?, ?, ?, Ope_Cuit, Pue_Codigo, Pue_Nave, "
-                                                 "Pue_Puesto FROM PadronOperadores_UbicacionDelPuesto WHERE "
-                                                 "Cuit = ? AND Ope_Cuit = ? ORDER BY rowid");
-        const int n = int(lista.size());
-        for (int i = 0; i < n; ++i) {
-            const QString& cuit = lista[size_t(i)].cuit;
-            if (pedidos.contains(cuit)) {
-                QVariantList p = clave(dj);
-                p << totales.value(cuit) << dj.cuit << cuit;
-                db.EjecutarSQL(insOperador, p);
-                p = clave(dj);
-                p << dj.cuit << cuit;
-                db.EjecutarSQL(insActividad, p);
-                db.EjecutarSQL(insPuesto, p);
-            }
-            if (progreso)
-                progreso(qMax(1, int(std::lround((i + 1) * 100.0 / n))));
-        }
+                           "Com_TotalVendidoCF, Ope_Imp_Estado) SELECT ?, ?, ?, ?, ?, P.Ope_Cuit, P.Ope_RazonSocial, "
+                           "P.Ope_TelPref, P.Ope_TelNro, P.Ope_Nro_ConvMult, P.Est_Codigo, P.Fic_Codigo, E.Total, 'X' "
+                           "FROM temp.tolvanes_elegidos E INNER JOIN PadronOperadores P ON P.Ope_Cuit = E.Ope_Cuit "
+                           "WHERE P.Cuit = ? ORDER BY E.Orden"),
+            p);
+        db.EjecutarSQL(QStringLiteral("INSERT INTO DatosOperadores_Naiib_Sec (Cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, "
+                                      "Dj_Periodo, Ope_Cuit, codNaiib, Act_Codigo) SELECT ?, ?, ?, ?, ?, A.Ope_Cuit, "
+                                      "A.codNaiib, A.Act_Codigo FROM temp.tolvanes_elegidos E INNER JOIN "
+                                      "PadronOperadores_Naiib A ON A.Ope_Cuit = E.Ope_Cuit WHERE A.Cuit = ? "
+                                      "ORDER BY E.Orden, A.rowid"),
+                       p);
+        db.EjecutarSQL(
+            QStringLiteral("INSERT INTO DatosOperadores_UbicacionDelPuesto (Cuit, Dj_TipoDJ, Dj_NroRectif, "
+                           "Dj_Anio, Dj_Periodo, Ope_Cuit, Pue_Codigo, Pue_Nave, Pue_Puesto) SELECT ?, ?, ?, "
+                           "?, ?, U.Ope_Cuit, U.Pue_Codigo, U.Pue_Nave, U.Pue_Puesto FROM "
+                           "temp.tolvanes_elegidos E INNER JOIN PadronOperadores_UbicacionDelPuesto U ON "
+                           "U.Ope_Cuit = E.Ope_Cuit WHERE U.Cuit = ? ORDER BY E.Orden, U.rowid"),
+            p);
+        db.EjecutarSQL(QStringLiteral("DELETE FROM temp.tolvanes_elegidos"));
         for (const char* tabla : {"DatosVendedores", "DatosCompradores", "DatosMercaderias"})
             db.EjecutarSQL(
                 QStringLiteral("DELETE FROM %1 WHERE %2 AND NOT EXISTS (SELECT 1 FROM DatosOperadores o "

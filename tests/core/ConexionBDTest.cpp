@@ -103,7 +103,7 @@ TEST(ConexionBD, OtroProgramaQueTieneLaBaseBloqueadaDa3045) {
     ASSERT_TRUE(sqlcipher.waitForStarted());
     sqlcipher.write(
         QStringLiteral(
-            "PRAGMA key='%1';\nPRAGMA cipher_page_size=4096;\nBEGIN EXCLUSIVE;\nINSERT INTO ddjj (cuit, Dj_Generada) VALUES "
+            "PRAGMA key='%1';\nPRAGMA cipher_page_size=16384;\nBEGIN EXCLUSIVE;\nINSERT INTO ddjj (cuit, Dj_Generada) VALUES "
             "('1', 'No');\nSELECT 'bloqueada';\n")
             .arg(Configuracion::claveBaseDatos())
             .toUtf8());
