@@ -233,8 +233,15 @@ void ContenidoDDJJ::verificoDatos() {
                                          "abierta."));
 }
 
+void ContenidoDDJJ::escribir(xmlNode* raiz, const QString& registro) {
+    if (m_documento && raiz == m_documento->raiz())
+        m_documento->agregarAlFinal("DATOS", registro);
+    else
+        DocumentoXml::agregarElemento(raiz, "DATOS", registro);
+}
+
 void ContenidoDDJJ::agregar(xmlNode* raiz, int tipo, const QString& registro) {
-    DocumentoXml::agregarElemento(raiz, "DATOS", registro);
+    escribir(raiz, registro);
     ++m_contadores[tipo];
 }
 
@@ -290,7 +297,14 @@ DocumentoXml ContenidoDDJJ::GenerarXmlTolvanes() {
     verificoDatos();
     m_contadores.fill(0);
     DocumentoXml doc = documento(QVariant());
-    registros(doc.raiz());
+    m_documento = &doc;
+    try {
+        registros(doc.raiz());
+    } catch (...) {
+        m_documento = nullptr;
+        throw;
+    }
+    m_documento = nullptr;
     return doc;
 }
 
@@ -581,6 +595,6 @@ void ContenidoDDJJ::REG_90(xmlNode* raiz, std::initializer_list<int> tipos) {
         Registro r("90", {Quien::Texto, QStringLiteral("de los totales"), {}});
         r.numero(tipo, 2, "el tipo de registro").numero(m_contadores[tipo], 7, "la cantidad de registros");
         // Counts are not records of their own kind.
-        DocumentoXml::agregarElemento(raiz, QStringLiteral("DATOS"), r.resultado());
+        escribir(raiz, r.resultado());
     }
 }

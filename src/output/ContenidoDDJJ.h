@@ -56,6 +56,8 @@ protected:
     void setEncabezado(const Encabezado& encabezado) { m_encabezado = encabezado; }
     // The DATOS records after the header: a declaration's types 01 to 12 and its twelve counts.
     virtual void registros(xmlNode* raiz);
+    // A record at the end of the document.
+    void escribir(xmlNode* raiz, const QString& registro);
     void agregar(xmlNode* raiz, int tipo, const QString& registro);
     // One count (record 90) for each of the types, in the order given.
     void REG_90(xmlNode* raiz, std::initializer_list<int> tipos);
@@ -85,4 +87,6 @@ private:
     QString m_razonSocial;
     Encabezado m_encabezado;
     std::array<int, 14> m_contadores{};
+    // The document whose records are being written, while GenerarXmlTolvanes runs.
+    DocumentoXml* m_documento = nullptr;
 };

@@ -28,13 +28,16 @@ DocumentoXml::~DocumentoXml() {
         xmlFreeDoc(m_doc);
 }
 
-DocumentoXml::DocumentoXml(DocumentoXml&& otro) noexcept : m_doc(otro.m_doc) { otro.m_doc = nullptr; }
+DocumentoXml::DocumentoXml(DocumentoXml&& otro) noexcept : m_doc(otro.m_doc), m_cola(std::move(otro.m_cola)) {
+    otro.m_doc = nullptr;
+}
 
 DocumentoXml& DocumentoXml::operator=(DocumentoXml&& otro) noexcept {
     if (this != &otro) {
         if (m_doc)
             xmlFreeDoc(m_doc);
         m_doc = otro.m_doc;
+        m_cola = std::move(otro.m_cola);
         otro.m_doc = nullptr;
     }
     return *this;
@@ -89,6 +92,51 @@ void DocumentoXml::fijarAtributo(xmlNode* elemento, const QString& nombre, const
 }
 
 xmlNode* DocumentoXml::ultimoHijo(xmlNode* padre) { return xmlGetLastChild(padre); }
+
+void DocumentoXml::agregarAlFinal(const char* nombre, const QString& texto) {
+    xmlNode* r = raiz();
+    if (!r || !r->children || texto.isEmpty()) {
+        agregarElemento(r, nombre, texto);
+        return;
+    }
+    // As the saver writes a child of the root: indented, escaped, in ISO-8859-1 with character
+    // references for what it cannot hold.
+    m_cola += "  <";
+    m_cola += nombre;
+    m_cola += '>';
+    const QString limpio = textoPermitido(texto);
+    for (qsizetype i = 0; i < limpio.size(); ++i) {
+        const char16_t u = limpio.at(i).unicode();
+        switch (u) {
+        case u'<':
+            m_cola += "&lt;";
+            break;
+        case u'>':
+            m_cola += "&gt;";
+            break;
+        case u'&':
+            m_cola += "&amp;";
+            break;
+        case u'\r':
+            m_cola += "&#13;";
+            break;
+        default:
+            if (u <= 0xFF) {
+                m_cola += char(u);
+            } else {
+                char32_t punto = u;
+                if (limpio.at(i).isHighSurrogate() && i + 1 < limpio.size()) {
+                    punto = QChar::surrogateToUcs4(limpio.at(i), limpio.at(i + 1));
+                    ++i;
+                }
+                m_cola += "&#" + QByteArray::number(uint(punto)) + ';';
+            }
+        }
+    }
+    m_cola += "</";
+    m_cola += nombre;
+    m_cola += ">\n";
+}
 
 QString DocumentoXml::textoPermitido(const QString& texto) {
     bool limpio = true;
@@ -148,6 +196,14 @@ QByteArray DocumentoXml::bytes() const {
     }
     QByteArray salida(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
     xmlBufferFree(buffer);
+    if (!m_cola.isEmpty()) {
+        // The elements kept as bytes go just before the root's end tag, the last line.
+        const QByteArray cierre = "</" + QByteArray(reinterpret_cast<const char*>(raiz()->name)) + ">";
+        const qsizetype donde = salida.lastIndexOf(cierre);
+        if (donde < 0)
+            throw ErrorSalida(QStringLiteral("No se pudo escribir el documento XML."));
+        salida.insert(donde, m_cola);
+    }
     return salida;
 }
 

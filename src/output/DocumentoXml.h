@@ -33,6 +33,11 @@ public:
     static void fijarAtributo(xmlNode* elemento, const QString& nombre, const QString& valor);
     static xmlNode* ultimoHijo(xmlNode* padre);
 
+    // Appends a text element to the root after everything else the root will hold, written
+    // straight as saved bytes: a declaration has hundreds of thousands of records, and a tree
+    // node each would cost their memory many times over. The root must already have a child.
+    void agregarAlFinal(const char* nombre, const QString& texto);
+
     // The saved bytes; throws ErrorSalida when the document cannot be serialised.
     QByteArray bytes() const;
     bool guardar(QIODevice& destino, QString* error = nullptr) const;
@@ -43,4 +48,5 @@ public:
 
 private:
     xmlDoc* m_doc = nullptr;
+    QByteArray m_cola;
 };

@@ -168,3 +168,26 @@ TEST_F(Xml, ElDocumentoSeEscribeEnUnDispositivo) {
     ASSERT_TRUE(doc.guardar(buffer));
     EXPECT_EQ(buffer.data(), doc.bytes());
 }
+
+// Records written straight as bytes read exactly as the saver would have written them as nodes.
+TEST(DocumentoXmlCola, EscribeLosRegistrosComoElArbol) {
+    const QString textos[] = {
+        QStringLiteral("10 20111111112 OPERADOR S.R.L.        000123"),
+        QStringLiteral("PEÑA Y CÍA <&> \"comillas\" 'apóstrofo' ÁÉÍÓÚÜ ñ ç"),
+        QStringLiteral("fin de línea\r\nsalto y\ttab"),
+        QStringLiteral("control \x01\x1f fuera"),
+        QStringLiteral("fuera de latin-1: € 中 ") + QString::fromUcs4(U"\U0001F600") + QStringLiteral(" fin"),
+        QStringLiteral("latin-1 alto: \u0080\u009f\u00a0\u00ff"),
+        QString(QChar(0xD800)) + QStringLiteral(" suelto ") + QChar(0xDC00),
+    };
+    DocumentoXml arbol, cola;
+    for (DocumentoXml* d : {&arbol, &cola}) {
+        xmlNode* r = d->crearRaiz(QStringLiteral("RAIZ"));
+        DocumentoXml::agregarElemento(r, QStringLiteral("CABECERA"), QStringLiteral("X"));
+    }
+    for (const QString& t : textos) {
+        DocumentoXml::agregarElemento(arbol.raiz(), "DATOS", t);
+        cola.agregarAlFinal("DATOS", t);
+    }
+    EXPECT_EQ(cola.bytes().toStdString(), arbol.bytes().toStdString());
+}
