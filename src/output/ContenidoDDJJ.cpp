@@ -558,9 +558,10 @@ void ContenidoDDJJ::contraparte(xmlNode* raiz, int tipo, const QString& prefijo,
     const QByteArray nombreCuit = cuit.toLatin1(), nombreCantidad = cantidad.toLatin1(),
                      nombreImporte = importe.toLatin1();
     while (s.siguiente()) {
-        Registro r(numero.constData(), {tipo == 10 ? Quien::Vendedor : Quien::Comprador, s.valor(0), s.valor(1)});
-        r.numero(s.valor(0), 11, "Ope_Cuit")
-            .numero(s.valor(1), 11, nombreCuit.constData())
+        const QVariant operador = s.valor(0), contraparte = s.valor(1);
+        Registro r(numero.constData(), {tipo == 10 ? Quien::Vendedor : Quien::Comprador, operador, contraparte});
+        r.numero(operador, 11, "Ope_Cuit")
+            .numero(contraparte, 11, nombreCuit.constData())
             .numero(s.valor(2), 6, nombreCantidad.constData(), 2)
             .numero(s.valor(3), 6, nombreImporte.constData(), 2);
         agregar(raiz, tipo, r.resultado());

@@ -101,11 +101,14 @@ void DocumentoXml::agregarAlFinal(const char* nombre, const QString& texto) {
     }
     // As the saver writes a child of the root: indented, escaped, in ISO-8859-1 with character
     // references for what it cannot hold.
+    const QString limpio = textoPermitido(texto);
+    const qsizetype largo = limpio.size();
+    if (m_cola.capacity() - m_cola.size() < largo + 64)
+        m_cola.reserve(std::max(2 * m_cola.capacity(), m_cola.size() + largo + 64));
     m_cola += "  <";
     m_cola += nombre;
     m_cola += '>';
-    const QString limpio = textoPermitido(texto);
-    for (qsizetype i = 0; i < limpio.size(); ++i) {
+    for (qsizetype i = 0; i < largo; ++i) {
         const char16_t u = limpio.at(i).unicode();
         switch (u) {
         case u'<':
@@ -125,7 +128,7 @@ void DocumentoXml::agregarAlFinal(const char* nombre, const QString& texto) {
                 m_cola += char(u);
             } else {
                 char32_t punto = u;
-                if (limpio.at(i).isHighSurrogate() && i + 1 < limpio.size()) {
+                if (limpio.at(i).isHighSurrogate() && i + 1 < largo) {
                     punto = QChar::surrogateToUcs4(limpio.at(i), limpio.at(i + 1));
                     ++i;
                 }

@@ -1,67 +1,68 @@
 #include "Redondeo.h"
 
-#include <QLocale>
+#include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace Redondeo {
 
 namespace {
 // The shortest decimal text that reads back as the same double, without exponent.
-void decimal(double valor, QString* entero, QString* fraccion) {
-    valor = std::fabs(valor);
-    QString t = QString::number(valor, 'g', QLocale::FloatingPointShortest);
-    if (t.contains(QLatin1Char('e')))
-        t = QString::number(valor, 'f', valor >= 1 ? 0 : 20);
-    const int punto = t.indexOf(QLatin1Char('.'));
-    *entero = punto < 0 ? t : t.left(punto);
-    *fraccion = punto < 0 ? QString() : t.mid(punto + 1);
-    if (entero->isEmpty())
-        *entero = QStringLiteral("0");
+std::string_view decimal(double valor, char (&buffer)[400], std::string_view* fraccion) {
+    const auto [fin, error] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(valor), std::chars_format::fixed);
+    const std::string_view texto(buffer, error == std::errc() ? std::size_t(fin - buffer) : 0);
+    const std::size_t punto = texto.find('.');
+    *fraccion = punto == std::string_view::npos ? std::string_view() : texto.substr(punto + 1);
+    const std::string_view entero = texto.substr(0, punto);
+    return entero.empty() ? std::string_view("0") : entero;
 }
 
 // Adds one to a text of digits.
-QString masUno(QString digitos) {
-    int i = digitos.size() - 1;
-    while (i >= 0) {
-        if (digitos[i] == QLatin1Char('9')) {
-            digitos[i] = QLatin1Char('0');
-            --i;
-        } else {
-            digitos[i] = QChar(digitos[i].unicode() + 1);
-            return digitos;
+void masUno(std::string& digitos) {
+    for (auto i = digitos.rbegin(); i != digitos.rend(); ++i) {
+        if (*i != '9') {
+            ++*i;
+            return;
         }
+        *i = '0';
     }
-    return QLatin1Char('1') + digitos;
+    digitos.insert(digitos.begin(), '1');
 }
 
-QString sinCerosIzquierda(QString d) {
-    int i = 0;
-    while (i < d.size() - 1 && d[i] == QLatin1Char('0'))
+// The digits without the zeros on their left, keeping one.
+QString sinCerosIzquierda(std::string_view d) {
+    std::size_t i = 0;
+    while (i + 1 < d.size() && d[i] == '0')
         ++i;
-    return d.mid(i);
+    return QString::fromLatin1(d.data() + i, qsizetype(d.size() - i));
 }
 } // namespace
 
 QString digitos(double valor, int decimales) {
     if (!std::isfinite(valor))
         valor = 0;
-    QString entero, fraccion;
-    decimal(valor, &entero, &fraccion);
-    const bool subir = fraccion.size() > decimales && fraccion.at(decimales) >= QLatin1Char('5');
-    QString todo = entero + fraccion.left(decimales).leftJustified(decimales, QLatin1Char('0'));
+    char buffer[400];
+    std::string_view fraccion;
+    const std::string_view entero = decimal(valor, buffer, &fraccion);
+    const std::size_t d = std::size_t(decimales);
+    const bool subir = fraccion.size() > d && fraccion[d] >= '5';
+    std::string todo(entero);
+    todo.append(fraccion.substr(0, d));
+    todo.append(d - std::min(d, fraccion.size()), '0');
     if (subir)
-        todo = masUno(todo);
+        masUno(todo);
     // Keep at least one integer digit.
-    const QString enteros = sinCerosIzquierda(todo.left(todo.size() - decimales));
-    return (enteros.isEmpty() ? QStringLiteral("0") : enteros) + todo.right(decimales);
+    return sinCerosIzquierda(std::string_view(todo).substr(0, todo.size() - d)) +
+           QString::fromLatin1(todo.data() + todo.size() - d, qsizetype(d));
 }
 
 QString parteEntera(double valor) {
     if (!std::isfinite(valor))
         return QStringLiteral("0");
-    QString entero, fraccion;
-    decimal(valor, &entero, &fraccion);
-    return sinCerosIzquierda(entero);
+    char buffer[400];
+    std::string_view fraccion;
+    return sinCerosIzquierda(decimal(valor, buffer, &fraccion));
 }
 
 } // namespace Redondeo
