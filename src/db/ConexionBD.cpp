@@ -212,8 +212,10 @@ int ConexionBD::Abrir(const QString& ruta, const QString& /*sistema*/, Opciones 
     }
     if (rc == SQLITE_OK) {
         // The bulk paths (copy, deletion, generation) touch whole tables: a page cache that holds
-        // them spares decrypting the same pages again, and sorts stay in memory.
-        rc = ejecutarSimple(m_db, "PRAGMA cache_size = -16384; PRAGMA temp_store = MEMORY;");
+        // them spares decrypting the same pages again, and sorts stay in memory. Deleted rows are
+        // not overwritten in place: every page is encrypted anyway, and the compaction at each
+        // close leaves no free page behind; overwriting them doubled the time of a deletion.
+        rc = ejecutarSimple(m_db, "PRAGMA cache_size = -16384; PRAGMA temp_store = MEMORY; PRAGMA secure_delete = 0;");
     }
     if (rc == SQLITE_OK && exclusivo && !soloLectura) {
         // Fails at once when another program holds the file.
