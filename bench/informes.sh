@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 corridas="${1:-5}"
 bin="${BIN:-$(pwd)/build/bin}"
 tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
+[ -n "$GUARDAR" ] || trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/programa"
 cp "$bin/Sistema.mdb" "$bin"/*.rpt "$tmp/programa/"
 export TOLVANES_CARPETA="$tmp/programa"

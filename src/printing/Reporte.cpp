@@ -577,7 +577,10 @@ int Reporte::pintar(QPagedPaintDevice* d) const {
     ObjetoBarras objetoBarras;
     doc.documentLayout()->registerHandler(kObjetoBarras, &objetoBarras);
 
+    doc.setUndoRedoEnabled(false);
     QTextCursor c(&doc);
+    // One edit for the whole sheet: the layout runs once at its end, not after every cell.
+    c.beginEditBlock();
     c.setBlockFormat([] {
         QTextBlockFormat bf;
         bf.setAlignment(Qt::AlignHCenter);
@@ -616,6 +619,7 @@ int Reporte::pintar(QPagedPaintDevice* d) const {
         }
     }
 
+    c.endEditBlock();
     // Laid out once, when all is written: a page size set before would lay out every table
     // again at each cell written.
     doc.documentLayout()->setPaintDevice(d);
