@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QIODevice>
+#include <cstdio>
+#include <cstring>
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
@@ -100,45 +102,69 @@ void DocumentoXml::agregarAlFinal(const char* nombre, const QString& texto) {
         return;
     }
     // As the saver writes a child of the root: indented, escaped, in ISO-8859-1 with character
-    // references for what it cannot hold.
-    const QString limpio = textoPermitido(texto);
-    const qsizetype largo = limpio.size();
-    if (m_cola.capacity() - m_cola.size() < largo + 64)
-        m_cola.reserve(std::max(2 * m_cola.capacity(), m_cola.size() + largo + 64));
-    m_cola += "  <";
-    m_cola += nombre;
-    m_cola += '>';
+    // references for what it cannot hold, without the characters XML forbids.
+    const qsizetype largoNombre = qsizetype(std::strlen(nombre));
+    const qsizetype largo = texto.size();
+    // Worst case: every character a reference of up to 10 bytes.
+    const qsizetype maximo = 2 * largoNombre + 8 + 10 * largo;
+    const qsizetype inicio = m_cola.size();
+    if (m_cola.capacity() - inicio < maximo)
+        m_cola.reserve(std::max(2 * m_cola.capacity(), inicio + maximo));
+    m_cola.resize(inicio + maximo);
+    char* d = m_cola.data() + inicio;
+    auto poner = [&d](const char* t, qsizetype n) {
+        std::memcpy(d, t, size_t(n));
+        d += n;
+    };
+    poner("  <", 3);
+    poner(nombre, largoNombre);
+    *d++ = '>';
+    const QChar* c = texto.constData();
     for (qsizetype i = 0; i < largo; ++i) {
-        const char16_t u = limpio.at(i).unicode();
+        const char16_t u = c[i].unicode();
+        if (u >= 0x20 && u <= 0xFF && u != u'<' && u != u'>' && u != u'&') {
+            *d++ = char(u);
+            continue;
+        }
         switch (u) {
         case u'<':
-            m_cola += "&lt;";
-            break;
+            poner("&lt;", 4);
+            continue;
         case u'>':
-            m_cola += "&gt;";
-            break;
+            poner("&gt;", 4);
+            continue;
         case u'&':
-            m_cola += "&amp;";
-            break;
+            poner("&amp;", 5);
+            continue;
         case u'\r':
-            m_cola += "&#13;";
-            break;
+            poner("&#13;", 5);
+            continue;
+        case u'\t':
+        case u'\n':
+            *d++ = char(u);
+            continue;
         default:
-            if (u <= 0xFF) {
-                m_cola += char(u);
-            } else {
-                char32_t punto = u;
-                if (limpio.at(i).isHighSurrogate() && i + 1 < largo) {
-                    punto = QChar::surrogateToUcs4(limpio.at(i), limpio.at(i + 1));
-                    ++i;
-                }
-                m_cola += "&#" + QByteArray::number(uint(punto)) + ';';
-            }
+            break;
         }
+        if (u < 0x20 || u == 0xFFFE || u == 0xFFFF)
+            continue;
+        char32_t punto = u;
+        if (c[i].isHighSurrogate()) {
+            if (i + 1 >= largo || !c[i + 1].isLowSurrogate())
+                continue;
+            punto = QChar::surrogateToUcs4(c[i], c[i + 1]);
+            ++i;
+        } else if (c[i].isLowSurrogate()) {
+            continue;
+        }
+        char numero[16];
+        const int n = std::snprintf(numero, sizeof numero, "&#%u;", unsigned(punto));
+        poner(numero, n);
     }
-    m_cola += "</";
-    m_cola += nombre;
-    m_cola += ">\n";
+    poner("</", 2);
+    poner(nombre, largoNombre);
+    poner(">\n", 2);
+    m_cola.resize(d - m_cola.constData());
 }
 
 QString DocumentoXml::textoPermitido(const QString& texto) {
