@@ -799,5 +799,6 @@ TEST_F(ImportacionPantalla, InformeAcotadoConMuchasLineasMalas) {
         << f->informe().right(600).toStdString();
     EXPECT_EQ(reporte(f.get()).count(QStringLiteral("Error en Registro ")), ResultadoVerificacion::kProblemasListados);
     w<QTextEdit>(f.get(), "rchTB")->moveCursor(QTextCursor::End);
+    w<QTextEdit>(f.get(), "rchTB")->moveCursor(QTextCursor::StartOfBlock);
     capturar(f.get(), QStringLiteral("importacion_informe_acotado"));
 }
