@@ -41,8 +41,6 @@ struct ResultadoVerificacion {
     QString error;     // an unreadable file and the like
     bool exitosa() const { return fin == Fin::Completa && !conProblemas; }
     int problemasSinListar() const { return qMax(0, problemas - kProblemasListados); }
-    // Whether the next problem still gets its line; checks need not build the text of one that does not.
-    bool listaProblemas() const { return problemas < kProblemasListados; }
     // Adds "Error en Registro n: " and texto, which brings its own line ends, to the report
     // (or, past the listed ones, only counts it).
     void anotarProblema(int registro, const QString& texto);
