@@ -1,10 +1,12 @@
 #!/bin/sh
 # Times verifying and loading a sellers file of N lines (default 100000) for one declared
 # operator with tolvanes-cli, beside the floor of inserting the same rows with the sqlcipher
-# command line in one transaction. Needs a build (scripts/build.sh).
+# command line in one transaction; then verifying a file of B blank lines (default 400000), every
+# one of them bad, whose report must stay small. Needs a build (scripts/build.sh).
 set -e
 cd "$(dirname "$0")/.."
 lineas="${1:-100000}"
+blancas="${2:-400000}"
 bin="${BIN:-$(pwd)/build/bin}"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
@@ -38,3 +40,10 @@ echo "Piso: los mismos $lineas registros insertados con sqlcipher en una transac
     echo "COMMIT;"
 } > "$tmp/piso.sql"
 /usr/bin/time -f "  %e s, memoria máxima %M KB" sqlcipher "$tmp/piso.mdb" < "$tmp/piso.sql" >/dev/null
+
+echo "Verificación de $blancas líneas en blanco (todas con errores), tolvanes-cli:"
+awk -v n="$blancas" 'BEGIN { for (i = 0; i < n; i++) printf "\r\n" }' > "$tmp/blancas.txt"
+/usr/bin/time -f "  %e s, memoria máxima %M KB" "$bin/tolvanes-cli" importar --cuit 30-71234567-1 --registro 4 \
+    --archivo "$tmp/blancas.txt" --anio 2026 --periodo 11 --tipo 1 --operador 20111111112 --solo-verificar \
+    --informe "$tmp/informe.txt" | tail -3 || true
+echo "  informe: $(wc -c < "$tmp/informe.txt") bytes, $(wc -l < "$tmp/informe.txt") líneas"

@@ -6,6 +6,7 @@
 #include "common/Carpetas.h"
 #include "common/ErrorSistema.h"
 #include "common/Reloj.h"
+#include "common/RutaSistema.h"
 #include "db/UtilesBD.h"
 #include "import/Importador.h"
 #include "import/Informe.h"
@@ -17,12 +18,14 @@ namespace Comandos {
 
 QString ayudaImportar() {
     return QStringLiteral(
-        "  importar --cuit C --registro 1|4|5|6 --archivo F [--delimitador D] [--informe F] [--solo-verificar]\n"
-        "           [--anio A --periodo M --tipo T [--rectificativa N] --operador CUIT]\n"
-        "                                 Verifica un archivo de importación (de ancho fijo, o delimitado con D)\n"
-        "                                 y, si no tiene errores, carga sus registros: 1 operadores del padrón;\n"
-        "                                 4 vendedores, 5 compradores y 6 mercaderías del operador declarado.\n"
-        "                                 Muestra el informe y, con --informe, lo guarda en un archivo.\n");
+               "  importar --cuit C --registro 1|4|5|6 --archivo F [--delimitador D] [--informe F] [--solo-verificar]\n"
+               "           [--anio A --periodo M --tipo T [--rectificativa N] --operador CUIT]\n"
+               "                                 Verifica un archivo de importación (de ancho fijo, o delimitado con D)\n"
+               "                                 y, si no tiene errores, carga sus registros: 1 operadores del padrón;\n"
+               "                                 4 vendedores, 5 compradores y 6 mercaderías del operador declarado.\n"
+               "                                 Muestra el informe (los primeros %1 errores y cuántos más hubo)\n"
+               "                                 y, con --informe, lo guarda en un archivo.\n")
+        .arg(ResultadoVerificacion::kProblemasListados);
 }
 
 int comandoImportar(const QStringList& args) {
@@ -69,13 +72,14 @@ int comandoImportar(const QStringList& args) {
                 QStringLiteral("El informe no puede guardarse sobre una base de datos del programa: %1.").arg(informe));
             return 1;
         }
-        if (!QFileInfo(QFileInfo(informe).absolutePath()).isDir()) {
-            error(QStringLiteral("No existe la carpeta del informe: %1.").arg(QFileInfo(informe).absolutePath()));
+        if (!RutaSistema::esCarpeta(QFileInfo(informe).absolutePath())) {
+            error(QStringLiteral("No existe la carpeta del informe: %1.")
+                      .arg(RutaSistema::mostrable(QFileInfo(informe).absolutePath())));
             return 1;
         }
     }
-    const QString archivo = QFileInfo(op.value(QStringLiteral("--archivo"))).absoluteFilePath();
-    if (!QFileInfo(archivo).isFile()) {
+    const QString archivo = RutaSistema::absoluta(op.value(QStringLiteral("--archivo")));
+    if (!RutaSistema::esArchivo(archivo)) {
         error(QStringLiteral("No se pudo localizar el archivo especificado."));
         return 1;
     }
@@ -105,14 +109,14 @@ int comandoImportar(const QStringList& args) {
             error(r.error);
         if (!r.aviso.isEmpty())
             error(r.aviso);
-        QString informe = Informe::encabezado(Reloj::ahora()) + r.informe + QStringLiteral("\r\n") +
-                          Informe::resultadoVerificacion(r, archivo);
+        QString informe = Informe::encabezado(Reloj::ahora()) + Informe::problemas(r) + QStringLiteral("\r\n") +
+                          Informe::resultadoVerificacion(r, RutaSistema::mostrable(archivo));
         if (r.exitosa()) {
             codigo = 0;
             if (!op.contains(QStringLiteral("--solo-verificar"))) {
                 QString problemaCarga;
                 if (importador.cargar(&problemaCarga)) {
-                    informe += Informe::resultadoCarga(archivo, r.lineas);
+                    informe += Informe::resultadoCarga(RutaSistema::mostrable(archivo), r.lineas);
                 } else {
                     error(problemaCarga);
                     codigo = 1;
@@ -122,12 +126,13 @@ int comandoImportar(const QStringList& args) {
         informe += Informe::cierre();
         salida(QString(informe).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         if (op.contains(QStringLiteral("--informe"))) {
-            QFile f(op.value(QStringLiteral("--informe")));
+            const QString ruta = op.value(QStringLiteral("--informe"));
+            QFile f;
             const QByteArray bytes = informe.toUtf8();
             errno = 0;
-            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) {
+            if (!RutaSistema::abrir(f, ruta, QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) {
                 error(QStringLiteral("No se pudo guardar el informe en %1: %2.")
-                          .arg(f.fileName(), textoErrorSistema(errno ? errno : EIO)));
+                          .arg(RutaSistema::mostrable(ruta), textoErrorSistema(errno ? errno : EIO)));
                 codigo = 1;
             }
         }

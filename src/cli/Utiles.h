@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Inicio.h"
+#include "common/RutaSistema.h"
 #include "db/Sesion.h"
 
 #include <QFileInfo>
@@ -49,8 +50,7 @@ inline bool opciones(const QStringList& args, const QStringList& conValor, const
                 return false;
             }
             const QString valor = args[++i];
-            salida->insert(a, opcionesDeRuta().contains(a) && !valor.isEmpty() ? QFileInfo(valor).absoluteFilePath()
-                                                                               : valor);
+            salida->insert(a, opcionesDeRuta().contains(a) && !valor.isEmpty() ? RutaSistema::absoluta(valor) : valor);
         } else if (sinValor.contains(a)) {
             salida->insert(a, QString());
         } else if (a.startsWith(QLatin1String("--"))) {

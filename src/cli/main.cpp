@@ -1,4 +1,5 @@
 #include "Comandos.h"
+#include "common/RutaSistema.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -15,9 +16,9 @@ int main(int argc, char** argv) {
         });
         QGuiApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("tolvanes-cli"));
-        return Comandos::ejecutar(app.arguments().mid(1));
+        return Comandos::ejecutar(RutaSistema::argumentos(argc, argv));
     }
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tolvanes-cli"));
-    return Comandos::ejecutar(app.arguments().mid(1));
+    return Comandos::ejecutar(RutaSistema::argumentos(argc, argv));
 }

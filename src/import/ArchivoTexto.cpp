@@ -36,6 +36,41 @@ QString decodificar(const QByteArray& bytes, Codificacion* codificacion) {
     return desdeWindows1252(bytes);
 }
 
+int lineaDeOtraCodificacion(const QByteArray& bytes) {
+    if (bytes.isValidUtf8() || (bytes.startsWith("\xEF\xBB\xBF") && QByteArrayView(bytes).sliced(3).isValidUtf8()))
+        return 0;
+    enum class Lado { Ninguno, Utf8, Windows1252 };
+    Lado primero = bytes.startsWith("\xEF\xBB\xBF") ? Lado::Utf8 : Lado::Ninguno;
+    const qsizetype n = bytes.size();
+    qsizetype inicio = primero == Lado::Utf8 ? 3 : 0;
+    int numero = 0;
+    // Line ends are cut as lineas() cuts them; CR and LF never occur inside a UTF-8 sequence.
+    while (inicio < n) {
+        qsizetype fin = inicio;
+        while (fin < n && bytes[fin] != '\r' && bytes[fin] != '\n')
+            ++fin;
+        ++numero;
+        const QByteArrayView linea = QByteArrayView(bytes).sliced(inicio, fin - inicio);
+        bool ascii = true;
+        for (const char c : linea)
+            if (uchar(c) >= 0x80) {
+                ascii = false;
+                break;
+            }
+        if (!ascii) {
+            const Lado lado = linea.isValidUtf8() ? Lado::Utf8 : Lado::Windows1252;
+            if (primero == Lado::Ninguno)
+                primero = lado;
+            else if (lado != primero)
+                return numero;
+        }
+        if (fin + 1 < n && bytes[fin] == '\r' && bytes[fin + 1] == '\n')
+            ++fin;
+        inicio = fin + 1;
+    }
+    return 0;
+}
+
 QStringList lineas(const QString& texto) {
     QStringList resultado;
     const qsizetype n = texto.size();

@@ -122,6 +122,8 @@ QString ChequeosRegistro::mercaderia(const QStringList& v) {
     QString respuesta;
     if (enBlanco(v.value(0)))
         respuesta = QStringLiteral("El código es obligatorio.");
+    else if (!Caracteres::textoPermitido(v.value(0)))
+        respuesta = QStringLiteral("Existen caracteres no permitidos en Mercadería Código");
     else if (enBlanco(v.value(1)))
         respuesta = QStringLiteral("La descripción es obligatoria.");
     else if (!Caracteres::textoPermitido(v.value(1)))

@@ -7,6 +7,7 @@
 #include "ChequeosRegistro.h"
 #include "CorteLinea.h"
 #include "RegistrosTemporales.h"
+#include "common/RutaSistema.h"
 #include "db/ConexionBD.h"
 #include "db/Esquema.h"
 #include "db/Recordset.h"
@@ -31,7 +32,8 @@ const Esquema::Tabla* tablaEsquema(const QString& nombre) {
 } // namespace
 
 void ResultadoVerificacion::anotarProblema(int registro, const QString& texto) {
-    informe += QStringLiteral("Error en Registro %1: %2").arg(registro).arg(texto);
+    if (problemas++ < kProblemasListados)
+        informe += QStringLiteral("Error en Registro %1: ").arg(registro) + texto;
     conProblemas = true;
 }
 
@@ -73,14 +75,27 @@ ResultadoVerificacion Importador::verificar(const QString& ruta, const QString& 
         return r;
     }
 
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly)) {
+    QFile archivo;
+    QString motivo;
+    if (!RutaSistema::abrir(archivo, ruta, QIODevice::ReadOnly, &motivo)) {
         r.fin = ResultadoVerificacion::Fin::Error;
-        r.error = QStringLiteral("No se pudo leer el archivo '%1': %2").arg(ruta, archivo.errorString());
+        r.error = QStringLiteral("No se pudo leer el archivo '%1': %2").arg(RutaSistema::mostrable(ruta), motivo);
         return r;
     }
-    const QString contenido = ArchivoTexto::decodificar(archivo.readAll());
-    archivo.close();
+    QString contenido;
+    {
+        const QByteArray bytes = archivo.readAll();
+        archivo.close();
+        // Read as one encoding, a file in two would be filed garbled.
+        if (const int otra = ArchivoTexto::lineaDeOtraCodificacion(bytes)) {
+            r.fin = ResultadoVerificacion::Fin::Detenida;
+            r.aviso = QStringLiteral("La Línea %1 de este Archivo No está en la misma Codificación que las anteriores "
+                                     "(UTF-8 o Windows-1252),\nVerifique el archivo de entrada!")
+                          .arg(otra);
+            return r;
+        }
+        contenido = ArchivoTexto::decodificar(bytes);
+    }
     const QStringList lineas = ArchivoTexto::lineas(contenido);
 
     const CorteLinea corte(m_diseno, delimitador, longitudRegistro());

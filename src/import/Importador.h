@@ -29,14 +29,20 @@ public:
 
 struct ResultadoVerificacion {
     enum class Fin { Completa, Detenida, Cancelada, Error, SinDiseno };
+    // Problems listed in the report; the rest are only counted, so a file of bad lines cannot fill
+    // the memory (nor the screen).
+    static constexpr int kProblemasListados = 1000;
     Fin fin = Fin::Completa;
     bool conProblemas = false;
     int lineas = 0;
-    QString informe; // the problem lines, each ended by CR LF
-    QString aviso;   // why a pass stopped on a whole line, or a format the program does not know
-    QString error;   // an unreadable file and the like
+    int problemas = 0; // every problem found, listed or not
+    QString informe;   // the first kProblemasListados problem lines, each ended by CR LF
+    QString aviso;     // why a pass stopped on a whole line, or a format the program does not know
+    QString error;     // an unreadable file and the like
     bool exitosa() const { return fin == Fin::Completa && !conProblemas; }
-    // Adds "Error en Registro n: " and texto, which brings its own line ends, to the report.
+    int problemasSinListar() const { return qMax(0, problemas - kProblemasListados); }
+    // Adds "Error en Registro n: " and texto, which brings its own line ends, to the report
+    // (or, past the listed ones, only counts it).
     void anotarProblema(int registro, const QString& texto);
 };
 

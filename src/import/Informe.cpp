@@ -13,6 +13,17 @@ QString encabezado(const QDateTime& momento) {
            kFin + kFin;
 }
 
+QString problemas(const ResultadoVerificacion& r) {
+    const int sinListar = r.problemasSinListar();
+    if (sinListar == 0)
+        return r.informe;
+    return r.informe +
+           QStringLiteral("... y %1 error(es) más, que no se listan: este informe muestra solo los primeros %2.")
+               .arg(sinListar)
+               .arg(ResultadoVerificacion::kProblemasListados) +
+           kFin;
+}
+
 QString resultadoVerificacion(const ResultadoVerificacion& r, const QString& archivo) {
     // A pass that failed (a full disk, an unreadable file) was not the user's doing.
     if (r.fin == ResultadoVerificacion::Fin::Error)
@@ -43,7 +54,7 @@ QString cierre() {
 }
 
 QString deVerificacion(const ResultadoVerificacion& r, const QString& archivo, const QDateTime& momento) {
-    return encabezado(momento) + r.informe + kFin + resultadoVerificacion(r, archivo) + cierre();
+    return encabezado(momento) + problemas(r) + kFin + resultadoVerificacion(r, archivo) + cierre();
 }
 
 } // namespace Informe

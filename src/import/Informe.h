@@ -8,6 +8,8 @@
 namespace Informe {
 
 QString encabezado(const QDateTime& momento);
+// The problem lines of a verification, and after them how many more were found and not listed.
+QString problemas(const ResultadoVerificacion& r);
 // The result paragraph after a verification (exitosa, fracasada, cancelada or failed on its way).
 QString resultadoVerificacion(const ResultadoVerificacion& r, const QString& archivo);
 QString resultadoCarga(const QString& archivo, int lineas);

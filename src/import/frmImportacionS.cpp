@@ -673,7 +673,7 @@ void frmImportacionS::leoArchivo(const QString& ruta) {
     m_lineas = r.lineas;
     m_leidoCompleto = r.fin == ResultadoVerificacion::Fin::Completa;
     m_verificado = r.exitosa();
-    m_informe = r.informe;
+    m_informe = Informe::problemas(r);
     pasoResultado();
     if (m_cancelado) {
         m_lblEstado->setText(QString());

@@ -1,10 +1,16 @@
 #include "apoyo/Entorno.h"
 #include "apoyo/Montaje.h"
+#include "common/RutaSistema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -147,4 +153,71 @@ TEST_F(CliImportacion, InformeQueNoCabeLoDiceEnCastellano) {
         QStringLiteral("No se pudo guardar el informe en %1: no queda espacio en el disco.").arg(informe)))
         << r.errores.toStdString();
     EXPECT_FALSE(r.errores.contains(QStringLiteral("Unknown"))) << r.errores.toStdString();
+}
+
+// However many lines are bad, the command lists the first problems and says how many more there were.
+TEST_F(CliImportacion, InformeAcotado) {
+    const QString blancas = archivo(QByteArray("\r\n").repeated(3000));
+    const QString informe = QDir(entorno.anfitrion()).filePath(QStringLiteral("informe.txt"));
+    const Entorno::Corrida r = correr(
+        QStringList{"--registro", "4", "--archivo", blancas, "--informe", informe, "--solo-verificar"} + kDeclaracion);
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(r.salida.count(QStringLiteral("Error en Registro ")), 1000);
+    EXPECT_TRUE(r.salida.contains(QRegularExpression(
+        QStringLiteral("\n\\.\\.\\. y \\d+ error\\(es\\) más, que no se listan: este informe muestra solo los "
+                       "primeros 1000\\.\n\n - RESULTADO: La Verificación del archivo\n"))))
+        << r.salida.right(600).toStdString();
+    QFile guardado(informe);
+    ASSERT_TRUE(guardado.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(guardado.readAll());
+    EXPECT_EQ(texto.count(QStringLiteral("Error en Registro ")), 1000);
+    EXPECT_EQ(texto.count(QStringLiteral("que no se listan")), 1);
+}
+
+// A name is the system's bytes: one written on a Latin-1 system is not UTF-8, and still names its file.
+TEST_F(CliImportacion, RutasConBytesQueNoSonUtf8) {
+    const QByteArray carpeta = QFile::encodeName(entorno.anfitrion());
+    const QByteArray entrada = carpeta + "/vendedores_a\xf1o.txt";
+    const QByteArray contenido = "20222222223     3     1500,50\r\n";
+    const int fd = ::open(entrada.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, contenido.constData(), size_t(contenido.size())), contenido.size());
+    ::close(fd);
+    // QProcess passes its arguments as UTF-8: the shell writes the Latin-1 bytes itself. The report
+    // goes to a relative name, from the caller's folder.
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TOLVANES_CARPETA"), entorno.programa());
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(entorno.anfitrion());
+    p.start(QStringLiteral("/bin/sh"),
+            QStringList{"-c",
+                        "exec \"$0\" importar --cuit \"$1\" --registro 4 --anio 2026 --periodo 11 --tipo 1 --operador "
+                        "20111111112 --solo-verificar --archivo \"$(printf 'vendedores_a\\361o.txt')\" "
+                        "--informe \"$(printf 'informe_a\\361o.txt')\"",
+                        Entorno::programaConstruido(QStringLiteral("tolvanes-cli")), Entorno::kCuit});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString salida = QString::fromUtf8(p.readAllStandardOutput());
+    const QString errores = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 0) << errores.toStdString() << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QStringLiteral("Se Importarán 1 registro(s)."))) << salida.toStdString();
+    struct stat st {};
+    EXPECT_EQ(::stat((carpeta + "/informe_a\xf1o.txt").constData(), &st), 0);
+    EXPECT_GT(st.st_size, 0);
+    // The temporary folder's removal goes through Qt, which cannot name these files.
+    ::unlink(entrada.constData());
+    ::unlink((carpeta + "/informe_a\xf1o.txt").constData());
+}
+
+// Names read from the system go back to the same bytes, UTF-8 or not.
+TEST(RutaSistema, LosBytesDeUnNombreVuelvenIguales) {
+    const QByteArray casos[] = {"/tmp/simple.txt", "/tmp/caf\xc3\xa9.txt", "/tmp/caf\xe9.txt",    "\xff\xfe",
+                                "a\xc3",           "\xed\xa0\x80",         "\xf0\x9f\x98\x80\xe9"};
+    for (const QByteArray& bytes : casos) {
+        const QString texto = RutaSistema::desdeBytes(bytes);
+        EXPECT_EQ(RutaSistema::aBytes(texto), bytes) << bytes.toHex().toStdString();
+        EXPECT_EQ(RutaSistema::mostrable(texto).toUtf8().isValidUtf8(), true);
+    }
+    EXPECT_EQ(RutaSistema::desdeBytes("/tmp/caf\xc3\xa9.txt"), QString::fromUtf8("/tmp/café.txt"));
+    EXPECT_EQ(RutaSistema::mostrable(RutaSistema::desdeBytes("caf\xe9")), QString::fromUtf8("caf\xef\xbf\xbd"));
 }

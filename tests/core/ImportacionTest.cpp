@@ -323,6 +323,113 @@ TEST_F(ImportacionFixture, ChequeosDeMercaderias) {
     EXPECT_TRUE(r.informe.contains(QStringLiteral("No puede repetirse la mercadería ")));
 }
 
+// A goods code holds only the characters the code box lets through; a NUL is one more outside that set.
+TEST_F(ImportacionFixture, CaracteresDelCodigoDeMercaderia) {
+    struct Caso {
+        const char* que;
+        QString codigo;
+        bool aceptado;
+    } casos[] = {
+        {"letras, dígitos y signos permitidos", QString::fromUtf8("ab-1/2.ñÓ"), true},
+        {"NUL en medio", QStringLiteral("A") + QChar(0) + QStringLiteral("B"), false},
+        {"NUL al final", QStringLiteral("A1") + QChar(0), false},
+        {"signo fuera del conjunto", QStringLiteral("A*1"), false},
+        {"carácter de control", QStringLiteral("A") + QChar(1) + QStringLiteral("1"), false},
+    };
+    for (const Caso& c : casos) {
+        const ResultadoVerificacion r = verificar(6, {mercaderia(c.codigo, "Papa", "kg", "1,00")});
+        EXPECT_EQ(r.exitosa(), c.aceptado) << c.que << "\n" << r.informe.toStdString();
+        EXPECT_EQ(r.informe.contains(
+                      QStringLiteral("Error en Registro 1: Existen caracteres no permitidos en Mercadería Código\r\n")),
+                  !c.aceptado)
+            << c.que << "\n"
+            << r.informe.toStdString();
+    }
+}
+
+// A file in two encodings cannot be read without garbling one of them: it is refused at the first
+// line whose encoding disagrees with the lines before it.
+TEST_F(ImportacionFixture, CodificacionMezcladaSeRechaza) {
+    const QString l1 = mercaderia(QString::fromUtf8("CÓD1"), QString::fromUtf8("ÑANDÚ"), "UNIDAD", "1,00");
+    const QString l2 = mercaderia(QString::fromUtf8("CÓD2"), QString::fromUtf8("PIMENTÓN"), "KILO", "2,00");
+    const QByteArray a3 = mercaderia("A3", "PAPA", "KG", "1,00").toUtf8();
+    const QByteArray a4 = mercaderia("A4", "BATATA", "KG", "1,00").toUtf8();
+    struct Caso {
+        const char* que;
+        QByteArray bytes;
+        int linea; // the line refused; 0: the file is read
+    } casos[] = {
+        {"Latin-1 y luego UTF-8", l1.toLatin1() + "\r\n" + l2.toUtf8() + "\r\n", 2},
+        {"UTF-8 y luego Latin-1", l1.toUtf8() + "\n" + l2.toLatin1() + "\n", 2},
+        {"líneas ASCII entre medio, fin CR", a3 + "\r" + l1.toLatin1() + "\r" + a4 + "\r" + l2.toUtf8() + "\r", 4},
+        {"líneas en blanco cuentan", l1.toUtf8() + "\r\n\r\n\r\n" + l2.toLatin1(), 4},
+        {"marca UTF-8 y una línea Latin-1", "\xEF\xBB\xBF" + a3 + "\r\n" + l2.toLatin1() + "\r\n", 2},
+        {"todo Latin-1", a3 + "\r\n" + l1.toLatin1() + "\r\n" + l2.toLatin1() + "\r\n", 0},
+        {"todo UTF-8 con marca", "\xEF\xBB\xBF" + l1.toUtf8() + "\r\n" + l2.toUtf8() + "\r\n", 0},
+    };
+    for (const Caso& c : casos) {
+        Importador imp(sesion.declaraciones, 6, contexto);
+        const ResultadoVerificacion r = imp.verificar(archivo(c.bytes), QString());
+        if (c.linea == 0) {
+            EXPECT_TRUE(r.exitosa()) << c.que << "\n" << r.informe.toStdString();
+            EXPECT_EQ(sesion.declaraciones
+                          .BuscarValor(QStringLiteral("Tmp_DatosMercaderias"), QStringLiteral("Mer_Descripcion"),
+                                       QStringLiteral("Mer_Codigo = ?"), QString(), {QString::fromUtf8("CÓD2")})
+                          .toString(),
+                      QString::fromUtf8("PIMENTÓN"))
+                << c.que;
+            continue;
+        }
+        EXPECT_EQ(r.fin, ResultadoVerificacion::Fin::Detenida) << c.que;
+        EXPECT_FALSE(r.exitosa()) << c.que;
+        EXPECT_EQ(r.aviso, QStringLiteral("La Línea %1 de este Archivo No está en la misma Codificación que las "
+                                          "anteriores (UTF-8 o Windows-1252),\nVerifique el archivo de entrada!")
+                               .arg(c.linea))
+            << c.que << ": " << r.aviso.toStdString();
+        EXPECT_EQ(r.lineas, 0) << c.que;
+    }
+}
+
+// A file of bad lines lists its first problems and counts the rest: the report does not grow with
+// the file, and its totals are those of the whole file.
+TEST_F(ImportacionFixture, InformeAcotadoConMuchasLineasMalas) {
+    const auto blancas = [&](int n) {
+        Importador imp(sesion.declaraciones, 4, contexto);
+        return imp.verificar(archivo(QByteArray("\r\n").repeated(n)), QString());
+    };
+    // What the first blank line costs, and every one after it (a repeated record as well).
+    const ResultadoVerificacion una = blancas(1), dos = blancas(2);
+    const int primera = una.problemas, cadaOtra = dos.problemas - una.problemas;
+    ASSERT_GT(primera, 0);
+    ASSERT_GT(cadaOtra, 0);
+    ASSERT_LT(dos.problemas, ResultadoVerificacion::kProblemasListados);
+    EXPECT_EQ(Informe::problemas(dos), dos.informe);
+
+    const int limite = ResultadoVerificacion::kProblemasListados;
+    for (const int n : {2 * limite, 4 * limite}) {
+        const ResultadoVerificacion r = blancas(n);
+        EXPECT_FALSE(r.exitosa());
+        EXPECT_EQ(r.lineas, n);
+        EXPECT_EQ(r.problemas, primera + (n - 1) * cadaOtra) << n;
+        EXPECT_EQ(r.problemasSinListar(), r.problemas - limite) << n;
+        const QString mas =
+            QStringLiteral("... y %1 error(es) más, que no se listan: este informe muestra solo los primeros %2.\r\n")
+                .arg(r.problemas - limite)
+                .arg(limite);
+        const QString informe = Informe::problemas(r);
+        EXPECT_EQ(informe.count(QStringLiteral("Error en Registro ")), limite) << n;
+        EXPECT_TRUE(informe.endsWith(mas)) << n << "\n" << informe.right(300).toStdString();
+        EXPECT_EQ(informe.count(QStringLiteral("que no se listan")), 1) << n;
+        // The listed lines are the same whatever the file's length.
+        EXPECT_EQ(r.informe, blancas(limite).informe) << n;
+        const QString completo =
+            Informe::deVerificacion(r, QStringLiteral("blancas.txt"), QDateTime(QDate(2026, 12, 1), QTime(10, 0)));
+        EXPECT_TRUE(
+            completo.contains(mas + QStringLiteral("\r\n - RESULTADO: La Verificación del archivo\nblancas.txt")))
+            << n;
+    }
+}
+
 TEST_F(ImportacionFixture, ChequeosDeOperadores) {
     ResultadoVerificacion r = verificar(1, {operador("30712345671", "", "", "9", "0")});
     EXPECT_TRUE(r.informe.contains(QStringLiteral(

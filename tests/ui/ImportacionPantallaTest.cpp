@@ -16,10 +16,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -783,3 +785,20 @@ TEST_F(ImportacionPantalla, EjecutarAnunciaSiHuboCarga) {
 }
 
 } // namespace
+
+// A file of bad lines shows its first problems and how many more there were, never all of them.
+TEST_F(ImportacionPantalla, InformeAcotadoConMuchasLineasMalas) {
+    auto f = abrir(4);
+    const QString ruta = archivo(QStringList(3000, QString()));
+    leer(f.get(), ruta);
+    EXPECT_EQ(f->paso(), frmImportacionS::Paso::Resultados);
+    EXPECT_EQ(f->informe().count(QStringLiteral("Error en Registro ")), ResultadoVerificacion::kProblemasListados);
+    EXPECT_TRUE(f->informe().contains(QRegularExpression(
+        QStringLiteral("\r\n\\.\\.\\. y \\d+ error\\(es\\) más, que no se listan: este informe muestra solo los "
+                       "primeros 1000\\.\r\n\r\n - RESULTADO: La Verificación del archivo\n"))))
+        << f->informe().right(600).toStdString();
+    EXPECT_EQ(reporte(f.get()).count(QStringLiteral("Error en Registro ")), ResultadoVerificacion::kProblemasListados);
+    w<QTextEdit>(f.get(), "rchTB")->moveCursor(QTextCursor::End);
+    w<QTextEdit>(f.get(), "rchTB")->moveCursor(QTextCursor::StartOfBlock);
+    capturar(f.get(), QStringLiteral("importacion_informe_acotado"));
+}
