@@ -28,6 +28,18 @@ bool pareceBaseCifrada(const QString& ruta) {
 
 int ejecutarSimple(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
+void mayusculas(sqlite3_context* contexto, int, sqlite3_value** argumentos) {
+    if (sqlite3_value_type(argumentos[0]) == SQLITE_NULL) {
+        sqlite3_result_null(contexto);
+        return;
+    }
+    const QByteArray texto = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argumentos[0])),
+                                               sqlite3_value_bytes(argumentos[0]))
+                                 .toUpper()
+                                 .toUtf8();
+    sqlite3_result_text(contexto, texto.constData(), int(texto.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 QString literalSql(const QString& identificador) {
@@ -216,6 +228,9 @@ int ConexionBD::Abrir(const QString& ruta, const QString& /*sistema*/, Opciones 
         // not overwritten in place: every page is encrypted anyway, and the compaction at each
         // close leaves no free page behind; overwriting them doubled the time of a deletion.
         rc = ejecutarSimple(m_db, "PRAGMA cache_size = -16384; PRAGMA temp_store = MEMORY; PRAGMA secure_delete = 0;");
+        if (rc == SQLITE_OK)
+            rc = sqlite3_create_function_v2(m_db, kFuncionMayusculas, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                            mayusculas, nullptr, nullptr, nullptr);
     }
     if (rc == SQLITE_OK && exclusivo && !soloLectura) {
         // Fails at once when another program holds the file.

@@ -91,6 +91,10 @@ private:
     QStringList m_adjuntos;
 };
 
+// SQL function of every connection: its text argument in upper case as the program writes it
+// (accented letters included, which the engine's upper() leaves alone).
+inline constexpr const char* kFuncionMayusculas = "tolvanes_mayusculas";
+
 // Table that keeps the stored queries inside a declaration database.
 inline constexpr const char* kTablaConsultas = "tolvanes_consultas";
 

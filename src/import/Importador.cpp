@@ -182,35 +182,29 @@ bool Importador::cargar(QString* error, AvanceImportacion* avance) {
     // Names, descriptions and units of measure are kept in upper case.
     const QSet<QString> mayusculas{QStringLiteral("Ope_RazonSocial"), QStringLiteral("Mer_Descripcion"),
                                    QStringLiteral("Mer_MedidaDescripcion")};
-    QStringList nombres;
+    QStringList nombres, origen;
     for (const QString& c : columnas)
         nombres << literalSql(c);
+    for (qsizetype k = 0; k < columnas.size(); ++k) {
+        if (k < fijos.size())
+            origen << QStringLiteral("?");
+        else if (mayusculas.contains(columnas[k]))
+            origen << QStringLiteral("%1(%2)").arg(QLatin1String(kFuncionMayusculas), literalSql(columnas[k]));
+        else
+            origen << literalSql(columnas[k]);
+    }
     try {
         Transaccion transaccion(m_db);
-        auto rs =
-            m_db.AbrirRecordset(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(literalSql(tablaTemporal())), {},
-                                ConexionBD::TipoRecordset::Instantanea);
+        const qint64 registros = m_db.ContarRegistros(tablaTemporal(), QString());
         av.estado(QStringLiteral("Importando Registros a las Bases ... "));
-        av.progreso(1, rs->RecordCount());
-        Sentencia alta(m_db,
-                       QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(literalSql(destino), nombres.join(QLatin1Char(',')),
-                                QStringList(columnas.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-                       Sentencia::Preparada{});
-        int posicion = 0;
-        for (rs->MoveFirst(); !rs->AlFinal(); rs->MoveNext()) {
-            ++posicion;
-            av.estado(QStringLiteral("Leyendo Registro ... %1").arg(posicion));
-            QVariantList valores = fijos;
-            for (int k = 0; k < rs->CantidadCampos(); ++k) {
-                QVariant v = rs->Valor(k);
-                if (mayusculas.contains(rs->NombreCampo(k)) && !v.isNull())
-                    v = v.toString().toUpper();
-                valores << v;
-            }
-            alta.ejecutar(valores);
-            av.progreso(posicion, rs->RecordCount());
-        }
+        av.progreso(1, registros);
+        // One statement moves every staged record, in the order they were read.
+        m_db.EjecutarSQL(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 ORDER BY rowid")
+                             .arg(literalSql(destino), nombres.join(QLatin1Char(',')), origen.join(QLatin1Char(',')),
+                                  literalSql(tablaTemporal())),
+                         fijos);
+        av.estado(QStringLiteral("Leyendo Registro ... %1").arg(registros));
+        av.progreso(registros, registros);
         transaccion.confirmar();
         av.estado(QStringLiteral("Importación de Datos Finalizada"));
         return true;

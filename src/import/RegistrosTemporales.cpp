@@ -52,10 +52,16 @@ RegistrosTemporales::RegistrosTemporales(ConexionBD& db, const Esquema::Tabla& t
     QStringList nombres;
     for (const Esquema::Campo& c : m_columnas)
         nombres << literalSql(c.nombre);
-    db.EjecutarSQL(QStringLiteral("DELETE FROM %1").arg(literalSql(tabla.nombre)));
+    // Staged in this connection's own copy of the table, kept in memory: verifying writes nothing
+    // to the file, and a pass cut short leaves nothing in it. The copy hides the file's table of
+    // the same name from this connection, so whoever reads the staged records finds them there.
+    QString creacion = Esquema::sqlCreacion(tabla);
+    creacion.replace(0, int(qstrlen("CREATE TABLE")), QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS"));
+    db.EjecutarSQL(creacion);
+    db.EjecutarSQL(QStringLiteral("DELETE FROM temp.%1").arg(literalSql(tabla.nombre)));
     m_alta = std::make_unique<Sentencia>(
         db,
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        QStringLiteral("INSERT INTO temp.%1 (%2) VALUES (%3)")
             .arg(literalSql(tabla.nombre), nombres.join(QLatin1Char(',')),
                  QStringList(qsizetype(m_columnas.size()), QStringLiteral("?")).join(QLatin1Char(','))),
         Sentencia::Preparada{});

@@ -127,14 +127,24 @@ TEST_F(CliImportacion, DiscoLlenoNoEsUnaCancelacion) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_EQ(f.write(i.value()), i.value().size());
     }
-    const QString grande = archivo(QByteArray("20222222223     3     1500,50\r\n").repeated(40000));
-    const Entorno::Corrida r =
-        correr(QStringList{"--registro", "4", "--archivo", grande, "--solo-verificar"} + kDeclaracion);
+    // Verifying writes nothing to the installation; loading the records fills the disk.
+    QByteArray lineas;
+    for (qint64 n = 30000000; lineas.size() < 40000 * 31; ++n) {
+        // Distinct valid CUITs: each with its check digit.
+        const QByteArray base = "20" + QByteArray::number(n);
+        const int pesos[] = {5, 4, 3, 2, 7, 6, 5, 4, 3, 2};
+        int suma = 0;
+        for (int k = 0; k < 10; ++k)
+            suma += (base[k] - '0') * pesos[k];
+        const int digito = suma % 11 == 0 ? 0 : 11 - suma % 11;
+        if (digito < 10)
+            lineas += base + QByteArray::number(digito) + "     3     1500,50\r\n";
+    }
+    const QString grande = archivo(lineas);
+    const Entorno::Corrida r = correr(QStringList{"--registro", "4", "--archivo", grande} + kDeclaracion);
     EXPECT_EQ(r.codigo, 1);
     EXPECT_FALSE(r.todo().contains(QStringLiteral("cancelada por el usuario"))) << r.todo().toStdString();
     EXPECT_TRUE(r.errores.contains(QStringLiteral("No queda espacio en el disco"))) << r.todo().toStdString();
-    EXPECT_TRUE(r.salida.contains(QStringLiteral("no pudo completarse: No queda espacio en el disco")))
-        << r.salida.toStdString();
 }
 
 // A report that does not fit where it is saved says so in Spanish.
