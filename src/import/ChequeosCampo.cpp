@@ -114,10 +114,11 @@ QString tipoCuit(const QString& valor, Estado& estado) {
     QString mensaje;
     if (!cuitValido(valor))
         mensaje = QStringLiteral("deben ser de la forma ('99-99999999-9')");
-    if (estado.cuitsLeidos.contains(valor))
+    // One lookup: the set grows unless the CUIT was in it already.
+    const qsizetype antes = estado.cuitsLeidos.size();
+    estado.cuitsLeidos.insert(valor);
+    if (estado.cuitsLeidos.size() == antes)
         mensaje = QStringLiteral("ya fué informado anteriormente");
-    else
-        estado.cuitsLeidos.insert(valor);
     return mensaje;
 }
 
@@ -292,6 +293,8 @@ ChequeosCampo::ChequeosCampo(ConexionBD& db, const std::vector<FilaDiseno>& dise
 }
 
 ChequeosCampo::~ChequeosCampo() = default;
+
+void ChequeosCampo::reservar(qsizetype registros) { m_estado->cuitsLeidos.reserve(registros); }
 
 void ChequeosCampo::chequear(int registro, const QStringList& campos, ResultadoVerificacion& r) {
     Estado& estado = *m_estado;

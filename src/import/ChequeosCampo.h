@@ -21,6 +21,8 @@ public:
     // Checks the texts cut from record `registro`, one per layout row: each problem becomes a line
     // of r's report, and the first format the program does not know its warning. Throws ErrorBD.
     void chequear(int registro, const QStringList& campos, ResultadoVerificacion& r);
+    // Room for the records of a file, known before the pass.
+    void reservar(qsizetype registros);
 
     struct Campo;  // a layout row with the checks it takes
     struct Estado; // what the checks of one pass share

@@ -104,6 +104,8 @@ ResultadoVerificacion Importador::verificar(const QString& ruta, const QString& 
     try {
         Transaccion transaccion(m_db);
         RegistrosTemporales temporales(m_db, *temporal);
+        temporales.reservar(lineas.size());
+        chequeosCampo.reservar(lineas.size());
         qint64 leidos = 0;
         const qint64 total = contenido.size();
         av.progreso(0, total);

@@ -85,11 +85,10 @@ void RegistrosTemporales::agregar(int registro, const QStringList& guardados, Re
         valores << v;
         clave << (v.isNull() ? QStringLiteral("\x1b") : v.toString());
     }
-    const QString unido = clave.join(QChar(0x1f));
-    if (m_leidos.contains(unido))
+    const qsizetype antes = m_leidos.size();
+    m_leidos.insert(clave.join(QChar(0x1f)));
+    if (m_leidos.size() == antes)
         r.anotarProblema(registro, QStringLiteral("Registro duplicado.") + kFinLinea);
-    else
-        m_leidos.insert(unido);
     try {
         m_alta->ejecutar(valores);
     } catch (const ErrorBD& e) {

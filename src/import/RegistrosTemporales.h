@@ -23,6 +23,8 @@ public:
     static QStringList guardados(const std::vector<FilaDiseno>& diseno, const QStringList& campos);
     // Stages record `registro`; a repeated record, or one the table refuses, becomes a problem of r.
     void agregar(int registro, const QStringList& guardados, ResultadoVerificacion& r);
+    // Room for the records of a file, known before the pass.
+    void reservar(qsizetype registros) { m_leidos.reserve(registros); }
 
 private:
     std::vector<Esquema::Campo> m_columnas;
