@@ -1,5 +1,6 @@
 #include "apoyo/DeclaracionDatos.h"
 #include "apoyo/Entorno.h"
+#include "apoyo/Montaje.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,4 +102,21 @@ TEST_F(CliInforme, RefusalsAndEngineErrorsSayWhyWithTheirExitCode) {
     }
     EXPECT_EQ(QFile(pdf("existe.pdf")).size(), 0) << "the existing file is left as it was";
     EXPECT_FALSE(QFile::exists(pdf("a.pdf")));
+}
+
+// A sheet that does not fit where it is written says so, and leaves no part of itself there.
+TEST_F(CliInforme, DiscoLlenoDa20529SinDejarMedioArchivo) {
+    const QString carpeta = QDir(entorno.anfitrion()).filePath(QStringLiteral("llena"));
+    const Montaje chico = Montaje::chico(carpeta, 16 * 1024);
+    if (!chico.listo())
+        GTEST_SKIP() << Montaje::razonSinMontaje();
+    const QString hoja = QDir(carpeta).filePath(QStringLiteral("agente.pdf"));
+    const Entorno::Corrida r =
+        entorno.correrCli({QStringLiteral("informe"), QStringLiteral("agente"), QStringLiteral("--cuit"),
+                           Entorno::kCuit, QStringLiteral("--pdf"), hoja});
+    EXPECT_EQ(r.codigo, 1) << r.todo().toStdString();
+    EXPECT_EQ(r.errores.trimmed(), QStringLiteral("Cuando se imprime a archivo o al ordenar, el programa requiere "
+                                                  "más espacio libre en disco."));
+    EXPECT_TRUE(QDir(carpeta).entryList(QDir::Files | QDir::Hidden).isEmpty())
+        << QDir(carpeta).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
 }
