@@ -1,5 +1,6 @@
 #include "MDI.h"
 
+#include "AccionesRespaldo.h"
 #include "CMsgIni.h"
 #include "Inicio.h"
 #include "agent/frmDatosAI.h"
@@ -57,6 +58,13 @@ void MDI::crearMenus() {
     m_mnuBienvenida->setObjectName(QStringLiteral("mnuBienvenida"));
     m_mnuBienvenida->setCheckable(true);
     connect(m_mnuBienvenida, &QAction::triggered, this, &MDI::alternarBienvenida);
+    archivo->addSeparator();
+    QAction* respaldar = archivo->addAction(QStringLiteral("&Respaldar datos…"));
+    respaldar->setObjectName(QStringLiteral("mnuRespaldar"));
+    connect(respaldar, &QAction::triggered, this, &MDI::respaldarDatos);
+    QAction* restaurar = archivo->addAction(QStringLiteral("Res&taurar respaldo…"));
+    restaurar->setObjectName(QStringLiteral("mnuRestaurar"));
+    connect(restaurar, &QAction::triggered, this, &MDI::restaurarRespaldo);
     archivo->addSeparator();
     QAction* salir = archivo->addAction(QStringLiteral("&Salir"));
     salir->setObjectName(QStringLiteral("mnuSalir"));
@@ -156,6 +164,18 @@ void MDI::alternarBienvenida() {
     } catch (const ErrorBD& e) {
         Mensajes::MostrarError(e.descripcion());
     }
+}
+
+void MDI::respaldarDatos() { AccionesRespaldo::respaldar(m_sesion, this); }
+
+void MDI::restaurarRespaldo() {
+    m_restaurar = AccionesRespaldo::elegirParaRestaurar(m_sesion, this);
+    if (m_restaurar.isEmpty())
+        return;
+    // The program's own hold on the databases goes with its closing, and the restore takes its place.
+    close();
+    if (!m_cerrado)
+        m_restaurar.clear();
 }
 
 QStringList MDI::calculadoras() {
@@ -277,6 +297,9 @@ void MDI::closeEvent(QCloseEvent* e) {
     if (m_cargado && !m_cerrado) {
         m_cerrado = true;
         frmCerrando cerrando(m_sesion, this);
+        // Only the user closing the program is waited for.
+        cerrando.setEsperar(!m_sinPreguntar && !m_cierrePedido);
+        cerrando.setRestaurar(m_restaurar);
         cerrando.exec();
     }
     e->accept();
