@@ -78,10 +78,11 @@ TEST_P(CompactacionEnCurso, UnaEscrituraEnElMedioSeRechazaOSobrevive) {
     const Entorno::Corrida lista = entorno.correrCli(
         {QStringLiteral("declaracion"), QStringLiteral("listar"), QStringLiteral("--cuit"), Entorno::kCuit});
     ASSERT_EQ(lista.codigo, 0) << lista.errores.toStdString();
-    if (escritura.codigo == 0)
+    if (escritura.codigo == 0) {
         EXPECT_TRUE(lista.salida.contains(QStringLiteral("\n2222\t2\t"))) << "reported done, then lost";
-    else
+    } else {
         EXPECT_EQ(escritura.errores.trimmed(), Inicio::mensajeOtroUsuario());
+    }
 }
 
 const CasoPausa kPausas[] = {

@@ -188,7 +188,7 @@ struct CasoInservible {
     const char* prueba;
     std::function<void(const QString& archivo)> estropear;
     QString cuit;
-    const char* mensaje; // the beginning of what the user is told
+    const char* mensaje; // what the user is told, in part
 };
 
 class RespaldoInservible : public ::testing::TestWithParam<CasoInservible> {};
@@ -207,13 +207,16 @@ TEST_P(RespaldoInservible, SeRechazaSinTocarNada) {
 
     const Respaldo::Resultado v = Respaldo::verificar(archivo, c.cuit);
     EXPECT_FALSE(v.ok);
-    EXPECT_TRUE(v.mensaje.startsWith(QString::fromUtf8(c.mensaje))) << v.mensaje.toStdString();
+    EXPECT_TRUE(v.mensaje.contains(QString::fromUtf8(c.mensaje))) << v.mensaje.toStdString();
     const Respaldo::Resultado r = Respaldo::restaurar(archivo, c.cuit, entorno.programa());
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.mensaje, v.mensaje);
     EXPECT_EQ(estado(entorno), antes);
     EXPECT_EQ(QDir(entorno.programa()).entryList(QDir::Files | QDir::Hidden), archivos);
 }
+
+// The table is built before any other file's constants: the agent's CUIT is spelled out.
+const QString kAgente = QStringLiteral("30712345671");
 
 const CasoInservible kInservibles[] = {
     {"de otro agente", [](const QString&) {}, QStringLiteral("20123456789"), "El respaldo «"},
@@ -222,7 +225,7 @@ const CasoInservible kInservibles[] = {
          reemplazarEntrada(a, QStringLiteral("Tolvanes.mdb"),
                            danarPagina(entrada(leerArchivo(a), QStringLiteral("Tolvanes.mdb"))));
      },
-     Entorno::kCuitDigitos, "El respaldo «"},
+     kAgente, "no coincide con su huella"},
     {"con una base alterada y su huella rehecha",
      [](const QString& a) {
          const QByteArray zip = leerArchivo(a);
@@ -233,20 +236,20 @@ const CasoInservible kInservibles[] = {
          manifiesto.replace(vieja, QCryptographicHash::hash(danada, QCryptographicHash::Sha256).toHex());
          reemplazarEntrada(a, QStringLiteral("Tolvanes.mdb"), danada, manifiesto);
      },
-     Entorno::kCuitDigitos, "La copia de Tolvanes.mdb del respaldo"},
+     kAgente, "La copia de Tolvanes.mdb del respaldo"},
     {"cortado a la mitad",
      [](const QString& a) {
          QFile f(a);
          f.resize(f.size() / 2);
      },
-     Entorno::kCuitDigitos, "El archivo «"},
+     kAgente, "no es un respaldo del sistema o está dañado"},
     {"que no es un respaldo",
      [](const QString& a) {
          QFile f(a);
          f.open(QIODevice::WriteOnly | QIODevice::Truncate);
          f.write("no soy un respaldo\n");
      },
-     Entorno::kCuitDigitos, "El archivo «"},
+     kAgente, "no es un respaldo del sistema o está dañado"},
 };
 INSTANTIATE_TEST_SUITE_P(Casos, RespaldoInservible, ::testing::ValuesIn(kInservibles), NombreCaso());
 
@@ -321,8 +324,9 @@ TEST_P(CorteEnElRespaldo, DejaLosDatosYNingunRespaldoAMedias) {
     EXPECT_EQ(estado(entorno), antes);
     const QStringList hechos = respaldosEn(carpeta.path());
     ASSERT_EQ(hechos.size(), c.hecho ? 1 : 0);
-    if (c.hecho)
+    if (c.hecho) {
         EXPECT_TRUE(Respaldo::verificar(QDir(carpeta.path()).filePath(hechos.first()), Entorno::kCuitDigitos).ok);
+    }
 
     const Corrida siguiente = cli(entorno, orden);
     EXPECT_EQ(siguiente.codigo, 0) << siguiente.errores.toStdString();
