@@ -84,7 +84,7 @@ QString textoUltimo(const QDateTime& ultimo) {
     if (!ultimo.isValid())
         return QStringLiteral("No se registra ningún respaldo de la información.");
     if (Respaldo::vencido(ultimo))
-        return QStringLiteral("Último respaldo: %1. Hace más de un día que no se respalda la información.")
+        return QStringLiteral("Último respaldo: %1.\nHace más de un día que no se respalda la información.")
             .arg(fecha(ultimo));
     return QStringLiteral("Último respaldo: %1.").arg(fecha(ultimo));
 }

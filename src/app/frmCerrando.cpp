@@ -14,22 +14,25 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace {
+QString textoEspere() { return QStringLiteral("Espere mientras se cierra el sistema..."); }
+} // namespace
+
 frmCerrando::frmCerrando(Sesion& sesion, QWidget* padre)
     : QDialog(padre, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint), m_sesion(sesion) {
     setObjectName(QStringLiteral("frmCerrando"));
     setWindowTitle(QStringLiteral("Tolvanes"));
     auto* icono = new QLabel(this);
     icono->setPixmap(Imagenes::iconoAplicacion().pixmap(48, 48));
-    auto* espere = new QLabel(QStringLiteral("Espere mientras se cierra el sistema..."), this);
-    espere->setObjectName(QStringLiteral("lblEspere"));
-    QFont f = espere->font();
+    m_lblEspere = new QLabel(textoEspere(), this);
+    m_lblEspere->setObjectName(QStringLiteral("lblEspere"));
+    QFont f = m_lblEspere->font();
     f.setBold(true);
-    espere->setFont(f);
+    m_lblEspere->setFont(f);
     auto* respaldo = new QLabel(QStringLiteral("Recuerde realizar diariamente un respaldo de la información."), this);
     respaldo->setObjectName(QStringLiteral("lblRespaldo"));
     m_lblUltimoRespaldo = new QLabel(this);
     m_lblUltimoRespaldo->setObjectName(QStringLiteral("lblUltimoRespaldo"));
-    m_lblUltimoRespaldo->setWordWrap(true);
     m_cmdRespaldar = new QPushButton(QStringLiteral("Respaldar ahora"), this);
     m_cmdRespaldar->setObjectName(QStringLiteral("cmdRespaldar"));
     m_cmdCerrar = new QPushButton(QStringLiteral("Cerrar sin respaldar"), this);
@@ -42,7 +45,7 @@ frmCerrando::frmCerrando(Sesion& sesion, QWidget* padre)
     botones->addWidget(m_cmdRespaldar);
     botones->addWidget(m_cmdCerrar);
     auto* textos = new QVBoxLayout;
-    textos->addWidget(espere);
+    textos->addWidget(m_lblEspere);
     textos->addWidget(respaldo);
     textos->addWidget(m_lblUltimoRespaldo);
     textos->addLayout(botones);
@@ -72,6 +75,8 @@ void frmCerrando::showEvent(QShowEvent* e) {
     if (m_hecho)
         return;
     if (m_esperar && m_restaurar.isEmpty() && Respaldo::vencido(Respaldo::ultimo())) {
+        // Nothing is being closed yet: the user is asked first.
+        m_lblEspere->setText(QStringLiteral("El sistema se cerrará."));
         m_cmdRespaldar->show();
         m_cmdCerrar->show();
         m_cmdRespaldar->setFocus();
@@ -94,6 +99,7 @@ void frmCerrando::comenzar() {
     m_hecho = true;
     m_cmdRespaldar->hide();
     m_cmdCerrar->hide();
+    m_lblEspere->setText(textoEspere());
     QTimer::singleShot(0, this, &frmCerrando::cerrar);
 }
 

@@ -30,6 +30,7 @@ private:
     void mostrarUltimo();
 
     Sesion& m_sesion;
+    QLabel* m_lblEspere;
     QLabel* m_lblUltimoRespaldo;
     QPushButton* m_cmdRespaldar;
     QPushButton* m_cmdCerrar;

@@ -89,6 +89,8 @@ TEST(RespaldoPantalla, LaVentanaDeCierreOfreceRespaldarCuandoHaceFalta) {
         cerrando.show();
         procesarEventos();
         EXPECT_TRUE(cerrando.esperando());
+        EXPECT_EQ(control<QLabel>(&cerrando, QStringLiteral("lblEspere"))->text(),
+                  QStringLiteral("El sistema se cerrará."));
         EXPECT_EQ(control<QLabel>(&cerrando, QStringLiteral("lblRespaldo"))->text(),
                   QStringLiteral("Recuerde realizar diariamente un respaldo de la información."));
         EXPECT_EQ(control<QLabel>(&cerrando, QStringLiteral("lblUltimoRespaldo"))->text(),
@@ -111,7 +113,7 @@ TEST(RespaldoPantalla, LaVentanaDeCierreOfreceRespaldarCuandoHaceFalta) {
     } casos[] = {
         {"el mismo día", ahora.addSecs(3600), false, QStringLiteral("Último respaldo: 10/02/2024 10:30.")},
         {"dos días después", ahora.addDays(2), true,
-         QStringLiteral("Último respaldo: 10/02/2024 10:30. Hace más de un día que no se respalda la información.")},
+         QStringLiteral("Último respaldo: 10/02/2024 10:30.\nHace más de un día que no se respalda la información.")},
     };
     for (const Caso& c : casos) {
         Reloj::fijar(c.momento);
