@@ -335,6 +335,10 @@ Resultado crear(ConexionBD& declaraciones, ConexionBD& referencia, const QString
         r.mensaje = QStringLiteral("La carpeta de destino «%1» no existe.").arg(QDir::toNativeSeparators(carpeta));
         return r;
     }
+    if (!declaraciones.Abierta() || !referencia.Abierta()) {
+        r.mensaje = QStringLiteral("No se puede respaldar: las bases de datos del sistema no están abiertas.");
+        return r;
+    }
     if (declaraciones.EnTransaccion() || referencia.EnTransaccion()) {
         r.mensaje = QStringLiteral("No se puede respaldar mientras se están guardando cambios.");
         return r;
