@@ -69,7 +69,11 @@ void MDI::crearMenus() {
     QAction* salir = archivo->addAction(QStringLiteral("&Salir"));
     salir->setObjectName(QStringLiteral("mnuSalir"));
     salir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(salir, &QAction::triggered, this, &QWidget::close);
+    connect(salir, &QAction::triggered, this, [this] {
+        m_salirPedido = true;
+        close();
+        m_salirPedido = false;
+    });
 
     QMenu* ver = menuBar()->addMenu(QStringLiteral("&Ver"));
     ver->setObjectName(QStringLiteral("mnuVer"));
@@ -297,8 +301,9 @@ void MDI::closeEvent(QCloseEvent* e) {
     if (m_cargado && !m_cerrado) {
         m_cerrado = true;
         frmCerrando cerrando(m_sesion, this);
-        // Only the user closing the program is waited for.
-        cerrando.setEsperar(!m_sinPreguntar && !m_cierrePedido);
+        // Only the user closing the program (its menu, the window's own button) is waited for; an
+        // ending asked by the system or by the program's loop never is.
+        cerrando.setEsperar(!m_sinPreguntar && !m_cierrePedido && (m_salirPedido || e->spontaneous()));
         cerrando.setRestaurar(m_restaurar);
         cerrando.exec();
     }

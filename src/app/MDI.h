@@ -69,5 +69,6 @@ private:
     bool m_cierrePedido = false;
     bool m_sinPreguntar = false;
     QString m_restaurar;
+    bool m_salirPedido = false;
     int m_temaAyuda = 0;
 };

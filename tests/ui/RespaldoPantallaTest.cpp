@@ -134,3 +134,26 @@ TEST(RespaldoPantalla, LaVentanaDeCierreOfreceRespaldarCuandoHaceFalta) {
     }
     Reloj::fijar({});
 }
+
+// "Salir" of the menu is the user closing the program: without a recent backup the closing window
+// waits; a request of the system (a signal, the session ending) never does.
+TEST(RespaldoPantalla, SalirDelMenuSinRespaldoEsperaAlUsuario) {
+    Entorno entorno;
+    apagarBienvenida(entorno);
+    MensajesDePrueba mensajes;
+    Sesion sesion;
+    MDI mdi(sesion);
+    ASSERT_TRUE(mdi.cargar(Entorno::kCuit));
+    mdi.show();
+    bool esperaba = false;
+    AlAbrirse<frmCerrando> cierre([&](frmCerrando* f) {
+        esperaba = f->esperando();
+        control<QPushButton>(f, QStringLiteral("cmdCerrar"))->click();
+        procesarEventos();
+    });
+    control<QAction>(&mdi, QStringLiteral("mnuSalir"))->trigger();
+    EXPECT_EQ(cierre.abierta, 1);
+    EXPECT_TRUE(esperaba);
+    EXPECT_TRUE(mdi.cerrado());
+    EXPECT_FALSE(sesion.declaraciones.Abierta());
+}

@@ -130,8 +130,6 @@ TEST(VentanaPrincipal, InicioCompletoConBienvenidaYCierreConCompactacion) {
     MensajesDePrueba mensajes;
     Sesion sesion;
     Respondedor bienvenida(QStringLiteral("frmInicioMensaje"), QStringLiteral("cmdSalir"));
-    // Without any backup yet, the closing window waits for the user's choice.
-    Respondedor cierre(QStringLiteral("frmCerrando"), QStringLiteral("cmdCerrar"));
     {
         MDI mdi(sesion);
         ASSERT_TRUE(mdi.cargar(Entorno::kCuit)) << mensajes.textos().join(QLatin1Char('\n')).toStdString();
