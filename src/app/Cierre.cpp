@@ -2,23 +2,29 @@
 
 #include "common/Carpetas.h"
 #include "common/Configuracion.h"
+#include "common/PuntoCorte.h"
 #include "db/Cifrado.h"
 #include "db/Recordset.h"
 #include "db/Sesion.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 
 namespace Cierre {
 
 void compactar(const QString& ruta, const QString& rutaTemporal) {
-    QFile::remove(rutaTemporal);
+    // Both files stay held from before the copy until the copy has the original's name: a process
+    // arriving meanwhile is told the database is in use, and nothing it writes can be lost.
+    ConexionBD origen;
+    ConexionBD copia;
     {
-        ConexionBD origen;
         QString descripcion;
         const int rc = origen.Abrir(ruta, QStringLiteral("korb"), {.exclusivo = true}, &descripcion);
         if (rc != 0)
             throw ErrorBD(rc, descripcion);
+        // A copy beside the file is only ever this one's: nobody else holds the file now.
+        QFile::remove(rutaTemporal);
         try {
             auto version = origen.AbrirRecordset(QStringLiteral("PRAGMA main.user_version"));
             const int marca = version->RecordCount() ? version->Valor(0).toInt() : 0;
@@ -36,7 +42,6 @@ void compactar(const QString& ruta, const QString& rutaTemporal) {
         }
     }
     {
-        ConexionBD copia;
         QString descripcion;
         const int rc =
             copia.Abrir(rutaTemporal, QStringLiteral("korb"), {.exclusivo = true, .soloLectura = true}, &descripcion);
@@ -49,18 +54,21 @@ void compactar(const QString& ruta, const QString& rutaTemporal) {
                 estado = e.descripcion();
             }
         }
-        copia.Cerrar();
         if (rc != 0 || estado != QLatin1String("ok")) {
             QFile::remove(rutaTemporal);
             throw ErrorBD(rc ? rc : CodigoError::General,
                           QStringLiteral("La copia compactada de '%1' no pasó el control de integridad.").arg(ruta));
         }
     }
+    PuntoCorte::alcanzar(
+        QStringLiteral("compactacion-copiada-%1").arg(QFileInfo(ruta).fileName()).toUtf8().constData());
     if (std::rename(QFile::encodeName(rutaTemporal).constData(), QFile::encodeName(ruta).constData()) != 0) {
         QFile::remove(rutaTemporal);
         throw ErrorBD(CodigoError::General,
                       QStringLiteral("No se pudo reemplazar '%1' por su copia compactada.").arg(ruta));
     }
+    copia.Cerrar();
+    origen.Cerrar();
 }
 
 namespace {

@@ -3,8 +3,10 @@
 #include "common/Carpetas.h"
 #include "common/Regional.h"
 #include "db/ArchivoDeclaraciones.h"
+#include "db/CandadoArchivo.h"
 #include "db/Esquema.h"
 #include "db/Recordset.h"
+#include "db/Respaldo.h"
 #include "db/Sesion.h"
 #include "db/UtilesBD.h"
 
@@ -54,9 +56,22 @@ Inicio::Resultado Inicio::verificoConfiguracion() {
 
 Inicio::Resultado Inicio::mantenimiento() {
     // A copy left by an interrupted shutdown is never the only one: the original is replaced
-    // only by renaming a finished copy over it.
-    for (const QString& nombre : {QStringLiteral("Tolvanescomp.mdb"), QStringLiteral("SistemaComp.mdb")})
-        QFile::remove(Carpetas::enPrograma(nombre));
+    // only by renaming a finished copy over it. While another process holds the original, the
+    // copy beside it is that process's work and stays.
+    for (auto [base, copia] : {std::pair{Bases::kDeclaraciones, QStringLiteral("Tolvanescomp.mdb")},
+                               std::pair{Bases::kReferencia, QStringLiteral("SistemaComp.mdb")}}) {
+        const QString ruta = Carpetas::enPrograma(copia);
+        if (!QFileInfo::exists(ruta))
+            continue;
+        CandadoArchivo candado;
+        const QString original = Carpetas::enPrograma(base);
+        if (!QFileInfo::exists(original) || candado.tomar(original) == CandadoArchivo::Estado::Tomado)
+            QFile::remove(ruta);
+    }
+    // A restore stopped half-way is finished, or its pieces removed, before anything is opened.
+    const QString motivo = Respaldo::completarRestauracion(Carpetas::programa());
+    if (!motivo.isEmpty())
+        return fin(Clase::Error, motivo);
     return bien();
 }
 

@@ -1,5 +1,6 @@
 #include "MDI.h"
 
+#include "AccionesRespaldo.h"
 #include "CMsgIni.h"
 #include "Inicio.h"
 #include "agent/frmDatosAI.h"
@@ -58,10 +59,21 @@ void MDI::crearMenus() {
     m_mnuBienvenida->setCheckable(true);
     connect(m_mnuBienvenida, &QAction::triggered, this, &MDI::alternarBienvenida);
     archivo->addSeparator();
+    QAction* respaldar = archivo->addAction(QStringLiteral("&Respaldar datos…"));
+    respaldar->setObjectName(QStringLiteral("mnuRespaldar"));
+    connect(respaldar, &QAction::triggered, this, &MDI::respaldarDatos);
+    QAction* restaurar = archivo->addAction(QStringLiteral("Res&taurar respaldo…"));
+    restaurar->setObjectName(QStringLiteral("mnuRestaurar"));
+    connect(restaurar, &QAction::triggered, this, &MDI::restaurarRespaldo);
+    archivo->addSeparator();
     QAction* salir = archivo->addAction(QStringLiteral("&Salir"));
     salir->setObjectName(QStringLiteral("mnuSalir"));
     salir->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(salir, &QAction::triggered, this, &QWidget::close);
+    connect(salir, &QAction::triggered, this, [this] {
+        m_salirPedido = true;
+        close();
+        m_salirPedido = false;
+    });
 
     QMenu* ver = menuBar()->addMenu(QStringLiteral("&Ver"));
     ver->setObjectName(QStringLiteral("mnuVer"));
@@ -156,6 +168,18 @@ void MDI::alternarBienvenida() {
     } catch (const ErrorBD& e) {
         Mensajes::MostrarError(e.descripcion());
     }
+}
+
+void MDI::respaldarDatos() { AccionesRespaldo::respaldar(m_sesion, this); }
+
+void MDI::restaurarRespaldo() {
+    m_restaurar = AccionesRespaldo::elegirParaRestaurar(m_sesion, this);
+    if (m_restaurar.isEmpty())
+        return;
+    // The program's own hold on the databases goes with its closing, and the restore takes its place.
+    close();
+    if (!m_cerrado)
+        m_restaurar.clear();
 }
 
 QStringList MDI::calculadoras() {
@@ -277,6 +301,10 @@ void MDI::closeEvent(QCloseEvent* e) {
     if (m_cargado && !m_cerrado) {
         m_cerrado = true;
         frmCerrando cerrando(m_sesion, this);
+        // Only the user closing the program (its menu, the window's own button) is waited for; an
+        // ending asked by the system or by the program's loop never is.
+        cerrando.setEsperar(!m_sinPreguntar && !m_cierrePedido && (m_salirPedido || e->spontaneous()));
+        cerrando.setRestaurar(m_restaurar);
         cerrando.exec();
     }
     e->accept();

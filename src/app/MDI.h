@@ -33,6 +33,9 @@ public:
     int temaDe(const QWidget* control) const;
     void mostrarAcercaDe();
     void alternarBienvenida();
+    void respaldarDatos();
+    // Verifies the chosen backup and, with the user's consent, closes the program restoring it.
+    void restaurarRespaldo();
     void abrirCalculadora();
     // Programs tried, in order, for the calculator item.
     static QStringList calculadoras();
@@ -65,5 +68,7 @@ private:
     bool m_cerrado = false;
     bool m_cierrePedido = false;
     bool m_sinPreguntar = false;
+    QString m_restaurar;
+    bool m_salirPedido = false;
     int m_temaAyuda = 0;
 };

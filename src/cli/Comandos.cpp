@@ -3,6 +3,7 @@
 #include "ComandoImportar.h"
 #include "ComandoInforme.h"
 #include "ComandoMulta.h"
+#include "ComandoRespaldo.h"
 #include "ComandosDeclaracion.h"
 #include "Utiles.h"
 
@@ -80,7 +81,7 @@ QString ayuda() {
                "  crear-anfitrion [--carpeta D] [--cuit C] [--nombre N] [--reemplazar]\n"
                "                                 Crea una base del anfitrión (vexo.mdb) de demostración; una que ya\n"
                "                                 existe sólo se reemplaza con --reemplazar.\n") +
-           ayudaDeclaracion() + ayudaImportar() + ayudaInforme() + ayudaMulta() +
+           ayudaDeclaracion() + ayudaImportar() + ayudaInforme() + ayudaMulta() + ayudaRespaldo() +
            QStringLiteral("\n"
                           "La carpeta del programa es la del ejecutable, salvo que TOLVANES_CARPETA indique otra.\n"
                           "Salida: 0 si el comando se cumplió, 1 si fue rechazado o falló, 2 si el uso es incorrecto.");
@@ -109,6 +110,8 @@ int ejecutar(const QStringList& argumentos) {
         return comandoInforme(resto);
     if (comando == QLatin1String("multa"))
         return comandoMulta(resto);
+    if (comando == QLatin1String("respaldo"))
+        return comandoRespaldo(resto);
     return uso(QStringLiteral("Comando desconocido: %1.").arg(comando));
 }
 

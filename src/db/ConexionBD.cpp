@@ -1,5 +1,6 @@
 #include "ConexionBD.h"
 
+#include "CandadoArchivo.h"
 #include "Cifrado.h"
 #include "Recordset.h"
 #include "Sentencia.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
@@ -194,10 +196,11 @@ int ConexionBD::Abrir(const QString& ruta, const QString& /*sistema*/, Opciones 
 
     // The engine's own locks do not outlive a transaction; this one keeps other programs out
     // for as long as the connection lives.
-    m_candado = ::open(QFile::encodeName(m_ruta).constData(), O_RDONLY | O_CLOEXEC);
-    if (m_candado < 0)
+    // A file renamed into place meanwhile (compaction, restore) is locked as the one now there.
+    m_candado = CandadoArchivo::abrirYBloquear(m_ruta, exclusivo);
+    if (m_candado < 0 && errno != EWOULDBLOCK)
         return fallo(CodigoError::ArchivoNoEncontrado, QStringLiteral("No se pudo abrir el archivo '%1'.").arg(m_ruta));
-    if (::flock(m_candado, (exclusivo ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+    if (m_candado < 0) {
         if (exclusivo)
             return fallo(CodigoError::ArchivoEnUso,
                          QStringLiteral("No se pudo usar '%1'; el archivo ya está en uso.").arg(m_ruta));
