@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -145,6 +146,7 @@ int ConexionBD::abrirArchivo(const QString& clave, bool soloLectura) {
             Cifrado::paginaPorDefecto(m_db);
         return rc;
     };
+    m_pagina = 0;
     if (clave.isEmpty()) {
         int rc = abrir();
         // The key is only tried by the first statement that reads the file.
@@ -155,14 +157,19 @@ int ConexionBD::abrirArchivo(const QString& clave, bool soloLectura) {
     if (Cifrado::esPlana(m_ruta))
         return SQLITE_NOTADB;
     QByteArray motor = Cifrado::claveArchivo(m_ruta, clave);
-    if (motor.isEmpty())
-        motor = Cifrado::claveNueva(clave);
     // Files made before the program chose its page size have the engine's old default.
+    std::vector<int> paginas{Cifrado::kPagina, Cifrado::kPaginaAnterior};
+    if (motor.isEmpty()) {
+        motor = Cifrado::claveNueva(clave);
+        paginas = {m_paginaNueva ? m_paginaNueva : Cifrado::kPagina};
+    }
     int rc = SQLITE_NOTADB;
-    for (const int pagina : {Cifrado::kPagina, Cifrado::kPaginaAnterior}) {
+    for (const int pagina : paginas) {
         rc = abrir();
         if (rc == SQLITE_OK)
             rc = Cifrado::aplicar(m_db, motor, pagina);
+        if (rc == SQLITE_OK)
+            m_pagina = pagina;
         if (rc != SQLITE_NOTADB)
             break;
     }
@@ -181,7 +188,8 @@ void ConexionBD::liberar() {
 }
 
 int ConexionBD::Abrir(const QString& ruta, const QString& /*sistema*/, Opciones opciones, QString* descripcion) {
-    const auto [exclusivo, soloLectura, marca] = opciones;
+    const auto [exclusivo, soloLectura, marca, paginaNueva] = opciones;
+    m_paginaNueva = paginaNueva;
     Cerrar();
     auto fallo = [&](int numero, const QString& texto) {
         liberar();

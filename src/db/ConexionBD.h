@@ -29,6 +29,8 @@ public:
         bool exclusivo = false;
         bool soloLectura = false;
         bool marca = false;
+        // Page size of an encrypted file made by this open (an empty file); 0: the program's own.
+        int paginaNueva = 0;
     };
     int Abrir(const QString& ruta, const QString& sistema, Opciones opciones, QString* descripcion = nullptr);
     // Gives the file a password; the empty text means the installation's password.
@@ -37,6 +39,8 @@ public:
     bool Abierta() const { return m_db != nullptr; }
     const QString& ruta() const { return m_ruta; }
     bool Protegida() const { return m_protegida; }
+    // The page size the encrypted file was opened with (0 when it has no password).
+    int Pagina() const { return m_pagina; }
 
     // The tables of the file itself (not attached ones, not the program's own bookkeeping).
     QStringList Tablas() const;
@@ -87,6 +91,8 @@ private:
     QString m_ruta;
     bool m_soloLectura = false;
     bool m_protegida = false;
+    int m_pagina = 0;
+    int m_paginaNueva = 0;
     int m_profundidad = 0;
     QStringList m_adjuntos;
 };

@@ -92,7 +92,8 @@ QString instantanea(ConexionBD& origen, const QString& ruta, const QString& nomb
     }
     ConexionBD copia;
     QString descripcion;
-    if (copia.Abrir(ruta, Bases::kSistemaId, {.exclusivo = true}, &descripcion) != 0)
+    // The engine copies pages as they are: the copy takes the page size of its original.
+    if (copia.Abrir(ruta, Bases::kSistemaId, {.exclusivo = true, .paginaNueva = origen.Pagina()}, &descripcion) != 0)
         return descripcion;
     sqlite3_backup* respaldo = sqlite3_backup_init(copia.handle(), "main", origen.handle(), "main");
     if (!respaldo)

@@ -3,6 +3,7 @@
 #include "app/Cierre.h"
 #include "common/Configuracion.h"
 #include "db/Bases.h"
+#include "db/Respaldo.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,6 +76,11 @@ TEST(Cifrado, UnaInstalacionConLasPaginasAnterioresAbreYSeConvierteAlCompactar) 
     {
         Sesion s;
         e.iniciar(s);
+        // A backup copies pages as they are, so it keeps the old size too.
+        const Respaldo::Resultado copia =
+            Respaldo::crear(s.declaraciones, s.referencia, Entorno::kCuitDigitos, e.anfitrion());
+        ASSERT_TRUE(copia.ok) << copia.mensaje.toStdString();
+        EXPECT_TRUE(Respaldo::verificar(copia.ruta, Entorno::kCuitDigitos).ok);
         EXPECT_EQ(s.declaraciones.ContarRegistros(QStringLiteral("ddjj"), QStringLiteral("Dj_Anio = 2026")), 1);
         filasReferencia = s.declaraciones.ContarRegistros(referencia, QStringLiteral("1 = 1"));
         EXPECT_GT(filasReferencia, 0);
