@@ -1,9 +1,11 @@
 #include "MDI.h"
 
 #include "CMsgIni.h"
+#include "Calculadora.h"
 #include "Inicio.h"
 #include "agent/frmDatosAI.h"
 #include "common/Carpetas.h"
+#include "common/Instalacion.h"
 #include "db/Sesion.h"
 #include "declarations/frmListaDDJJ.h"
 #include "forms/Imagenes.h"
@@ -89,6 +91,11 @@ void MDI::graboIcono() {
 }
 
 bool MDI::cargar(const QString& lineaComando) {
+    QString sinCarpeta;
+    if (!Instalacion::completarCarpeta(&sinCarpeta)) {
+        Mensajes::MostrarError(sinCarpeta);
+        return false;
+    }
     graboIcono();
     m_instancia = std::make_unique<QLockFile>(Carpetas::enPrograma(QStringLiteral("Tolvanes.lck")));
     m_instancia->setStaleLockTime(0);
@@ -164,6 +171,8 @@ QStringList MDI::calculadoras() {
 }
 
 void MDI::abrirCalculadora() {
+    if (Calculadora::abrirDelEscritorio())
+        return;
     for (const QString& programa : calculadoras()) {
         const QString ruta = QStandardPaths::findExecutable(programa);
         if (!ruta.isEmpty() && QProcess::startDetached(ruta, {}))

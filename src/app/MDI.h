@@ -34,7 +34,7 @@ public:
     void mostrarAcercaDe();
     void alternarBienvenida();
     void abrirCalculadora();
-    // Programs tried, in order, for the calculator item.
+    // Programs tried, in order, for the calculator item when the desktop has none of its own.
     static QStringList calculadoras();
 
     // The system asks the program to end (a signal, the desktop session ending): the windows over
