@@ -18,16 +18,9 @@ namespace Configuracion {
 
 QString claveBaseDatos() {
     static const QString porDefecto = QStringLiteral("Hx4Rw9Tb2Lqz");
-    const QString clave = QSettings(Carpetas::enPrograma(QStringLiteral("Tolvanes.ini")), QSettings::IniFormat)
-                              .value(QStringLiteral("BaseDeDatos/Clave"))
-                              .toString();
-    if (!clave.isEmpty())
-        return clave;
-    const QString comun = iniComun();
-    const QString claveComun =
-        comun.isEmpty() ? QString()
-                        : QSettings(comun, QSettings::IniFormat).value(QStringLiteral("BaseDeDatos/Clave")).toString();
-    return claveComun.isEmpty() ? porDefecto : claveComun;
+    QSettings ini(Carpetas::enPrograma(QStringLiteral("Tolvanes.ini")), QSettings::IniFormat);
+    const QString clave = ini.value(QStringLiteral("BaseDeDatos/Clave")).toString();
+    return clave.isEmpty() ? porDefecto : clave;
 }
 
 QString carpetaPrograma() {

@@ -2,10 +2,10 @@
 
 #include <QString>
 
-// Settings of the installation, in Tolvanes.ini. The database password is one of them: it is read from
-// the program's folder ([BaseDeDatos] Clave=) and has a default. The program also reads
-// tolvanes/Tolvanes.ini in the user's or else the system's configuration folder (~/.config, /etc/xdg),
-// which may name the program's folder ([Carpetas] Programa=) and give the password for every user.
+// Settings of the installation. The database password is one of them: it is read from
+// Tolvanes.ini in the program's folder ([BaseDeDatos] Clave=) and has a default. Which folder is the
+// program's may be named by tolvanes/Tolvanes.ini in the user's or else the system's configuration
+// folder (~/.config, /etc/xdg), [Carpetas] Programa=.
 namespace Configuracion {
 
 QString claveBaseDatos();
