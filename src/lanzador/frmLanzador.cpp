@@ -31,7 +31,8 @@ frmLanzador::frmLanzador(std::vector<AgentesAnfitrion::Agente> agentes, Arranque
     for (const auto& agente : m_agentes)
         new QTreeWidgetItem(m_lstAgentes, {agente.nombre, agente.cuit});
     m_lstAgentes->setCurrentItem(m_lstAgentes->topLevelItem(0));
-    connect(m_lstAgentes, &QTreeWidget::itemActivated, this, &frmLanzador::iniciarElegido);
+    // Enter is left to the default button: the list would pass it on after activating the row.
+    connect(m_lstAgentes, &QTreeWidget::itemDoubleClicked, this, &frmLanzador::iniciarElegido);
 
     auto* botones = new QDialogButtonBox;
     QPushButton* iniciar = botones->addButton(QStringLiteral("&Iniciar"), QDialogButtonBox::AcceptRole);

@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,31 +43,58 @@ QString programaConstruido() { return QDir(QStringLiteral(TOLVANES_BIN)).filePat
 
 } // namespace
 
-TEST(Lanzador, ListaLosAgentesDelAnfitrionEIniciaElElegidoConSuLineaDeComandos) {
+TEST(Lanzador, ListaLosAgentesDelAnfitrionEIniciaUnaVezElElegidoConSuLineaDeComandos) {
     QTemporaryDir anfitrion;
     // A blank the host keeps in its command line reaches the program.
     crearAnfitrion(anfitrion.path(), {{QStringLiteral("FERIA NORTE S.R.L."), QStringLiteral("30-65432109-8")},
                                       {QStringLiteral("ABASTO DEL SUR S.A."), QStringLiteral(" 30-70999888-7")}});
-    MensajesDePrueba mensajes;
-    Arranques arranques;
-    QStringList filas;
-    AlAbrirse<frmLanzador> guion([&](frmLanzador* f) {
-        auto* lista = control<QTreeWidget>(f, QStringLiteral("lstAgentes"));
-        for (int i = 0; i < lista->topLevelItemCount(); ++i)
-            filas << lista->topLevelItem(i)->text(0) + QStringLiteral(" | ") + lista->topLevelItem(i)->text(1);
-        capturar(f, QStringLiteral("lanzador"));
-        lista->setCurrentItem(lista->topLevelItem(0));
-        control<QPushButton>(f, QStringLiteral("cmdIniciar"))->click();
-    });
-    EXPECT_EQ(frmLanzador::Ejecutar(anfitrion.path(), arranques.funcion()), 0);
-    EXPECT_EQ(guion.abierta, 1);
-    EXPECT_EQ(filas, (QStringList{QStringLiteral("ABASTO DEL SUR S.A. |  30-70999888-7"),
-                                  QStringLiteral("FERIA NORTE S.R.L. | 30-65432109-8"),
-                                  QStringLiteral("MERCADO CONCENTRADOR DE VALDELUNA S.A. | 30-71234567-1")}));
-    ASSERT_EQ(arranques.pedidos.size(), 1);
-    EXPECT_EQ(arranques.pedidos[0].first, programaConstruido());
-    EXPECT_EQ(arranques.pedidos[0].second, QStringList{QStringLiteral(" 30-70999888-7")});
-    EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(QLatin1Char('\n')).toStdString();
+    // The ways a user chooses the row; a start that fails leaves the list on screen.
+    struct Caso {
+        const char* nombre;
+        std::function<void(frmLanzador*, QTreeWidget*)> elegir;
+        bool arranca = true;
+    };
+    const QList<Caso> casos = {
+        {"el boton Iniciar",
+         [](frmLanzador* f, QTreeWidget*) { control<QPushButton>(f, QStringLiteral("cmdIniciar"))->click(); }},
+        {"Enter en la lista", [](frmLanzador*, QTreeWidget* lista) { QTest::keyClick(lista, Qt::Key_Return); }},
+        {"Enter en la lista sin que el programa arranque",
+         [](frmLanzador*, QTreeWidget* lista) { QTest::keyClick(lista, Qt::Key_Return); }, false},
+        {"doble clic en la fila",
+         [](frmLanzador*, QTreeWidget* lista) {
+             const QRect fila = lista->visualItemRect(lista->topLevelItem(0));
+             QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, fila.center());
+             QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, fila.center());
+         }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        MensajesDePrueba mensajes;
+        Arranques arranques;
+        arranques.responder = caso.arranca;
+        QStringList filas;
+        AlAbrirse<frmLanzador> guion([&](frmLanzador* f) {
+            auto* lista = control<QTreeWidget>(f, QStringLiteral("lstAgentes"));
+            for (int i = 0; i < lista->topLevelItemCount(); ++i)
+                filas << lista->topLevelItem(i)->text(0) + QStringLiteral(" | ") + lista->topLevelItem(i)->text(1);
+            capturar(f, QStringLiteral("lanzador"));
+            lista->setFocus();
+            lista->setCurrentItem(lista->topLevelItem(0));
+            caso.elegir(f, lista);
+        });
+        EXPECT_EQ(frmLanzador::Ejecutar(anfitrion.path(), arranques.funcion()), 0);
+        EXPECT_EQ(guion.abierta, 1);
+        EXPECT_EQ(filas, (QStringList{QStringLiteral("ABASTO DEL SUR S.A. |  30-70999888-7"),
+                                      QStringLiteral("FERIA NORTE S.R.L. | 30-65432109-8"),
+                                      QStringLiteral("MERCADO CONCENTRADOR DE VALDELUNA S.A. | 30-71234567-1")}));
+        ASSERT_EQ(arranques.pedidos.size(), 1);
+        EXPECT_EQ(arranques.pedidos[0].first, programaConstruido());
+        EXPECT_EQ(arranques.pedidos[0].second, QStringList{QStringLiteral(" 30-70999888-7")});
+        const QStringList avisos =
+            caso.arranca ? QStringList()
+                         : QStringList{QStringLiteral("No se pudo iniciar el sistema (%1).").arg(programaConstruido())};
+        EXPECT_EQ(mensajes.textos(), avisos);
+    }
 }
 
 TEST(Lanzador, ConUnSoloAgenteIniciaElProgramaSinPreguntar) {
