@@ -13,4 +13,5 @@ $SUDO apt-get install -y -qq --no-install-recommends \
     libzint-dev zbar-tools poppler-utils \
     libgtest-dev libgmock-dev libbenchmark-dev \
     xvfb xauth fonts-dejavu-core \
+    libglib2.0-dev dpkg-dev file fakeroot help2man lintian desktop-file-utils appstream \
     >/dev/null

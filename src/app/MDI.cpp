@@ -2,9 +2,11 @@
 
 #include "AccionesRespaldo.h"
 #include "CMsgIni.h"
+#include "Calculadora.h"
 #include "Inicio.h"
 #include "agent/frmDatosAI.h"
 #include "common/Carpetas.h"
+#include "common/Instalacion.h"
 #include "db/Sesion.h"
 #include "declarations/frmListaDDJJ.h"
 #include "forms/Imagenes.h"
@@ -101,6 +103,11 @@ void MDI::graboIcono() {
 }
 
 bool MDI::cargar(const QString& lineaComando) {
+    QString sinCarpeta;
+    if (!Instalacion::completarCarpeta(&sinCarpeta)) {
+        Mensajes::MostrarError(sinCarpeta);
+        return false;
+    }
     graboIcono();
     m_instancia = std::make_unique<QLockFile>(Carpetas::enPrograma(QStringLiteral("Tolvanes.lck")));
     m_instancia->setStaleLockTime(0);
@@ -188,6 +195,8 @@ QStringList MDI::calculadoras() {
 }
 
 void MDI::abrirCalculadora() {
+    if (Calculadora::abrirDelEscritorio())
+        return;
     for (const QString& programa : calculadoras()) {
         const QString ruta = QStandardPaths::findExecutable(programa);
         if (!ruta.isEmpty() && QProcess::startDetached(ruta, {}))

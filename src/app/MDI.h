@@ -37,7 +37,7 @@ public:
     // Verifies the chosen backup and, with the user's consent, closes the program restoring it.
     void restaurarRespaldo();
     void abrirCalculadora();
-    // Programs tried, in order, for the calculator item.
+    // Programs tried, in order, for the calculator item when the desktop has none of its own.
     static QStringList calculadoras();
 
     // The system asks the program to end (a signal, the desktop session ending): the windows over

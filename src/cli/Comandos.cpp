@@ -10,6 +10,7 @@
 #include "app/Anfitrion.h"
 #include "app/Inicio.h"
 #include "common/Carpetas.h"
+#include "common/Instalacion.h"
 #include "db/Sesion.h"
 
 #include <QDir>
@@ -82,9 +83,13 @@ QString ayuda() {
                "                                 Crea una base del anfitrión (vexo.mdb) de demostración; una que ya\n"
                "                                 existe sólo se reemplaza con --reemplazar.\n") +
            ayudaDeclaracion() + ayudaImportar() + ayudaInforme() + ayudaMulta() + ayudaRespaldo() +
-           QStringLiteral("\n"
-                          "La carpeta del programa es la del ejecutable, salvo que TOLVANES_CARPETA indique otra.\n"
-                          "Salida: 0 si el comando se cumplió, 1 si fue rechazado o falló, 2 si el uso es incorrecto.");
+           QStringLiteral(
+               "\n"
+               "La carpeta del programa es la que indica TOLVANES_CARPETA o, si no, la clave Programa de la sección\n"
+               "[Carpetas] de tolvanes/Tolvanes.ini (en ~/.config o /etc/xdg); si tampoco, instalado es\n"
+               "~/.local/share/tolvanes/Tolvanes (la primera vez se completa con /usr/share/tolvanes) y,\n"
+               "en una construcción, la del ejecutable. La carpeta superior es la del anfitrión.\n"
+               "Salida: 0 si el comando se cumplió, 1 si fue rechazado o falló, 2 si el uso es incorrecto.");
 }
 
 int ejecutar(const QStringList& argumentos) {
@@ -95,6 +100,11 @@ int ejecutar(const QStringList& argumentos) {
     if (comando == QLatin1String("--help") || comando == QLatin1String("-h") || comando == QLatin1String("ayuda")) {
         salida(ayuda());
         return 0;
+    }
+    QString sinCarpeta;
+    if (!Instalacion::completarCarpeta(&sinCarpeta)) {
+        error(sinCarpeta);
+        return 1;
     }
     if (comando == QLatin1String("iniciar"))
         return comandoIniciar(resto);

@@ -1,8 +1,11 @@
 #include "Carpetas.h"
 
+#include "Configuracion.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 QString& carpetaFijada() {
@@ -19,7 +22,24 @@ QString programa() {
     const QString entorno = qEnvironmentVariable("TOLVANES_CARPETA");
     if (!entorno.isEmpty())
         return QDir(entorno).absolutePath();
-    return QCoreApplication::applicationDirPath();
+    // Settled once: neither the configuration nor the installation changes during a run.
+    static const QString porDefecto = [] {
+        const QString configurada = Configuracion::carpetaPrograma();
+        if (!configurada.isEmpty())
+            return configurada;
+        if (!plantillas().isEmpty())
+            return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                .filePath(QStringLiteral("tolvanes/Tolvanes"));
+        return QCoreApplication::applicationDirPath();
+    }();
+    return porDefecto;
+}
+
+QString plantillas() {
+    const QString carpeta =
+        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../share/tolvanes"));
+    return QFileInfo::exists(QDir(carpeta).filePath(QStringLiteral("Sistema.mdb"))) ? QDir::cleanPath(carpeta)
+                                                                                    : QString();
 }
 
 QString anfitrion() {

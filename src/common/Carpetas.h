@@ -6,8 +6,13 @@
 // and the parent folder, which belongs to the host and holds vexo.mdb.
 namespace Carpetas {
 
-// The executable's folder unless TOLVANES_CARPETA names another.
+// TOLVANES_CARPETA, else the folder Tolvanes.ini names (Configuracion::carpetaPrograma), else, for an
+// installed program, tolvanes/Tolvanes in the user's data folder (~/.local/share); in a build, the
+// executable's folder.
 QString programa();
+// An installed program's templates of a new program's folder (<prefix>/share/tolvanes beside
+// <prefix>/bin); empty when the program runs from a build.
+QString plantillas();
 QString anfitrion();
 QString enPrograma(const QString& nombre);
 

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QEventLoop>
+#include <QFile>
 #include <QLabel>
 #include <QLockFile>
 #include <QMdiArea>
@@ -22,6 +23,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
@@ -279,10 +281,16 @@ TEST(VentanaPrincipal, CalculadoraAusente) {
     Sesion sesion;
     MDI mdi(sesion);
     ASSERT_TRUE(mdi.cargar(Entorno::kCuit));
-    const QByteArray camino = qgetenv("PATH");
+    // Nor a desktop entry of one.
+    const QByteArray camino = qgetenv("PATH"), inicio = qgetenv("XDG_DATA_HOME"), sistema = qgetenv("XDG_DATA_DIRS");
+    const QTemporaryDir sinEntradas;
     qputenv("PATH", "/sin/programas");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(sinEntradas.path()));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(sinEntradas.path()));
     control<QAction>(&mdi, QStringLiteral("mnuCalculadora"))->trigger();
     qputenv("PATH", camino);
+    qputenv("XDG_DATA_HOME", inicio);
+    qputenv("XDG_DATA_DIRS", sistema);
     EXPECT_EQ(mensajes.textos(), QStringList{QStringLiteral("La calculadora de Windows no está disponible.")});
     sesion.cerrarTodo();
 }

@@ -1,0 +1,54 @@
+#include "Instalacion.h"
+
+#include "Carpetas.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace Instalacion {
+
+namespace {
+QString mensajeCarpeta(const QString& carpeta) {
+    return QStringLiteral("No se pudo preparar la carpeta de datos del sistema '%1'. Verifique que se pueda crear "
+                          "y que tenga permiso para modificarla.")
+        .arg(QDir::toNativeSeparators(carpeta));
+}
+} // namespace
+
+bool completarCarpeta(QString* error) {
+    const QString origen = Carpetas::plantillas();
+    if (origen.isEmpty())
+        return true;
+    const QDir destino(Carpetas::programa());
+    if (!QDir().mkpath(destino.path())) {
+        *error = mensajeCarpeta(destino.path());
+        return false;
+    }
+    QDirIterator it(origen, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString archivo = it.next();
+        const QString relativa = QDir(origen).relativeFilePath(archivo);
+        const QString copia = destino.filePath(relativa);
+        if (QFileInfo::exists(copia))
+            continue;
+        // Copied under another name and renamed once whole: an interrupted copy is never taken for
+        // a file that is already there.
+        const QString parcial = copia + QStringLiteral(".nueva");
+        QFile::remove(parcial);
+        if (!QDir().mkpath(QFileInfo(copia).absolutePath()) || !QFile::copy(archivo, parcial) ||
+            !QFile::setPermissions(parcial, QFile::permissions(parcial) | QFile::WriteOwner) ||
+            !QFile::rename(parcial, copia)) {
+            QFile::remove(parcial);
+            // Another start of the program may have just copied it.
+            if (QFileInfo::exists(copia))
+                continue;
+            *error = mensajeCarpeta(destino.path());
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace Instalacion

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The first start of an installed program makes its folder from the installation's templates
+// (Carpetas::plantillas): the reference database, the help pages and the report templates.
+namespace Instalacion {
+
+// Creates the program's folder when missing and copies into it every template file it lacks; a file
+// already there is never replaced (the reference database keeps the user's settings). Does nothing
+// when the program runs from a build. False, with a message for the user, when the folder cannot be
+// made or a file cannot be copied.
+bool completarCarpeta(QString* error);
+
+} // namespace Instalacion
