@@ -37,6 +37,8 @@ public:
     const QString& resto() const { return m_resto; }
 
     static void vincular(sqlite3_stmt* st, int indice, const QVariant& valor);
+    // The engine's statement, for loops that read its columns as they are stored.
+    sqlite3_stmt* handle() const { return m_st; }
 
 private:
     void preparar(const QString& sql);

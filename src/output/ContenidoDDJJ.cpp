@@ -9,6 +9,10 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <limits>
+#include <sqlite3.h>
+#include <string>
+#include <string_view>
 
 #ifndef TOLVANES_REVISION
 #define TOLVANES_REVISION 0
@@ -191,6 +195,52 @@ public:
     }
     bool siguiente() { return m_s.siguiente(); }
     QVariant valor(int i) const { return m_s.valor(i, m_tipos[size_t(i)]); }
+
+    // The digits NUMERO writes for column i, zero-padded to ancho + decimales, when the value is
+    // one of the usual kinds (text of digits, a whole number, an amount) and fits; otherwise false,
+    // and the general path writes it or says why it cannot.
+    bool numero(int i, int ancho, int decimales, std::string& salida) const {
+        sqlite3_stmt* st = m_s.handle();
+        const TipoCampo tipo = m_tipos[size_t(i)];
+        std::string d;
+        switch (sqlite3_column_type(st, i)) {
+        case SQLITE_TEXT: {
+            if (tipo == TipoCampo::Fecha)
+                return false;
+            const std::string_view t(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                     std::size_t(sqlite3_column_bytes(st, i)));
+            if (t.empty() || t.find_first_not_of("0123456789") != std::string_view::npos)
+                return false;
+            const std::size_t ceros = std::min(t.find_first_not_of('0'), t.size() - 1);
+            d.assign(t.substr(ceros));
+            d.append(std::size_t(decimales), '0');
+            break;
+        }
+        case SQLITE_INTEGER: {
+            const qint64 v = sqlite3_column_int64(st, i);
+            if (tipo == TipoCampo::Booleano || v == std::numeric_limits<qint64>::min())
+                return false;
+            if (tipo == TipoCampo::Doble) {
+                d = Redondeo::digitosTexto(double(v), decimales);
+            } else {
+                d = std::to_string(v < 0 ? -v : v);
+                d.append(std::size_t(decimales), '0');
+            }
+            break;
+        }
+        case SQLITE_FLOAT:
+            d = Redondeo::digitosTexto(sqlite3_column_double(st, i), decimales);
+            break;
+        default:
+            return false;
+        }
+        const std::size_t largo = std::size_t(ancho + decimales);
+        if (d.size() > largo)
+            return false;
+        salida.append(largo - d.size(), '0');
+        salida.append(d);
+        return true;
+    }
 
 private:
     Sentencia m_s;
@@ -557,7 +607,16 @@ void ContenidoDDJJ::contraparte(xmlNode* raiz, int tipo, const QString& prefijo,
     const QByteArray numero = QByteArray::number(tipo);
     const QByteArray nombreCuit = cuit.toLatin1(), nombreCantidad = cantidad.toLatin1(),
                      nombreImporte = importe.toLatin1();
+    std::string rapido;
     while (s.siguiente()) {
+        // Nearly every row takes the short way: its fields straight as bytes.
+        rapido.assign(numero.constData(), std::size_t(numero.size()));
+        if (s.numero(0, 11, 0, rapido) && s.numero(1, 11, 0, rapido) && s.numero(2, 6, 2, rapido) &&
+            s.numero(3, 6, 2, rapido)) {
+            escribir(raiz, QString::fromLatin1(rapido.data(), qsizetype(rapido.size())));
+            ++m_contadores[tipo];
+            continue;
+        }
         const QVariant operador = s.valor(0), contraparte = s.valor(1);
         Registro r(numero.constData(), {tipo == 10 ? Quien::Vendedor : Quien::Comprador, operador, contraparte});
         r.numero(operador, 11, "Ope_Cuit")

@@ -39,7 +39,7 @@ QString sinCerosIzquierda(std::string_view d) {
 }
 } // namespace
 
-QString digitos(double valor, int decimales) {
+std::string digitosTexto(double valor, int decimales) {
     if (!std::isfinite(valor))
         valor = 0;
     char buffer[400];
@@ -53,8 +53,15 @@ QString digitos(double valor, int decimales) {
     if (subir)
         masUno(todo);
     // Keep at least one integer digit.
-    return sinCerosIzquierda(std::string_view(todo).substr(0, todo.size() - d)) +
-           QString::fromLatin1(todo.data() + todo.size() - d, qsizetype(d));
+    std::size_t i = 0;
+    while (i + 1 < todo.size() - d && todo[i] == '0')
+        ++i;
+    return todo.substr(i);
+}
+
+QString digitos(double valor, int decimales) {
+    const std::string t = digitosTexto(valor, decimales);
+    return QString::fromLatin1(t.data(), qsizetype(t.size()));
 }
 
 QString parteEntera(double valor) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 namespace Redondeo {
 
@@ -8,6 +9,8 @@ namespace Redondeo {
 // integer digits (at least one), then exactly `decimales` digits. Decimal, not binary: 1.005 to
 // two places gives "101", as a person would round it.
 QString digitos(double valor, int decimales);
+// The same digits as bytes.
+std::string digitosTexto(double valor, int decimales);
 
 // The integer digits of |valor| without rounding.
 QString parteEntera(double valor);
