@@ -1,19 +1,14 @@
 #include "MDI.h"
 #include "PedidoDeCierre.h"
 #include "db/Sesion.h"
+#include "forms/Idioma.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvanes"));
-    QTranslator qtEspanol;
-    if (qtEspanol.load(QLocale(QLocale::Spanish, QLocale::Argentina), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtEspanol);
+    instalarEspanol(app);
 
     // The host passes the CUIT as the whole command line.
     const QString lineaComando = app.arguments().mid(1).join(QLatin1Char(' '));
