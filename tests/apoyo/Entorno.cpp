@@ -57,3 +57,18 @@ Entorno::Corrida Entorno::correrCli(const QStringList& argumentos, const QString
         ADD_FAILURE() << "tolvanes-cli no terminó";
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
+
+bool Entorno::arrancarPrograma(QProcess& programa, const QProcessEnvironment& extra) const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TOLVANES_CARPETA"), this->programa());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(extra);
+    programa.setProcessEnvironment(env);
+    programa.start(programaConstruido(QStringLiteral("tolvanes")), {kCuit});
+    if (!programa.waitForStarted())
+        return false;
+    const QString candado = ruta(QStringLiteral("Tolvanes.lck"));
+    for (int i = 0; i < 2400 && !QFile::exists(candado) && programa.state() == QProcess::Running; ++i)
+        programa.waitForFinished(50);
+    return QFile::exists(candado);
+}

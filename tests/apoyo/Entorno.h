@@ -2,6 +2,7 @@
 
 #include "db/Sesion.h"
 
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -34,6 +35,10 @@ public:
     };
     // carpeta is the caller's folder (the test's own when empty).
     Corrida correrCli(const QStringList& argumentos, const QString& carpeta = {}) const;
+    // Starts the windowed program (offscreen) on this installation with extra in its environment,
+    // and waits until it holds its instance lock: from then on a signal sent to it is its own.
+    // Answers whether it got there.
+    bool arrancarPrograma(QProcess& programa, const QProcessEnvironment& extra = {}) const;
 
 private:
     QTemporaryDir m_dir;

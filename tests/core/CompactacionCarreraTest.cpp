@@ -43,17 +43,9 @@ TEST_P(CompactacionEnCurso, UnaEscrituraEnElMedioSeRechazaOSobrevive) {
         sesion.cerrarTodo();
     }
     QProcess programa;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TOLVANES_CARPETA"), entorno.programa());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("TOLVANES_PAUSA"), QString::fromUtf8(c.punto));
-    programa.setProcessEnvironment(env);
-    programa.start(Entorno::programaConstruido(QStringLiteral("tolvanes")), {Entorno::kCuit});
-    ASSERT_TRUE(programa.waitForStarted());
-    const QString candado = entorno.ruta(QStringLiteral("Tolvanes.lck"));
-    for (int i = 0; i < 2400 && !QFile::exists(candado) && programa.state() == QProcess::Running; ++i)
-        programa.waitForFinished(50);
-    ASSERT_TRUE(QFile::exists(candado)) << programa.readAllStandardError().toStdString();
+    QProcessEnvironment pausa;
+    pausa.insert(QStringLiteral("TOLVANES_PAUSA"), QString::fromUtf8(c.punto));
+    ASSERT_TRUE(entorno.arrancarPrograma(programa, pausa)) << programa.readAllStandardError().toStdString();
     // Asked to end, it runs its shutdown and stops at the pause point.
     ::kill(pid_t(programa.processId()), SIGTERM);
     for (int i = 0; i < 2400 && !detenido(programa.processId()) && programa.state() == QProcess::Running; ++i)

@@ -420,17 +420,8 @@ TEST(VentanaPrincipal, F1AbreLaAyudaDelControlConElFoco) {
 TEST(CierrePedido, UnSigtermTerminaElProgramaConElCierreCompleto) {
     Entorno entorno;
     QProcess programa;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TOLVANES_CARPETA"), entorno.programa());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    programa.setProcessEnvironment(env);
-    programa.start(Entorno::programaConstruido(QStringLiteral("tolvanes")), {Entorno::kCuit});
-    ASSERT_TRUE(programa.waitForStarted());
     // Its instance lock is taken once it listens for the signal: from then on a SIGTERM is its own.
-    const QString candado = entorno.ruta(QStringLiteral("Tolvanes.lck"));
-    for (int i = 0; i < 2400 && !QFile::exists(candado) && programa.state() == QProcess::Running; ++i)
-        programa.waitForFinished(50);
-    ASSERT_TRUE(QFile::exists(candado)) << programa.readAllStandardError().toStdString();
+    ASSERT_TRUE(entorno.arrancarPrograma(programa)) << programa.readAllStandardError().toStdString();
     ::kill(pid_t(programa.processId()), SIGTERM);
     ASSERT_TRUE(programa.waitForFinished(120000));
     EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
