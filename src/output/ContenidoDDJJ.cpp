@@ -71,6 +71,23 @@ QDate fechaDe(const QVariant& v) {
     return d;
 }
 
+// The digits of a whole number: its absolute value, then the decimals' zeros.
+std::string digitosEntero(qint64 valor, int decimales) {
+    std::string d = std::to_string(valor < 0 ? 0 - quint64(valor) : quint64(valor));
+    d.append(std::size_t(decimales), '0');
+    return d;
+}
+
+// CUITs and codes kept as text: their digits as they are (without the zeros on their left, keeping
+// one), then the decimals' zeros; empty when the text is not all digits.
+std::string digitosTexto(std::string_view texto, int decimales) {
+    if (texto.empty() || texto.find_first_not_of("0123456789") != std::string_view::npos)
+        return {};
+    std::string d(texto.substr(std::min(texto.find_first_not_of('0'), texto.size() - 1)));
+    d.append(std::size_t(decimales), '0');
+    return d;
+}
+
 // The digits of NUMERO for a value: typed whole numbers skip the decimal rounding.
 QString digitosNumero(const QVariant& valor, int decimales) {
     switch (valor.typeId()) {
@@ -78,18 +95,11 @@ QString digitosNumero(const QVariant& valor, int decimales) {
     case QMetaType::LongLong:
     case QMetaType::Short:
     case QMetaType::Long:
-        return QString::number(std::llabs(valor.toLongLong())) + QString(decimales, QLatin1Char('0'));
+        return QString::fromStdString(digitosEntero(valor.toLongLong(), decimales));
     case QMetaType::QString: {
-        // CUITs and codes kept as text: their digits as they are.
-        const QString t = valor.toString();
-        qsizetype i = 0;
-        while (i < t.size() - 1 && t.at(i) == QLatin1Char('0'))
-            ++i;
-        bool digitos = !t.isEmpty();
-        for (qsizetype j = i; j < t.size() && digitos; ++j)
-            digitos = t.at(j) >= QLatin1Char('0') && t.at(j) <= QLatin1Char('9');
-        if (digitos)
-            return t.mid(i) + QString(decimales, QLatin1Char('0'));
+        const std::string d = digitosTexto(valor.toString().toLatin1().toStdString(), decimales);
+        if (!d.empty())
+            return QString::fromStdString(d);
         return Redondeo::digitos(numeroDe(valor), decimales);
     }
     default:
@@ -204,28 +214,20 @@ public:
         const TipoCampo tipo = m_tipos[size_t(i)];
         std::string d;
         switch (sqlite3_column_type(st, i)) {
-        case SQLITE_TEXT: {
+        case SQLITE_TEXT:
             if (tipo == TipoCampo::Fecha)
                 return false;
-            const std::string_view t(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                     std::size_t(sqlite3_column_bytes(st, i)));
-            if (t.empty() || t.find_first_not_of("0123456789") != std::string_view::npos)
+            d = digitosTexto(std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                              std::size_t(sqlite3_column_bytes(st, i))),
+                             decimales);
+            if (d.empty())
                 return false;
-            const std::size_t ceros = std::min(t.find_first_not_of('0'), t.size() - 1);
-            d.assign(t.substr(ceros));
-            d.append(std::size_t(decimales), '0');
             break;
-        }
         case SQLITE_INTEGER: {
             const qint64 v = sqlite3_column_int64(st, i);
-            if (tipo == TipoCampo::Booleano || v == std::numeric_limits<qint64>::min())
+            if (tipo == TipoCampo::Booleano)
                 return false;
-            if (tipo == TipoCampo::Doble) {
-                d = Redondeo::digitosTexto(double(v), decimales);
-            } else {
-                d = std::to_string(v < 0 ? -v : v);
-                d.append(std::size_t(decimales), '0');
-            }
+            d = tipo == TipoCampo::Doble ? Redondeo::digitosTexto(double(v), decimales) : digitosEntero(v, decimales);
             break;
         }
         case SQLITE_FLOAT:
