@@ -1,30 +1,26 @@
 #include "ComandoImportar.h"
 
-#include "common/Carpetas.h"
-
 #include "Utiles.h"
-#include "common/Carpetas.h"
-#include "common/ErrorSistema.h"
+#include "common/ReemplazoArchivo.h"
 #include "common/Reloj.h"
 #include "common/RutaSistema.h"
 #include "db/UtilesBD.h"
 #include "import/Importador.h"
 #include "import/Informe.h"
 
-#include <QFileInfo>
-#include <cerrno>
-
 namespace Comandos {
 
 QString ayudaImportar() {
     return QStringLiteral(
-               "  importar --cuit C --registro 1|4|5|6 --archivo F [--delimitador D] [--informe F] [--solo-verificar]\n"
+               "  importar --cuit C --registro 1|4|5|6 --archivo F [--delimitador D] [--informe F [--sobreescribir]]\n"
+               "           [--solo-verificar]\n"
                "           [--anio A --periodo M --tipo T [--rectificativa N] --operador CUIT]\n"
                "                                 Verifica un archivo de importación (de ancho fijo, o delimitado con D)\n"
                "                                 y, si no tiene errores, carga sus registros: 1 operadores del padrón;\n"
                "                                 4 vendedores, 5 compradores y 6 mercaderías del operador declarado.\n"
                "                                 Muestra el informe (los primeros %1 errores y cuántos más hubo)\n"
-               "                                 y, con --informe, lo guarda en un archivo.\n")
+               "                                 y, con --informe, lo guarda en un archivo nuevo (o reemplaza uno que\n"
+               "                                 existe, con --sobreescribir).\n")
         .arg(ResultadoVerificacion::kProblemasListados);
 }
 
@@ -34,7 +30,8 @@ int comandoImportar(const QStringList& args) {
     QString problema;
     const QStringList conValor{"--cuit", "--registro", "--archivo", "--delimitador",   "--informe",
                                "--anio", "--periodo",  "--tipo",    "--rectificativa", "--operador"};
-    if (!opciones(args, conValor, {QStringLiteral("--solo-verificar")}, &op, &sueltos, &problema))
+    if (!opciones(args, conValor, {QStringLiteral("--solo-verificar"), QStringLiteral("--sobreescribir")}, &op,
+                  &sueltos, &problema))
         return uso(problema);
     if (!sueltos.isEmpty())
         return uso(QStringLiteral("Argumento inesperado: %1.").arg(sueltos.first()));
@@ -65,16 +62,15 @@ int comandoImportar(const QStringList& args) {
             return uso(QStringLiteral("--operador debe ser un CUIT de 11 dígitos."));
     }
     // The report's place is checked before anything is loaded.
+    const auto existente = op.contains(QStringLiteral("--sobreescribir")) ? ReemplazoArchivo::Existente::Reemplazar
+                                                                          : ReemplazoArchivo::Existente::Rechazar;
     if (op.contains(QStringLiteral("--informe"))) {
-        const QString informe = op.value(QStringLiteral("--informe"));
-        if (Carpetas::esBaseDelPrograma(informe)) {
-            error(
-                QStringLiteral("El informe no puede guardarse sobre una base de datos del programa: %1.").arg(informe));
-            return 1;
-        }
-        if (!RutaSistema::esCarpeta(QFileInfo(informe).absolutePath())) {
-            error(QStringLiteral("No existe la carpeta del informe: %1.")
-                      .arg(RutaSistema::mostrable(QFileInfo(informe).absolutePath())));
+        QString motivo;
+        const auto falla = ReemplazoArchivo::comprobar(op.value(QStringLiteral("--informe")), existente, &motivo);
+        if (falla != ReemplazoArchivo::Falla::Ninguna) {
+            error(motivo);
+            if (falla == ReemplazoArchivo::Falla::Existe)
+                error(QStringLiteral("Con --sobreescribir se lo reemplaza."));
             return 1;
         }
     }
@@ -126,13 +122,10 @@ int comandoImportar(const QStringList& args) {
         informe += Informe::cierre();
         salida(QString(informe).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         if (op.contains(QStringLiteral("--informe"))) {
-            const QString ruta = op.value(QStringLiteral("--informe"));
-            QFile f;
-            const QByteArray bytes = informe.toUtf8();
-            errno = 0;
-            if (!RutaSistema::abrir(f, ruta, QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) {
-                error(QStringLiteral("No se pudo guardar el informe en %1: %2.")
-                          .arg(RutaSistema::mostrable(ruta), textoErrorSistema(errno ? errno : EIO)));
+            QString motivo;
+            if (!ReemplazoArchivo::escribir(op.value(QStringLiteral("--informe")), informe.toUtf8(), existente,
+                                            &motivo)) {
+                error(motivo);
                 codigo = 1;
             }
         }

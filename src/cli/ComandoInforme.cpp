@@ -7,6 +7,8 @@
 #include "printing/ErrorInforme.h"
 #include "printing/Fichas.h"
 
+#include "common/ReemplazoArchivo.h"
+
 #include <QFileInfo>
 
 namespace Comandos {
@@ -17,8 +19,9 @@ QString ayudaInforme() {
         "  informe padron --cuit C --operador CUIT --pdf ARCHIVO\n"
         "  informe operador --cuit C --anio A --periodo M --tipo T [--rectificativa N] --operador CUIT --pdf ARCHIVO\n"
         "  informe multa --cuit C --anio A --periodo M [--rectificativa N] --tipo-multa T --pdf ARCHIVO\n"
-        "                                 Escribe en ARCHIVO (PDF, que no debe existir) la hoja de datos del agente,\n"
-        "                                 la ficha de un operador del padrón o la de un operador declarado.\n");
+        "                                 Escribe en ARCHIVO (PDF) la hoja de datos del agente, la ficha de un\n"
+        "                                 operador del padrón, la de un operador declarado o la de una multa.\n"
+        "                                 Un ARCHIVO que ya existe se reemplaza sólo con --sobreescribir.\n");
 }
 
 int comandoInforme(const QStringList& argumentos) {
@@ -35,7 +38,7 @@ int comandoInforme(const QStringList& argumentos) {
     QString problema;
     const QStringList conValor{"--cuit", "--pdf",     "--operador",      "--anio",
                                "--tipo", "--periodo", "--rectificativa", "--tipo-multa"};
-    if (!opciones(argumentos.mid(1), conValor, {}, &op, &sueltos, &problema))
+    if (!opciones(argumentos.mid(1), conValor, {QStringLiteral("--sobreescribir")}, &op, &sueltos, &problema))
         return uso(problema);
     if (!sueltos.isEmpty())
         return uso(QStringLiteral("Argumento inesperado: %1.").arg(sueltos.first()));
@@ -51,7 +54,8 @@ int comandoInforme(const QStringList& argumentos) {
         if (op.value(o).trimmed().isEmpty())
             return uso(QStringLiteral("Falta %1.").arg(o));
     for (const QString& o : op.keys())
-        if (!pedidas.contains(o) && !((operador || multa) && o == QLatin1String("--rectificativa")))
+        if (!pedidas.contains(o) && o != QLatin1String("--sobreescribir") &&
+            !((operador || multa) && o == QLatin1String("--rectificativa")))
             return uso(QStringLiteral("%1 no corresponde a informe %2.").arg(o, hoja));
     const QString ope = soloDigitos(op.value(QStringLiteral("--operador")));
     if ((padron || operador) && ope.size() != 11)
@@ -74,6 +78,16 @@ int comandoInforme(const QStringList& argumentos) {
                       !entero(op, QStringLiteral("--rectificativa"), 0, 99, &dj.rectificativa, &problema))))
         return uso(problema);
     const QString pdf = QFileInfo(op.value(QStringLiteral("--pdf"))).absoluteFilePath();
+    const bool reemplazar = op.contains(QStringLiteral("--sobreescribir"));
+    // Refused before the session starts: nothing is done for a sheet that could not be kept.
+    QString motivo;
+    const auto falla = ReemplazoArchivo::comprobar(
+        pdf, reemplazar ? ReemplazoArchivo::Existente::Reemplazar : ReemplazoArchivo::Existente::Rechazar, &motivo);
+    if (falla != ReemplazoArchivo::Falla::Ninguna) {
+        error(falla == ReemplazoArchivo::Falla::Existe ? ErrorInforme(CodigoInforme::ArchivoSalidaExiste).mensaje()
+                                                       : motivo);
+        return 1;
+    }
 
     Sesion sesion;
     if (!iniciar(sesion, op.value(QStringLiteral("--cuit"))))
@@ -105,7 +119,7 @@ int comandoInforme(const QStringList& argumentos) {
                     QStringLiteral("El operador %1 no figura en la declaración jurada.").arg(formatoCuit(ope)));
             pedido = Fichas::operadorDeclarado(sesion, ope);
         }
-        const int paginas = Reporte::preparar(pedido, sesion.declaraciones).escribirPdf(pdf);
+        const int paginas = Reporte::preparar(pedido, sesion.declaraciones).escribirPdf(pdf, reemplazar);
         salida(QStringLiteral("%1 (%2 página%3)").arg(pdf).arg(paginas).arg(paginas == 1 ? "" : "s"));
     } catch (const ErrorInforme& e) {
         return fallo(e.mensaje());

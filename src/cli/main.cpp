@@ -1,4 +1,5 @@
 #include "Comandos.h"
+#include "common/Instalacion.h"
 #include "common/RutaSistema.h"
 
 #include <QCoreApplication>
@@ -16,9 +17,11 @@ int main(int argc, char** argv) {
         });
         QGuiApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("tolvanes-cli"));
+        Instalacion::soloDelDueno();
         return Comandos::ejecutar(RutaSistema::argumentos(argc, argv));
     }
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tolvanes-cli"));
+    Instalacion::soloDelDueno();
     return Comandos::ejecutar(RutaSistema::argumentos(argc, argv));
 }

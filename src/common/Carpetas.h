@@ -16,10 +16,6 @@ QString plantillas();
 QString anfitrion();
 QString enPrograma(const QString& nombre);
 
-// Whether a path names one of the files the program keeps its data in (its two databases and the
-// host's), however it is written: no output of the program may ever replace them.
-bool esBaseDelPrograma(const QString& ruta);
-
 // Tests point the program at a fixture folder without touching the environment.
 void fijarPrograma(const QString& carpeta);
 

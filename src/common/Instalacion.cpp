@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace Instalacion {
 
@@ -38,8 +39,7 @@ bool completarCarpeta(QString* error) {
         const QString parcial = copia + QStringLiteral(".nueva");
         QFile::remove(parcial);
         if (!QDir().mkpath(QFileInfo(copia).absolutePath()) || !QFile::copy(archivo, parcial) ||
-            !QFile::setPermissions(parcial, QFile::permissions(parcial) | QFile::WriteOwner) ||
-            !QFile::rename(parcial, copia)) {
+            !QFile::setPermissions(parcial, QFile::ReadOwner | QFile::WriteOwner) || !QFile::rename(parcial, copia)) {
             QFile::remove(parcial);
             // Another start of the program may have just copied it.
             if (QFileInfo::exists(copia))
@@ -49,6 +49,19 @@ bool completarCarpeta(QString* error) {
         }
     }
     return true;
+}
+
+void soloDelDueno() {
+    ::umask(S_IRWXG | S_IRWXO);
+    const QDir programa(Carpetas::programa());
+    const QStringList datos{QStringLiteral("*.mdb"), QStringLiteral("*.mdb.anterior-*"),
+                            QStringLiteral("Tolvanes.ini")};
+    for (const QString& nombre : programa.entryList(datos, QDir::Files | QDir::Hidden)) {
+        const QByteArray ruta = QFile::encodeName(programa.filePath(nombre));
+        struct stat st {};
+        if (::lstat(ruta.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & (S_IRWXG | S_IRWXO)))
+            ::chmod(ruta.constData(), st.st_mode & ~(S_IRWXG | S_IRWXO));
+    }
 }
 
 } // namespace Instalacion

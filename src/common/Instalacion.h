@@ -12,4 +12,9 @@ namespace Instalacion {
 // made or a file cannot be copied.
 bool completarCarpeta(QString* error);
 
+// The program's files hold an agent's data: whatever it creates from here on is its owner's only, and
+// the databases and settings an earlier installation left readable to others are closed too. Called
+// first thing by every program.
+void soloDelDueno();
+
 } // namespace Instalacion

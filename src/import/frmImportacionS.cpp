@@ -1,7 +1,7 @@
 #include "frmImportacionS.h"
 
 #include "Informe.h"
-#include "common/ErrorSistema.h"
+#include "common/ReemplazoArchivo.h"
 #include "common/Reloj.h"
 #include "db/ConexionBD.h"
 #include "db/ErrorBD.h"
@@ -708,20 +708,22 @@ void frmImportacionS::pasoResultado() {
 // ---- results ----
 
 void frmImportacionS::cmdResulGra_Click() {
-    const QString ruta = Mensajes::elegirArchivoGuardar(QStringLiteral("Guardar resultados de la importación"),
-                                                        m_carpeta, QStringLiteral("Archivos de texto (*.txt)"), this);
+    QString ruta = Mensajes::elegirArchivoGuardar(QStringLiteral("Guardar resultados de la importación"), m_carpeta,
+                                                  QStringLiteral("Archivos de texto (*.txt)"), this);
     if (ruta.isEmpty())
         return;
-    QFile f(ruta);
-    const QByteArray bytes = m_informe.toUtf8();
-    errno = 0;
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush()) {
-        // Saying nothing would let the user believe the report is kept.
-        Mensajes::MostrarError(QStringLiteral("No se pudieron guardar los resultados en el archivo '%1': %2.")
-                                   .arg(QDir::toNativeSeparators(ruta), textoErrorSistema(errno ? errno : EIO)));
-        return;
+    // The chooser has asked before replacing the file it shows; a name it completed has not.
+    bool reemplazar = QFileInfo::exists(ruta);
+    if (QFileInfo(ruta).suffix().isEmpty()) {
+        ruta += QStringLiteral(".txt");
+        reemplazar = false;
     }
-    f.close();
+    QString motivo;
+    if (!ReemplazoArchivo::escribir(
+            ruta, m_informe.toUtf8(),
+            reemplazar ? ReemplazoArchivo::Existente::Reemplazar : ReemplazoArchivo::Existente::Rechazar, &motivo))
+        // Saying nothing would let the user believe the report is kept.
+        Mensajes::MostrarError(QStringLiteral("No se pudieron guardar los resultados: %1").arg(motivo));
 }
 
 void frmImportacionS::CmdVerRegistros_Click() {

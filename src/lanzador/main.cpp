@@ -1,4 +1,5 @@
 #include "common/Carpetas.h"
+#include "common/Instalacion.h"
 #include "forms/Idioma.h"
 #include "frmLanzador.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvanes"));
     instalarEspanol(app);
+    Instalacion::soloDelDueno();
     return frmLanzador::Ejecutar(Carpetas::anfitrion(), [](const QString& programa, const QStringList& argumentos) {
         return QProcess::startDetached(programa, argumentos);
     });

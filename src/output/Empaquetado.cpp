@@ -218,7 +218,6 @@ Resultado GuardarYEmpaquetar(const QString& carpeta, const QString& base, const 
                             .arg(carpeta, textoErrorSistema(errno ? errno : EIO));
             return r;
         }
-        temporal.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         PuntoCorte::alcanzar("empaquetado-escrito");
 
         // The new archive takes its name before any earlier one goes: a crash in between leaves

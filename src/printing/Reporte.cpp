@@ -2,6 +2,7 @@
 
 #include "CodigoBarras.h"
 #include "ErrorInforme.h"
+#include "common/ReemplazoArchivo.h"
 #include "common/Regional.h"
 #include "common/Reloj.h"
 #include "db/ConexionBD.h"
@@ -17,7 +18,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextObjectInterface>
@@ -673,19 +673,23 @@ int Reporte::escribirPdf(QIODevice* destino) const {
 }
 
 int Reporte::escribirPdf(const QString& ruta, bool reemplazar) const {
-    if (!reemplazar && QFileInfo::exists(ruta))
-        throw ErrorInforme(CodigoInforme::ArchivoSalidaExiste, ruta);
-    // Written beside and renamed at the end: a failed write never leaves half a file.
-    QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly))
-        throw ErrorInforme(CodigoInforme::FalloArchivoSalida,
-                           QStringLiteral("%1: %2").arg(ruta, archivo.errorString()));
-    const int paginas = escribirPdf(&archivo);
-    const bool lleno = archivo.error() == QFileDevice::ResourceError;
-    if (lleno || !archivo.commit())
-        throw ErrorInforme(lleno || archivo.error() == QFileDevice::ResourceError ? CodigoInforme::DiscoLleno
-                                                                                  : CodigoInforme::FalloArchivoSalida,
-                           QStringLiteral("%1: %2").arg(ruta, archivo.errorString()));
+    ReemplazoArchivo archivo(ruta, reemplazar ? ReemplazoArchivo::Existente::Reemplazar
+                                              : ReemplazoArchivo::Existente::Rechazar);
+    const auto codigo = [&] {
+        switch (archivo.falla()) {
+        case ReemplazoArchivo::Falla::Existe:
+            return CodigoInforme::ArchivoSalidaExiste;
+        case ReemplazoArchivo::Falla::DiscoLleno:
+            return CodigoInforme::DiscoLleno;
+        default:
+            return CodigoInforme::FalloArchivoSalida;
+        }
+    };
+    if (!archivo.abrir())
+        throw ErrorInforme(codigo(), archivo.error());
+    const int paginas = escribirPdf(archivo.dispositivo());
+    if (!archivo.confirmar())
+        throw ErrorInforme(codigo(), archivo.error());
     return paginas;
 }
 

@@ -159,8 +159,8 @@ TEST_F(CliImportacion, InformeQueNoCabeLoDiceEnCastellano) {
     const Entorno::Corrida r =
         correr(QStringList{"--registro", "4", "--archivo", malo, "--informe", informe} + kDeclaracion);
     EXPECT_EQ(r.codigo, 1);
-    EXPECT_TRUE(r.errores.contains(
-        QStringLiteral("No se pudo guardar el informe en %1: no queda espacio en el disco.").arg(informe)))
+    EXPECT_TRUE(
+        r.errores.contains(QStringLiteral("No se pudo escribir «%1»: no queda espacio en el disco.").arg(informe)))
         << r.errores.toStdString();
     EXPECT_FALSE(r.errores.contains(QStringLiteral("Unknown"))) << r.errores.toStdString();
 }

@@ -91,9 +91,10 @@ TEST(CliInicio, LasRutasSonLasDeQuienLlama) {
         const char* texto;
     } casos[] = {
         {"relativo queda junto a quien llama", QStringLiteral("informe.txt"), llamador.path(), 1, ""},
-        {"sobre la base por su ruta", programa, llamador.path(), 1, "base de datos del programa"},
+        {"sobre la base por su ruta", programa, llamador.path(), 1, "archivo de datos del programa"},
         {"sobre la base por un camino relativo", QStringLiteral("Tolvanes.mdb"), entorno.programa(), 1,
-         "base de datos del programa"},
+         "archivo de datos del programa"},
+        {"un informe que ya existe", QStringLiteral("informe.txt"), llamador.path(), 1, "--sobreescribir"},
         {"carpeta que no existe", QStringLiteral("no/hay/informe.txt"), llamador.path(), 1, "No existe la carpeta"},
     };
     for (const Caso& c : casos) {
@@ -123,4 +124,69 @@ TEST(CliInicio, SinBaseEnUnaCarpetaDeSoloLecturaLoDice) {
                                  .arg(entorno.ruta(QStringLiteral("Tolvanes.mdb")))))
         << r.todo().toStdString();
     EXPECT_FALSE(QFile::exists(entorno.ruta(QStringLiteral("Tolvanes.mdb"))));
+}
+
+// What the program writes holds the agent's data: only its owner may read it, and databases an
+// earlier installation left open to others are closed at the next start.
+TEST(CliInicio, LosArchivosDelAgenteSonSoloDeSuDueno) {
+    Entorno entorno;
+    const QString sistema = entorno.ruta(QStringLiteral("Sistema.mdb"));
+    ASSERT_TRUE(
+        QFile::setPermissions(sistema, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    QTemporaryDir llamador;
+    const QString pdf = llamador.filePath(QStringLiteral("agente.pdf"));
+    const QString informe = llamador.filePath(QStringLiteral("informe.txt"));
+    const QString operadores = llamador.filePath(QStringLiteral("operadores.txt"));
+    {
+        QFile f(operadores);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x\r\n");
+    }
+    ASSERT_EQ(entorno.correrCli({"iniciar", Entorno::kCuit}).codigo, 0);
+    ASSERT_EQ(entorno.correrCli({"informe", "agente", "--cuit", Entorno::kCuit, "--pdf", pdf}).codigo, 0);
+    entorno.correrCli({"importar", "--cuit", Entorno::kCuit, "--registro", "1", "--archivo", operadores, "--informe",
+                       informe, "--solo-verificar"});
+    const QFile::Permissions ajenos =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    for (const QString& ruta : {entorno.ruta(QStringLiteral("Tolvanes.mdb")), sistema, pdf, informe}) {
+        ASSERT_TRUE(QFile::exists(ruta)) << ruta.toStdString();
+        EXPECT_EQ(QFile::permissions(ruta) & ajenos, QFile::Permissions()) << ruta.toStdString();
+    }
+}
+
+// A report is never written through a link, and replaces a file only when asked.
+TEST(CliInicio, ElInformeNoPisaNiSigueEnlaces) {
+    Entorno entorno;
+    QTemporaryDir llamador;
+    const QString operadores = llamador.filePath(QStringLiteral("operadores.txt"));
+    const QString ajeno = llamador.filePath(QStringLiteral("ajeno.txt"));
+    const QString enlace = llamador.filePath(QStringLiteral("enlace.txt"));
+    for (const QString& ruta : {operadores, ajeno}) {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x\r\n");
+    }
+    ASSERT_TRUE(QFile::link(ajeno, enlace));
+    const QStringList importar{"importar",  "--cuit",   Entorno::kCuit, "--registro",      "1",
+                               "--archivo", operadores, "--informe",    "--solo-verificar"};
+    const auto correr = [&](const QString& informe, bool sobreescribir) {
+        QStringList args = importar;
+        args.insert(args.indexOf(QStringLiteral("--informe")) + 1, informe);
+        if (sobreescribir)
+            args << QStringLiteral("--sobreescribir");
+        return entorno.correrCli(args);
+    };
+    Entorno::Corrida r = correr(enlace, true);
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_TRUE(r.errores.contains(QStringLiteral("es un enlace"))) << r.todo().toStdString();
+    r = correr(ajeno, false);
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_TRUE(r.errores.contains(QStringLiteral("ya existe"))) << r.todo().toStdString();
+    QFile f(ajeno);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("x\r\n"));
+    f.close();
+    r = correr(ajeno, true);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("Hora:")) << r.todo().toStdString();
 }

@@ -713,8 +713,16 @@ TEST_F(ImportacionPantalla, GuardarResultados) {
     ASSERT_TRUE(pulsar(f.get(), "cmdResulGra"));
     ASSERT_EQ(grabador().registros.size(), 1u);
     EXPECT_EQ(grabador().registros[0].tipo, Mensajes::Tipo::Error);
-    EXPECT_TRUE(grabador().ultimo().startsWith(QStringLiteral("No se pudieron guardar los resultados en el archivo")));
+    EXPECT_TRUE(grabador().ultimo().startsWith(QStringLiteral("No se pudieron guardar los resultados: ")));
     EXPECT_EQ(f->paso(), frmImportacionS::Paso::Resultados);
+
+    // A name typed without its kind gets it; the chooser has asked before replacing what it shows.
+    grabador().archivos << QDir(dir.path()).filePath(QStringLiteral("resultados"));
+    ASSERT_TRUE(pulsar(f.get(), "cmdResulGra"));
+    EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("resultados.txt"))));
+    grabador().archivos << destino;
+    ASSERT_TRUE(pulsar(f.get(), "cmdResulGra"));
+    EXPECT_EQ(grabador().registros.size(), 1u) << grabador().ultimo().toStdString();
 }
 
 TEST_F(ImportacionPantalla, ArchivoNoElegidoOInexistente) {
