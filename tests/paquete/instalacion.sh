@@ -69,6 +69,13 @@ case "$salida" in
     *) fallar "el agente de demostración no inició en $datos/Tolvanes" ;;
 esac
 [ -s "$datos/Tolvanes/Tolvanes.mdb" ] || fallar "no se creó Tolvanes.mdb"
+# The agent's data is its owner's only.
+for f in "$datos/Tolvanes" "$datos/Tolvanes/Tolvanes.mdb" "$datos/Tolvanes/Sistema.mdb"; do
+    case "$(stat -c %a "$f")" in
+        700 | 600) ;;
+        *) fallar "$f lo pueden leer otros ($(stat -c %a "$f"))" ;;
+    esac
+done
 
 # What the user has is kept; what is missing comes back.
 echo "propia" >"$datos/Tolvanes/ayuda/index.html"
