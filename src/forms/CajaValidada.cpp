@@ -5,7 +5,30 @@
 
 #include <QTimer>
 
-CajaValidada::CajaValidada(QWidget* padre) : QLineEdit(padre) {}
+CajaValidada::CajaValidada(QWidget* padre) : QLineEdit(padre) {
+    connect(this, &QLineEdit::textChanged, this, &CajaValidada::marcar);
+}
+
+// A value the box will refuse is shown as such while it is typed, with the reason at hand; the
+// refusal itself waits for the check, so no message ever takes the keys that follow.
+void CajaValidada::marcar() {
+    QString motivo;
+    const bool mal = !vacio() && !esValido(&motivo);
+    if (mal == m_marcada && (!mal || toolTip() == motivo))
+        return;
+    if (!m_marcada)
+        m_ayuda = toolTip();
+    m_marcada = mal;
+    setToolTip(mal ? motivo : m_ayuda);
+    setAccessibleDescription(mal ? motivo : QString());
+    if (mal) {
+        QPalette p = palette();
+        p.setColor(QPalette::Base, QColor(0xFF, 0xE0, 0xDC));
+        setPalette(p);
+    } else {
+        setPalette(QPalette());
+    }
+}
 
 void CajaValidada::instalarValidador(ValidadorTecla* v) {
     setValidator(v);
@@ -39,6 +62,9 @@ void CajaValidada::focusInEvent(QFocusEvent* e) {
 
 void CajaValidada::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
+    // A value that will be refused stays as typed: its mask could round it into one that passes.
+    if (!esValido())
+        return;
     const QString formado = textoMostrado();
     if (formado != text())
         ponerTexto(formado);

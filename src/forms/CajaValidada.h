@@ -19,6 +19,8 @@ public:
     // True when empty or well formed; otherwise mensaje gets the text to show.
     virtual bool esValido(QString* mensaje = nullptr) const = 0;
     bool vacio() const { return text().trimmed().isEmpty(); }
+    // Whether what is typed will be refused (shown on the box while typing).
+    bool marcada() const { return m_marcada; }
 
     QString mensajeerr() const { return m_mensajeerr; }
     void setMensajeerr(const QString& m) { m_mensajeerr = m; }
@@ -36,9 +38,14 @@ protected:
         return m_mensajeerr.isEmpty() ? porDefecto : m_mensajeerr;
     }
 
+    // Marks the box when its text will be refused; screens call it after changing a limit.
+    void marcar();
+
 private:
     void avisar(const QString& motivo);
 
     QString m_mensajeerr;
     bool m_avisado = false;
+    bool m_marcada = false;
+    QString m_ayuda; // the tool tip the mark replaces
 };

@@ -7,6 +7,13 @@
 
 namespace {
 
+int digitos(const QString& texto) {
+    int n = 0;
+    for (const QChar c : texto)
+        n += c.isDigit() ? 1 : 0;
+    return n;
+}
+
 QString numeroSimple(double v) {
     // Up to 15 significant digits, no exponent: what the user typed comes back as typed.
     QString t = QString::number(v, 'f', 6);
@@ -31,7 +38,16 @@ void TextoValidado::setTipodatos(int t) {
     m_tipo = (t == Entero || t == Decimal || t == Digitos) ? t : Texto;
     if (m_tipo == Entero)
         m_decimales = 0;
+    aplicarLargo();
 }
+
+void TextoValidado::setMaxlength(int n) {
+    m_largo = n > 0 ? n : 0;
+    aplicarLargo();
+}
+
+// A number is never cut at the box's length: it is kept whole and refused on the check.
+void TextoValidado::aplicarLargo() { setMaxLength(m_largo > 0 && !numerico() ? m_largo : 32767); }
 
 void TextoValidado::setMascara(const QString& m) {
     m_mascara = m;
@@ -68,31 +84,29 @@ QString TextoValidado::mensajeRango() const {
     return QStringLiteral("El valor no puede ser menor que %1.").arg(formatear(*m_min));
 }
 
-bool TextoValidado::aceptable(const QString& texto, QString* motivo) const {
+// Only what can never become a number is refused while typing. A number past the box's limits is
+// kept whole, marked, and refused when the screen checks it: refusing a key in the middle of a
+// number would store another number without the user noticing.
+bool TextoValidado::aceptable(const QString& texto, QString*) const {
     if (!numerico())
         return true;
     QString t = texto;
     t.remove(Regional::ajustes().miles);
     if (t.startsWith(QLatin1Char('-')))
         t.remove(0, 1);
-    // Digits and at most one separator; the sign only in front.
-    if (!numeroAceptable(t, 1000, m_tipo == Decimal ? qMax(m_decimales, 1000) : 0))
-        return false;
-    const int separador = t.indexOf(Regional::ajustes().decimal);
-    const int decimales = separador < 0 ? 0 : int(t.size()) - separador - 1;
-    if (decimales > m_decimales) {
-        if (motivo)
-            *motivo = mensajeOPorDefecto(QStringLiteral("Se admiten hasta %1 decimales.").arg(m_decimales));
-        return false;
-    }
-    bool ok = false;
-    const double v = Regional::leerNumero(texto, &ok);
-    if (ok && m_max && v > *m_max) {
-        if (motivo)
-            *motivo = mensajeRango();
-        return false;
-    }
-    return true;
+    return numeroAceptable(t, 1000, m_tipo == Decimal ? 1000 : 0);
+}
+
+int TextoValidado::decimalesEscritos() const {
+    const QString t = text().trimmed();
+    const int separador = int(t.indexOf(Regional::ajustes().decimal));
+    if (separador < 0)
+        return 0;
+    int n = int(t.size()) - separador - 1;
+    // Trailing zeros say nothing: 12,50 has one decimal.
+    while (n > 0 && t.at(separador + n) == QLatin1Char('0'))
+        --n;
+    return n;
 }
 
 QString TextoValidado::formatear(double v) const {
@@ -108,6 +122,10 @@ QVariant TextoValidado::valor() const {
         return {};
     if (!numerico())
         return text();
+    // A value the user has not changed is given back as it was stored, every decimal included,
+    // not as the rounded text it is shown with.
+    if (sinTocar())
+        return m_tipo == Entero ? QVariant(qlonglong(std::llround(*m_fijado))) : QVariant(*m_fijado);
     bool ok = false;
     const double v = Regional::leerNumero(t, &ok);
     if (!ok)
@@ -118,6 +136,7 @@ QVariant TextoValidado::valor() const {
 }
 
 void TextoValidado::fijarValor(const QVariant& v) {
+    m_fijado.reset();
     if (!v.isValid() || v.isNull() || v.toString().isEmpty()) {
         ponerTexto(QString());
         return;
@@ -132,8 +151,18 @@ void TextoValidado::fijarValor(const QVariant& v) {
         ponerTexto(v.toString());
         return;
     }
-    ponerTexto(hasFocus() ? QString(numeroSimple(d)).replace(QLatin1Char('.'), Regional::ajustes().decimal)
-                          : formatear(d));
+    m_fijado = d;
+    ponerTexto(hasFocus() ? textoEdicionDe(d) : formatear(d));
+}
+
+// The text is still the stored value's, as shown or as edited.
+bool TextoValidado::sinTocar() const {
+    const QString t = text().trimmed();
+    return m_fijado && (t == formatear(*m_fijado) || t == textoEdicionDe(*m_fijado));
+}
+
+QString TextoValidado::textoEdicionDe(double v) const {
+    return numeroSimple(v).replace(QLatin1Char('.'), Regional::ajustes().decimal);
 }
 
 QString TextoValidado::textoMostrado() const {
@@ -149,10 +178,7 @@ QString TextoValidado::textoEdicion() const {
         return text();
     bool ok = false;
     const double v = Regional::leerNumero(text(), &ok);
-    if (!ok)
-        return text();
-    QString t = numeroSimple(v);
-    return t.replace(QLatin1Char('.'), Regional::ajustes().decimal);
+    return ok ? textoEdicionDe(v) : text();
 }
 
 bool TextoValidado::esValido(QString* mensaje) const {
@@ -163,8 +189,16 @@ bool TextoValidado::esValido(QString* mensaje) const {
     QString motivo;
     if (!ok)
         motivo = mensajeOPorDefecto(QStringLiteral("El valor ingresado no es un número."));
+    else if (decimalesEscritos() > m_decimales && !sinTocar())
+        motivo = m_decimales == 0 ? QStringLiteral("El valor debe ser un número entero.")
+                                  : QStringLiteral("Se admite%1 hasta %2 decimal%3.")
+                                        .arg(m_decimales == 1 ? "" : "n")
+                                        .arg(m_decimales)
+                                        .arg(m_decimales == 1 ? "" : "es");
     else if ((m_max && v > *m_max) || (m_min && v < *m_min))
         motivo = mensajeRango();
+    else if (m_largo > 0 && digitos(text()) > m_largo)
+        motivo = QStringLiteral("Se admiten hasta %1 dígitos.").arg(m_largo);
     if (motivo.isEmpty())
         return true;
     if (mensaje)

@@ -20,8 +20,8 @@ public:
 
     explicit TextoValidado(QWidget* padre = nullptr);
 
-    int maxlength() const { return maxLength(); }
-    void setMaxlength(int n) { setMaxLength(n > 0 ? n : 32767); }
+    int maxlength() const { return m_largo > 0 ? m_largo : maxLength(); }
+    void setMaxlength(int n);
     int tipodatos() const { return m_tipo; }
     void setTipodatos(int t);
     double nromax() const { return m_max.value_or(0); }
@@ -49,11 +49,17 @@ private:
     bool aceptable(const QString& texto, QString* motivo) const;
     QString mensajeRango() const;
     QString formatear(double v) const;
+    QString textoEdicionDe(double v) const;
+    int decimalesEscritos() const;
+    bool sinTocar() const;
+    void aplicarLargo();
 
     int m_tipo = Texto;
     std::optional<double> m_max;
     std::optional<double> m_min;
     int m_decimales = 0;
+    int m_largo = 0;
+    std::optional<double> m_fijado; // the value given by fijarValor, exactly
     QString m_mascara;
     bool m_filtro = false;
 };

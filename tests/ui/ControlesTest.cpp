@@ -37,18 +37,25 @@ struct CasoEscritura {
     int decimales;
     const char* tecleado;
     const char* queda;
-    bool mensaje; // the box's message was shown
+    bool mensaje;        // a message was shown while typing
+    const char* rechazo; // what the check answers; null when the value stands
 };
 
 const CasoEscritura kEscrituras[] = {
-    {"integer keeps digits only", TextoValidado::Entero, 99999999, 0, "12a3.4", "1234", false},
-    {"integer over nromax: the key is refused with the message", TextoValidado::Entero, 999, 0, "1234", "123", true},
-    {"decimal with comma", TextoValidado::Decimal, 999999, 2, "1234,56", "1234,56", false},
-    {"third decimal refused with the message", TextoValidado::Decimal, 999999, 2, "12,345", "12,34", true},
-    {"point is not the decimal separator", TextoValidado::Decimal, 999999, 2, "12.5", "125", false},
-    {"second separator dropped", TextoValidado::Decimal, 999999, 2, "1,2,3", "1,23", false},
-    {"minus refused without a negative minimum", TextoValidado::Entero, 0, 0, "-5", "5", false},
-    {"free text passes what is printable", TextoValidado::Texto, 0, 0, "Hola, ¿qué?", "Hola, ¿qué?", false},
+    {"integer keeps digits only", TextoValidado::Entero, 99999999, 0, "12a3.4", "1234", false, nullptr},
+    {"integer over nromax is kept whole and refused on the check", TextoValidado::Entero, 999, 0, "1234", "1234", false,
+     "Valor fuera de rango."},
+    {"decimal with comma", TextoValidado::Decimal, 999999, 2, "1234,56", "1234,56", false, nullptr},
+    {"amount over nromax typed at speed is kept whole", TextoValidado::Decimal, 999999, 2, "1234567,89", "1234567,89",
+     false, "Valor fuera de rango."},
+    {"third decimal kept and refused on the check naming the limit", TextoValidado::Decimal, 999999, 2, "12,345",
+     "12,345", false, "Se admiten hasta 2 decimales."},
+    {"one decimal box names its limit", TextoValidado::Decimal, 0, 1, "150000,55", "150000,55", false,
+     "Se admite hasta 1 decimal."},
+    {"point is not the decimal separator", TextoValidado::Decimal, 999999, 2, "12.5", "125", false, nullptr},
+    {"second separator dropped", TextoValidado::Decimal, 999999, 2, "1,2,3", "1,23", false, nullptr},
+    {"minus refused without a negative minimum", TextoValidado::Entero, 0, 0, "-5", "5", false, nullptr},
+    {"free text passes what is printable", TextoValidado::Texto, 0, 0, "Hola, ¿qué?", "Hola, ¿qué?", false, nullptr},
 };
 
 class Escritura : public ::testing::TestWithParam<CasoEscritura> {};
@@ -67,8 +74,12 @@ TEST_P(Escritura, TypedKeysFollowTheBox) {
     escribir(caja, QString::fromUtf8(c.tecleado));
     EXPECT_EQ(caja->text(), QString::fromUtf8(c.queda)) << c.prueba;
     EXPECT_EQ(!mensajes.textos().isEmpty(), c.mensaje) << c.prueba;
-    if (c.mensaje) {
-        EXPECT_EQ(mensajes.textos(), QStringList{QStringLiteral("Valor fuera de rango.")}) << c.prueba;
+    QString rechazo;
+    EXPECT_EQ(caja->esValido(&rechazo), c.rechazo == nullptr) << c.prueba;
+    EXPECT_EQ(rechazo, QString::fromUtf8(c.rechazo)) << c.prueba;
+    EXPECT_EQ(caja->marcada(), c.rechazo != nullptr) << "the box shows it will be refused";
+    if (c.rechazo) {
+        EXPECT_EQ(caja->toolTip(), QString::fromUtf8(c.rechazo));
     }
 }
 
@@ -100,8 +111,33 @@ TEST(TextoValidado, PastedTextFollowsTheSameRules) {
     pegar(importe, QStringLiteral("1.234,56"));
     EXPECT_EQ(importe->text(), QStringLiteral("1234,56")) << "thousands points dropped like typed ones";
     pegar(importe, QStringLiteral("12,3456"));
-    EXPECT_EQ(importe->text(), QStringLiteral("12,34"));
-    EXPECT_EQ(mensajes.textos(), QStringList{QStringLiteral("El importe no es válido.")});
+    EXPECT_EQ(importe->text(), QStringLiteral("12,3456")) << "kept whole, never cut";
+    EXPECT_TRUE(mensajes.textos().isEmpty());
+    EXPECT_FALSE(importe->esValido());
+}
+
+// A stored amount the user does not touch is saved back as it was, not as the rounded text shown.
+TEST(TextoValidado, AnUntouchedAmountKeepsEveryStoredDecimal) {
+    QWidget pantalla;
+    auto* importe = cajaImporte(&pantalla);
+    auto* otro = new QLineEdit(&pantalla);
+    pantalla.show();
+    importe->fijarValor(1234.5678);
+    EXPECT_EQ(importe->text(), QStringLiteral("1.234,57"));
+    EXPECT_DOUBLE_EQ(importe->valor().toDouble(), 1234.5678);
+    importe->setFocus();
+    procesarEventos();
+    otro->setFocus();
+    procesarEventos();
+    EXPECT_DOUBLE_EQ(importe->valor().toDouble(), 1234.5678) << "passing through the box changes nothing";
+    importe->setFocus();
+    procesarEventos();
+    importe->selectAll();
+    escribir(importe, QStringLiteral("10,5"));
+    EXPECT_DOUBLE_EQ(importe->valor().toDouble(), 10.5);
+    importe->fijarValor(QVariant());
+    escribir(importe, QStringLiteral("1234,57"));
+    EXPECT_DOUBLE_EQ(importe->valor().toDouble(), 1234.57) << "a typed value is the typed one";
 }
 
 TEST(TextoValidado, BelowMinimumRefusedOnCheck) {

@@ -292,6 +292,28 @@ TEST_P(Contraparte, ModificarSinCambiarElCuitNoEsUnRepetido) {
     EXPECT_EQ(f->estado(), ListaMantenimiento::Modificando);
 }
 
+// Typed at normal speed and confirmed with Enter twice: nothing cut is ever stored.
+TEST_P(Contraparte, UnImporteDeMasTecleadoDeCorridoNoSeGuardaCortado) {
+    auto f = abrir();
+    ASSERT_TRUE(pulsarAccion(f.get(), QStringLiteral("A")));
+    escribir(f.get(), nombre(GetParam().cuit), QStringLiteral("20999888772"));
+    escribir(f.get(), nombre(GetParam().cantidad), QStringLiteral("3"));
+    QLineEdit* total = caja(f.get(), nombre(GetParam().total));
+    escribir(total, QStringLiteral("1234567,89"));
+    EXPECT_TRUE(mensajes.textos().isEmpty()) << "no message takes the keys that follow";
+    QTest::keyClick(total, Qt::Key_Return);
+    procesarEventos();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    procesarEventos();
+    EXPECT_EQ(contrapartes(), 0);
+    EXPECT_EQ(f->estado(), ListaMantenimiento::Agregando);
+    EXPECT_EQ(total->text(), QStringLiteral("1234567,89")) << "the typed value stays whole";
+    ASSERT_FALSE(mensajes.textos().isEmpty());
+    for (const QString& t : mensajes.textos())
+        EXPECT_EQ(t, QStringLiteral("El valor no puede superar 999.999,00.")) << "the limit is named";
+    EXPECT_EQ(f->focusWidget(), total);
+}
+
 TEST_P(Contraparte, CancelarUnAgregadoSinFilasVuelveAlEstado4) {
     auto f = abrir();
     ASSERT_TRUE(pulsarAccion(f.get(), QStringLiteral("A")));
@@ -450,6 +472,29 @@ TEST_F(Mercaderia, CodigoYDescripcionNoSeRepitenEnElOperador) {
     EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(QLatin1Char('|')).toStdString();
     EXPECT_DOUBLE_EQ(
         valor("DatosMercaderias", "Mer_ExistenciaFinal", QStringLiteral("Mer_Codigo = 'MAN-01'")).toDouble(), 7.0);
+}
+
+// Modifying one box rewrites that one: the others keep every stored decimal, not the rounded text.
+TEST_F(Mercaderia, ModificarReescribeSoloLoQueSeCambio) {
+    fila("DatosMercaderias", kOperador,
+         {QStringLiteral("MAN-01"), QStringLiteral("MANZANA"), QStringLiteral("KG"), 12.3456, 1.5004, 2.25, 100.125,
+          50.126});
+    auto f = abrir();
+    ASSERT_TRUE(pulsarAccion(f.get(), QStringLiteral("M")));
+    escribir(f.get(), QStringLiteral("txtMer_ExistenciaFinal"), QStringLiteral("7"));
+    ASSERT_TRUE(pulsarAccion(f.get(), QStringLiteral("O")));
+    EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(QLatin1Char('|')).toStdString();
+    const QString cond = QStringLiteral("Mer_Codigo = 'MAN-01'");
+    const struct {
+        const char* columna;
+        double valor;
+    } quedan[] = {{"Mer_MedidaValorUnitario", 12.3456},
+                  {"Mer_ExistenciaInicial", 1.5004},
+                  {"Mer_ExistenciaFinal", 7.0},
+                  {"Mer_PeriodoCompras", 100.125},
+                  {"Mer_PeriodoVentas", 50.126}};
+    for (const auto& q : quedan)
+        EXPECT_DOUBLE_EQ(valor("DatosMercaderias", q.columna, cond).toDouble(), q.valor) << q.columna;
 }
 
 TEST_F(Mercaderia, CancelarUnAgregadoSinMercaderiasVuelveAlEstado4) {

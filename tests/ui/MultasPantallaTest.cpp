@@ -201,6 +201,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoAceptar{
             "importe cero", 1, "20/02/2024", "0", {}, {QStringLiteral("El campo debe ser mayor a 0.")}, "txtTotalImp"},
+        CasoAceptar{"importe con dos decimales no se guarda cortado",
+                    1,
+                    "20/02/2024",
+                    "150000,55",
+                    {},
+                    {QStringLiteral("Se admite hasta 1 decimal.")},
+                    "txtTotalImp"},
         CasoAceptar{"solo el caracter del expediente",
                     1,
                     "20/02/2024",
