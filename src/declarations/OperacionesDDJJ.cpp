@@ -61,6 +61,13 @@ Rechazo validoNuevaDeclaracion(const QString& anio, int periodo, int tipo, const
                            QStringLiteral("Debe Seleccionar el tipo de Declaración Jurada."));
     if (tipo == 2 && numero.trimmed().isEmpty())
         return Rechazo::en(QStringLiteral("txtNroRec"), QStringLiteral("Debe Ingresar el Número de Rectificativa."));
+    // The filed record keeps the number in two positions.
+    bool ok = false;
+    const int n = numero.trimmed().toInt(&ok);
+    if (tipo == 2 && (!ok || n < 1 || n > kMaximaRectificativa))
+        return Rechazo::en(
+            QStringLiteral("txtNroRec"),
+            QStringLiteral("El Número de Rectificativa debe estar entre 1 y %1.").arg(kMaximaRectificativa));
     return {};
 }
 
@@ -339,6 +346,13 @@ int copiarDeclaracion(ConexionBD& db, const DeclaracionActual& dj, QString* erro
         // One transaction: a copy that fails half-way leaves nothing behind.
         Transaccion t(db);
         const int nuevo = proximaRectificativa(db, dj.cuit, dj.anio, dj.periodo);
+        if (nuevo > kMaximaRectificativa) {
+            if (error)
+                *error = QStringLiteral("No se puede copiar la declaración jurada: ya existe la rectificativa número "
+                                        "%1 de este período, la última que admite la presentación.")
+                             .arg(kMaximaRectificativa);
+            return -1;
+        }
         const QString excluidas = QString::fromLatin1(kExcluidasCopia);
         for (const QString& tabla : db.Tablas()) {
             if (excluidas.contains(QLatin1Char(';') + tabla.toUpper() + QLatin1Char(';')))

@@ -13,6 +13,9 @@ class ConexionBD;
 // true or false with the message to show in *error; every change is one transaction.
 namespace OperacionesDDJJ {
 
+// A rectification's number takes two positions in the filed record.
+constexpr int kMaximaRectificativa = 99;
+
 QString mensajeYaExiste();
 
 // The checks of a new declaration as typed (year, month 1-12 or 0 for none, type or 0 for none,

@@ -56,6 +56,9 @@ TEST(OperacionesReglas, ControlesDeUnaNuevaDeclaracion) {
         {"2024", 1, 0, "", "Debe Seleccionar el tipo de Declaración Jurada.", "cboSecuencia"},
         {"2024", 1, 2, "", "Debe Ingresar el Número de Rectificativa.", "txtNroRec"},
         {"2024", 1, 2, "1", "", ""},
+        {"2024", 1, 2, "99", "", ""},
+        {"2024", 1, 2, "0", "El Número de Rectificativa debe estar entre 1 y 99.", "txtNroRec"},
+        {"2024", 1, 2, "100", "El Número de Rectificativa debe estar entre 1 y 99.", "txtNroRec"},
         {"2024", 12, 1, "", "", ""},
     };
     for (const Caso& c : casos) {
@@ -234,6 +237,17 @@ TEST_F(Operaciones, CopiarCreaLaRectificativaSiguienteConTodo) {
     EXPECT_EQ(generada(copia), QStringLiteral("No"));
     EXPECT_EQ(filas("ddjj", copia, QStringLiteral(" AND Dj_FechaVencimiento IS NULL")), 1);
     EXPECT_EQ(Op::copiarDeclaracion(sesion.declaraciones, enero2024(), &error), 4);
+}
+
+TEST_F(Operaciones, CopiarNoPasaDeLaRectificativa99) {
+    sesion.declaraciones.EjecutarSQL(
+        QStringLiteral("INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, "
+                       "Dj_Generada) VALUES ('30712345671', 2, 99, 2024, 1, 'No')"));
+    QString error;
+    EXPECT_EQ(Op::copiarDeclaracion(sesion.declaraciones, enero2024(), &error), -1);
+    EXPECT_EQ(error, QStringLiteral("No se puede copiar la declaración jurada: ya existe la rectificativa número 99 "
+                                    "de este período, la última que admite la presentación."));
+    EXPECT_EQ(filas("ddjj", {QStringLiteral("30712345671"), 2, 100, 2024, 1}), 0);
 }
 
 TEST_F(Operaciones, CopiarNoCopiaMultasYUnFalloNoDejaNada) {

@@ -170,7 +170,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "Debe Seleccionar el Período de la Declaración Jurada que desea presentar.", "cboperiodo"},
         CasoNueva{"sin tipo", "2024", 5, 0, "", "Debe Seleccionar el tipo de Declaración Jurada.", "cboSecuencia"},
         CasoNueva{"rectificativa sin número", "2024", 5, 2, "", "Debe Ingresar el Número de Rectificativa.",
-                  "txtNroRec"}),
+                  "txtNroRec"},
+        CasoNueva{"rectificativa cero", "2024", 5, 2, "0", "El Número de Rectificativa debe estar entre 1 y 99.",
+                  "txtNroRec"},
+        CasoNueva{"rectificativa de tres cifras se ve entera y se rechaza", "2024", 5, 2, "150",
+                  "El Número de Rectificativa debe estar entre 1 y 99.", "txtNroRec"}),
     NombreCaso());
 
 TEST_F(DeclaracionesPantalla, UnaDeclaracionRepetidaNoSeGuardaYLoEscritoQueda) {
