@@ -368,9 +368,11 @@ void frmListaDDJJ::copiar() {
 }
 
 void frmListaDDJJ::quitarRama() {
-    QTreeWidgetItem* nodo = m_arbol->currentItem();
-    if (!nodo)
+    QTreeWidgetItem* nodo = m_arbol->elegida();
+    if (!nodo) {
+        Mensajes::MostrarSimple(QStringLiteral("Elija en el árbol la rama que desea vaciar."), kAviso);
         return;
+    }
     // A folder treats each of its leaves; only a leaf that holds data is emptied.
     QStringList ramas;
     const auto agregarSiLlena = [this, &ramas](QTreeWidgetItem* item) {
@@ -382,8 +384,10 @@ void frmListaDDJJ::quitarRama() {
         agregarSiLlena(nodo);
     if (ramas.isEmpty())
         return;
+    // The question names the branch: emptying the wrong one cannot be undone.
     if (!Mensajes::Preguntar(QStringLiteral("Está usted seguro de eliminar la información contenida en la rama "
-                                            "dependiente del objeto seleccionado?"),
+                                            "dependiente del objeto seleccionado?\n\nRama: «%1».")
+                                 .arg(nodo->text(0)),
                              kAtencion))
         return;
     const DeclaracionActual dj = m_sesion.declaracion;
@@ -408,7 +412,6 @@ void frmListaDDJJ::quitarRama() {
     }
     Mensajes::MostrarSimple(QStringLiteral("Los datos fueron eliminados. "), kAviso);
     refrescar(&dj);
-    m_arbol->elegir(ramas.constFirst());
 }
 
 void frmListaDDJJ::abrirNodo(const QString& clave) {

@@ -25,10 +25,9 @@ QTreeWidgetItem* ArbolHojas::agregarHoja(QTreeWidgetItem* carpeta, const QString
     auto* hoja = new QTreeWidgetItem(carpeta, {texto});
     hoja->setData(0, Qt::UserRole, clave);
     hoja->setIcon(0, imagen(lleno ? QStringLiteral("lleno") : QStringLiteral("vacio")));
-    if (carpeta->childCount() == 1) {
+    // Nothing is chosen for the user: a button that acts on the chosen leaf must act on the one they chose.
+    if (carpeta->childCount() == 1)
         carpeta->setExpanded(true);
-        setCurrentItem(hoja);
-    }
     return hoja;
 }
 
@@ -39,6 +38,11 @@ bool ArbolHojas::elegir(const QString& clave) {
             return true;
         }
     return false;
+}
+
+QTreeWidgetItem* ArbolHojas::elegida() const {
+    const QList<QTreeWidgetItem*> elegidas = selectedItems();
+    return elegidas.isEmpty() ? nullptr : elegidas.constFirst();
 }
 
 QString ArbolHojas::claveActual() const {

@@ -15,6 +15,8 @@ public:
     // Makes the leaf of the key current (after a rebuild, the one the user had opened).
     bool elegir(const QString& clave);
     QString claveActual() const;
+    // The item the user chose (selected, not merely under the keyboard's cursor); null when none.
+    QTreeWidgetItem* elegida() const;
 
     // Pictures: "cerrada", "abierta", "lleno", "vacio".
     static QIcon imagen(const QString& clave);

@@ -264,12 +264,38 @@ TEST_F(DeclaracionesPantalla, VaciarLosOperadoresVaciaTambienLaPresentacion) {
     grabador().respuestas = {true};
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("T")));
     EXPECT_EQ(textos(), QStringList({QStringLiteral("Está usted seguro de eliminar la información contenida en la "
-                                                    "rama dependiente del objeto seleccionado?"),
+                                                    "rama dependiente del objeto seleccionado?\n\nRama: «Detalle de "
+                                                    "Operadores»."),
                                      QStringLiteral("Los datos fueron eliminados. ")}));
     for (const char* tabla : {"DatosOperadores", "DatosVendedores", "DatosCompradores", "DatosMercaderias"})
         EXPECT_EQ(filas(sesion.declaraciones, QString::fromUtf8(tabla), enero2024()), 0) << tabla;
     EXPECT_FALSE(hojaLlena(f.tvwDatos(), QStringLiteral("consu")));
     EXPECT_FALSE(hojaLlena(f.tvwDatos(), QStringLiteral("liq")));
+}
+
+// Only the branch the user chose is emptied: after a state change the tree has chosen nothing.
+TEST_F(DeclaracionesPantalla, VaciarSoloActuaSobreLaRamaElegida) {
+    conEnero();
+    sesion.declaraciones.EjecutarSQL(QStringLiteral("UPDATE ddjj SET Dj_Generada = 'Si'"));
+    frmListaDDJJ f(sesion);
+    EXPECT_TRUE(f.tvwDatos()->selectedItems().isEmpty()) << "nothing chosen on opening";
+    grabador().respuestas = {true};
+    ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("T")));
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("Elija en el árbol la rama que desea vaciar.")});
+    EXPECT_EQ(filas(sesion.declaraciones, QStringLiteral("DatosOperadores"), enero2024()), 2);
+
+    grabador().registros.clear();
+    f.tvwDatos()->elegir(QStringLiteral("liq"));
+    grabador().respuestas = {true};
+    ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("T")));
+    ASSERT_EQ(textos().size(), 2) << textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(textos()[0].endsWith(QStringLiteral("Rama: «Presentación de la Declaración Jurada».")));
+    EXPECT_TRUE(f.tvwDatos()->selectedItems().isEmpty()) << "nothing chosen after the change";
+    grabador().registros.clear();
+    grabador().respuestas = {true};
+    ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("T")));
+    EXPECT_EQ(filas(sesion.declaraciones, QStringLiteral("DatosOperadores"), enero2024()), 2)
+        << "a second Vaciar never reaches the operators";
 }
 
 TEST_F(DeclaracionesPantalla, LaCarpetaOUnaRamaVaciaNoQuitanNada) {
