@@ -59,6 +59,19 @@ public:
         return QFileDialog::getExistingDirectory(padre, titulo, carpeta);
     }
 
+    bool avisarConAccion(const QString& titulo, const QString& texto, const QString& accion, QWidget* padre) override {
+        QMessageBox caja(padre ? padre : QApplication::activeWindow());
+        caja.setWindowTitle(titulo.isEmpty() ? tituloPrograma() : titulo);
+        caja.setText(QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        caja.setIcon(QMessageBox::Information);
+        QPushButton* hacer = caja.addButton(accion, QMessageBox::ActionRole);
+        QPushButton* aceptar = caja.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
+        caja.setDefaultButton(aceptar);
+        caja.setEscapeButton(aceptar);
+        caja.exec();
+        return caja.clickedButton() == hacer;
+    }
+
     Respuesta preguntarConVuelta(const QString& titulo, const QString& texto, QWidget* padre) override {
         QMessageBox caja(padre ? padre : QApplication::activeWindow());
         caja.setWindowTitle(titulo.isEmpty() ? tituloPrograma() : titulo);
@@ -103,6 +116,10 @@ bool Preguntar(const QString& pregunta, const QString& titulo) {
 
 void MostrarSimple(const QString& texto, const QString& titulo) {
     presentador().mostrar(Tipo::Simple, titulo, texto, nullptr);
+}
+
+bool MostrarConAccion(const QString& texto, const QString& accion, const QString& titulo) {
+    return presentador().avisarConAccion(titulo, texto, accion, nullptr);
 }
 
 Respuesta PreguntarConVuelta(const QString& pregunta, QWidget* padre) {
@@ -159,6 +176,11 @@ bool Grabador::mostrar(Tipo tipo, const QString& titulo, const QString& texto, Q
 
 QString Grabador::elegirArchivo(bool, const QString&, const QString&, const QString&, QWidget*) {
     return archivos.isEmpty() ? QString() : archivos.takeFirst();
+}
+
+bool Grabador::avisarConAccion(const QString& titulo, const QString& texto, const QString&, QWidget*) {
+    registros.push_back({Tipo::Simple, titulo, texto});
+    return acciones.isEmpty() ? false : acciones.takeFirst();
 }
 
 QString Grabador::elegirCarpeta(const QString&, const QString&, QWidget*) {

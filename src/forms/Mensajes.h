@@ -26,6 +26,9 @@ public:
                                   QWidget* padre) = 0;
     virtual QString elegirCarpeta(const QString& titulo, const QString& carpeta, QWidget* padre) = 0;
     virtual Respuesta preguntarConVuelta(const QString& titulo, const QString& texto, QWidget* padre) = 0;
+    // A notice with a second button besides "Aceptar"; true when that one was pressed.
+    virtual bool avisarConAccion(const QString& titulo, const QString& texto, const QString& accion,
+                                 QWidget* padre) = 0;
 };
 
 // Replaces the real boxes; nullptr restores them.
@@ -38,6 +41,8 @@ void MostrarAdvertencia(const QString& texto, QWidget* foco = nullptr);
 void MostrarAviso(const QString& texto, QWidget* foco = nullptr);
 bool Preguntar(const QString& pregunta, const QString& titulo = QString());
 void MostrarSimple(const QString& texto, const QString& titulo = QString());
+// A plain notice that offers one thing to do next ("Abrir carpeta"); true when the user chose it.
+bool MostrarConAccion(const QString& texto, const QString& accion, const QString& titulo = QString());
 // "Sí", "No" and "Cancelar"; Escape or closing the box is "Cancelar".
 Respuesta PreguntarConVuelta(const QString& pregunta, QWidget* padre = nullptr);
 // The one way a screen refuses what was typed: the message, then the focus on the control the
@@ -66,12 +71,14 @@ public:
     QStringList archivos;   // chosen files, in order; cancelled when it runs out
     QStringList carpetas;
     QList<Respuesta> respuestasConVuelta; // "Cancelar" when it runs out
+    QList<bool> acciones;                 // notices with an action, in order; not chosen when it runs out
 
     bool mostrar(Tipo tipo, const QString& titulo, const QString& texto, QWidget* padre) override;
     QString elegirArchivo(bool guardar, const QString& titulo, const QString& carpeta, const QString& filtro,
                           QWidget* padre) override;
     QString elegirCarpeta(const QString& titulo, const QString& carpeta, QWidget* padre) override;
     Respuesta preguntarConVuelta(const QString& titulo, const QString& texto, QWidget* padre) override;
+    bool avisarConAccion(const QString& titulo, const QString& texto, const QString& accion, QWidget* padre) override;
     QString ultimo() const { return registros.empty() ? QString() : registros.back().texto; }
 };
 

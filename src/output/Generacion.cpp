@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 
 namespace Generacion {
 
@@ -81,7 +82,22 @@ QString nombreBase(const DeclaracionActual& dj, const QString& secuencia) {
     return base + QLatin1Char(' ');
 }
 
+namespace {
+// The program's own file of things it remembers for the user: no comment of theirs to keep.
+QSettings recientes() { return QSettings(Carpetas::enPrograma(QStringLiteral("Recientes.ini")), QSettings::IniFormat); }
+QString claveCarpeta(const QString& cuit) { return QStringLiteral("Generacion/Carpeta") + soloDigitos(cuit); }
+} // namespace
+
+void recordarCarpeta(const QString& cuit, const QString& carpeta) {
+    QSettings ajustes = recientes();
+    ajustes.setValue(claveCarpeta(cuit), QDir::cleanPath(carpeta));
+    ajustes.sync();
+}
+
 QString carpetaPorDefecto(const QString& cuit, QString* error) {
+    const QString recordada = recientes().value(claveCarpeta(cuit)).toString();
+    if (!recordada.isEmpty() && QFileInfo(recordada).isDir())
+        return recordada;
     const QString carpeta = QDir(Carpetas::programa()).filePath(soloDigitos(cuit));
     if (!QDir().mkpath(carpeta)) {
         if (error)

@@ -36,7 +36,10 @@ QString obtenerTipoDj(ConexionBD& conexion, int tipo);
 // "CUIT <digits> - PERIODO <yyyymm> - TIPODJ<S> - RECT <n>- ".
 QString nombreBase(const DeclaracionActual& dj, const QString& secuencia);
 
-// The CUIT folder under the program's folder, created on first use; empty (and error set) on failure.
+// Remembered per agent: where its last archive went, offered first the next time.
+void recordarCarpeta(const QString& cuit, const QString& carpeta);
+// That folder while it exists; else the CUIT folder under the program's folder, created on first
+// use; empty (and error set) on failure.
 QString carpetaPorDefecto(const QString& cuit, QString* error = nullptr);
 
 // Marks the declaration generated today with this due date (Null when invalid). Runs inside the

@@ -14,6 +14,9 @@
 #include "frmRutaXml.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,6 +25,7 @@
 #include <QPalette>
 #include <QProgressBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -289,8 +293,13 @@ void frmLiqDDJJ::generar() {
             } catch (const ErrorBD&) {
                 // The archive is made and the mark kept; only the dates shown are stale.
             }
-            // A plain box: the archive's name and place are the whole message.
-            Mensajes::MostrarSimple(r.mensaje);
+            Generacion::recordarCarpeta(m_sesion.cuitAgente, ruta.DevolverRuta());
+            // A plain box that says where the archive went, and takes the user there when asked.
+            const QString carpeta = QFileInfo(r.ruta).absolutePath();
+            if (Mensajes::MostrarConAccion(r.mensaje +
+                                               QStringLiteral("\n\nArchivo: %1").arg(QDir::toNativeSeparators(r.ruta)),
+                                           QStringLiteral("Abrir carpeta")))
+                QDesktopServices::openUrl(QUrl::fromLocalFile(carpeta));
         } else {
             Mensajes::MostrarError(r.mensaje);
         }

@@ -32,8 +32,16 @@ FrmRutaXml::FrmRutaXml(Sesion& sesion, QWidget* padre) : QDialog(padre), m_sesio
     lblDestino->setObjectName(QStringLiteral("lblDestino"));
     m_txtRuta = new QLineEdit(this);
     m_txtRuta->setObjectName(QStringLiteral("txtRuta"));
-    // The folder is chosen, never typed: a typed path could name a folder that is not there.
+    // The folder is chosen, never typed: a typed path could name a folder that is not there. The box
+    // looks like the label it is, so nobody types into it in vain.
     m_txtRuta->setReadOnly(true);
+    m_txtRuta->setFrame(false);
+    m_txtRuta->setBackgroundRole(QPalette::Window);
+    {
+        QPalette p = m_txtRuta->palette();
+        p.setColor(QPalette::Base, p.color(QPalette::Window));
+        m_txtRuta->setPalette(p);
+    }
     m_txtRuta->setMinimumWidth(380);
     lblDestino->setBuddy(m_txtRuta);
     auto* cmdExaminar = new QToolButton(this);
@@ -41,6 +49,7 @@ FrmRutaXml::FrmRutaXml(Sesion& sesion, QWidget* padre) : QDialog(padre), m_sesio
     cmdExaminar->setIcon(Iconos::deAccion(QStringLiteral("D")));
     cmdExaminar->setIconSize(QSize(20, 20));
     cmdExaminar->setToolTip(QStringLiteral("Elegir otra carpeta"));
+    cmdExaminar->setAccessibleName(QStringLiteral("Elegir otra carpeta"));
     connect(cmdExaminar, &QToolButton::clicked, this, &FrmRutaXml::examinar);
 
     // Pictures only; this chooser applies no state.

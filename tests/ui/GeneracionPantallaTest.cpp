@@ -267,11 +267,31 @@ TEST_F(GeneracionPantalla, GeneraEnLaCarpetaElegidaYMarcaLaDeclaracion) {
     EXPECT_EQ(despues.value(3).toDateTime().date(), QDate(2024, 2, 15));
     ASSERT_EQ(g().registros.size(), 1u);
     EXPECT_EQ(g().registros[0].tipo, Mensajes::Tipo::Simple) << "a plain box, without an icon";
-    EXPECT_EQ(g().registros[0].texto, Generacion::mensajeExito());
+    EXPECT_EQ(g().registros[0].texto,
+              Generacion::mensajeExito() + QStringLiteral("\n\nArchivo: ") +
+                  QDir::toNativeSeparators(QDir(destino.path()).filePath(zips(destino.path())[0])))
+        << "the message says where the archive went";
     // The screen stays open, ready for another generation.
     EXPECT_TRUE(f->isVisible());
     EXPECT_FALSE(control<QWidget>(f.get(), "barraProg")->isVisible());
     EXPECT_EQ(botonesHabilitados(f.get()), (QStringList{QStringLiteral("cmdMant_0"), QStringLiteral("cmdMant_6")}));
+}
+
+// The folder chosen for an agent's archive is the one proposed the next time.
+TEST_F(GeneracionPantalla, LaCarpetaElegidaSeRecuerdaPorAgente) {
+    auto f = abrir();
+    g().carpetas = {destino.path()};
+    AlElegirDestino eleccion([&](FrmRutaXml* r) {
+        EXPECT_TRUE(control<QLineEdit>(r, "txtRuta")->isReadOnly()) << "plainly chosen, never typed";
+        control<QAbstractButton>(r, "cmdExaminar")->click();
+        EXPECT_TRUE(pulsarAccion(r, QStringLiteral("O")));
+    });
+    ASSERT_TRUE(pulsarAccion(f.get(), QStringLiteral("G")));
+    ASSERT_EQ(eleccion.abierto, 1);
+    EXPECT_EQ(Generacion::carpetaPorDefecto(sesion.cuitAgente), QDir::cleanPath(destino.path()));
+    EXPECT_EQ(Generacion::carpetaPorDefecto(QStringLiteral("20111111112")),
+              QDir(entorno.programa()).filePath(QStringLiteral("20111111112")))
+        << "another agent keeps its own";
 }
 
 TEST_F(GeneracionPantalla, CancelarElDestinoNoCambiaNada) {
@@ -370,7 +390,7 @@ TEST_F(GeneracionPantalla, SobreescribirReemplazaElArchivoAnterior) {
     ASSERT_EQ(hay.size(), 1);
     EXPECT_NE(hay[0], QFileInfo(previa.ruta).fileName());
     EXPECT_EQ(fila().value(3).toDateTime().date(), QDate(2024, 2, 15));
-    EXPECT_EQ(g().ultimo(), Generacion::mensajeExito());
+    EXPECT_TRUE(g().ultimo().startsWith(Generacion::mensajeExito())) << g().ultimo().toStdString();
 }
 
 TEST_F(GeneracionPantalla, UnFalloAlGenerarDejaLaDeclaracionComoEstaba) {
