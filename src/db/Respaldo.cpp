@@ -3,6 +3,7 @@
 #include "ArchivoDeclaraciones.h"
 #include "Bases.h"
 #include "CandadoArchivo.h"
+#include "CarpetaTrabajo.h"
 #include "ConexionBD.h"
 #include "Esquema.h"
 #include "Recordset.h"
@@ -27,13 +28,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <sqlite3.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -106,122 +105,6 @@ int numeroEscritura(const QString& carpeta, int numero) {
         return numero;
     const qint64 queda = libre(carpeta);
     return queda >= 0 && queda < kCasiLleno ? ENOSPC : numero;
-}
-
-// ---- Work folders -------------------------------------------------------------------------------
-
-// Removes what an open folder holds without ever following a link: a link is removed as a name.
-void vaciar(int fd) {
-    const int copia = ::dup(fd);
-    DIR* dir = copia >= 0 ? ::fdopendir(copia) : nullptr;
-    if (!dir) {
-        if (copia >= 0)
-            ::close(copia);
-        return;
-    }
-    QList<QByteArray> nombres;
-    while (const dirent* e = ::readdir(dir)) {
-        const QByteArray nombre(e->d_name);
-        if (nombre != "." && nombre != "..")
-            nombres << nombre;
-    }
-    ::closedir(dir);
-    for (const QByteArray& nombre : nombres) {
-        struct stat st {};
-        if (::fstatat(fd, nombre.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        if (S_ISDIR(st.st_mode)) {
-            const int sub = ::openat(fd, nombre.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (sub >= 0) {
-                vaciar(sub);
-                ::close(sub);
-            }
-            ::unlinkat(fd, nombre.constData(), AT_REMOVEDIR);
-        } else {
-            ::unlinkat(fd, nombre.constData(), 0);
-        }
-    }
-}
-
-// One backup's or check's own folder, mode 0700, held (a lock on the folder) for as long as it is
-// in use: another run working in the same place tells it from one a stopped run left behind.
-class CarpetaTrabajo {
-public:
-    CarpetaTrabajo() = default;
-    ~CarpetaTrabajo() { quitar(); }
-    CarpetaTrabajo(const CarpetaTrabajo&) = delete;
-    CarpetaTrabajo& operator=(const CarpetaTrabajo&) = delete;
-
-    // Answers the system's error number, or 0.
-    int crear(const QString& padre) {
-        for (int intento = 0; intento < 8; ++intento) {
-            QByteArray plantilla = nativa(QDir(padre).filePath(kPatronTrabajo + QStringLiteral("XXXXXX")));
-            if (!::mkdtemp(plantilla.data()))
-                return errno;
-            const int fd = ::open(plantilla.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (fd < 0)
-                return errno;
-            // A cleaning run may have taken it for a stopped one between its making and its lock. A
-            // file system without locks keeps it unheld: nobody removes it then but its owner.
-            struct stat st {};
-            const bool tomada = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
-            if (tomada && ::fstat(fd, &st) == 0 && st.st_nlink > 0) {
-                m_fd = fd;
-                m_ruta = QFile::decodeName(plantilla);
-                return 0;
-            }
-            ::close(fd);
-        }
-        return EEXIST;
-    }
-    QString ruta() const { return m_ruta; }
-    QString archivo(const QString& nombre) const { return QDir(m_ruta).filePath(nombre); }
-
-    void quitar() {
-        if (m_fd < 0)
-            return;
-        vaciar(m_fd);
-        ::rmdir(nativa(m_ruta).constData());
-        ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    QString m_ruta;
-    int m_fd = -1;
-};
-
-// Removes the work folders that stopped runs left in carpeta: real folders of this user that nobody
-// holds. A folder in use by another run, and anything else under the same name (a link above all),
-// are left alone.
-void limpiarTrabajo(const QString& carpeta) {
-    const int padre = ::open(nativa(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (padre < 0)
-        return;
-    const QByteArray prefijo = nativa(kPatronTrabajo);
-    QList<QByteArray> nombres;
-    if (DIR* dir = ::fdopendir(::dup(padre))) {
-        while (const dirent* e = ::readdir(dir))
-            if (QByteArray(e->d_name).startsWith(prefijo))
-                nombres << QByteArray(e->d_name);
-        ::closedir(dir);
-    }
-    for (const QByteArray& nombre : nombres) {
-        struct stat st {};
-        if (::fstatat(padre, nombre.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) ||
-            st.st_uid != ::geteuid())
-            continue;
-        const int fd = ::openat(padre, nombre.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        // Held while it is emptied: its owner, had it been alive, would have held it.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            vaciar(fd);
-            ::unlinkat(padre, nombre.constData(), AT_REMOVEDIR);
-        }
-        ::close(fd);
-    }
-    ::close(padre);
 }
 
 // ---- Schema -------------------------------------------------------------------------------------
@@ -354,7 +237,7 @@ int archivoNuevo(const QString& ruta) {
 }
 
 // The engine's online backup of one open database into a new file keyed like every other one.
-QString instantanea(ConexionBD& origen, const QString& ruta, const QString& nombre, const EsquemaBase& esquema) {
+QString instantanea(ConexionBD& origen, const QString& ruta, const QString& nombre) {
     if (const int numero = archivoNuevo(ruta))
         return QStringLiteral("No se pudo escribir la copia de %1: %2").arg(nombre, textoErrorSistema(numero));
     ConexionBD copia;
@@ -375,8 +258,7 @@ QString instantanea(ConexionBD& origen, const QString& ruta, const QString& nomb
             return QStringLiteral("No se pudo copiar %1: %2.").arg(nombre, textoErrorSistema(numero));
         return QStringLiteral("No se pudo copiar %1: %2").arg(nombre, traducirError(copia.handle(), rc).descripcion());
     }
-    copia.Cerrar();
-    return comprobarBase(ruta, nombre, esquema);
+    return {};
 }
 
 QByteArray huella(const QString& ruta, qint64* bytes) {
@@ -823,13 +705,14 @@ QByteArray valorAjuste(const QString& valor) {
 void guardarAjustes(const QString& ruta, const QByteArray& seccion, const QList<QPair<QByteArray, QString>>& valores) {
     QByteArray texto;
     mode_t modo = 0600;
-    {
+    struct stat st {};
+    if (::stat(nativa(ruta).constData(), &st) == 0) {
+        // A file that cannot be read whole is left as it is rather than rewritten without its lines.
         QFile f(ruta);
-        struct stat st {};
-        if (::stat(nativa(ruta).constData(), &st) == 0)
-            modo = st.st_mode & 07777;
-        if (f.open(QIODevice::ReadOnly))
-            texto = f.read(4 << 20);
+        if (st.st_size > (4 << 20) || !f.open(QIODevice::ReadOnly))
+            return;
+        texto = f.readAll();
+        modo = st.st_mode & 07777;
     }
     const QByteArray fin = texto.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
     QList<QByteArray> lineas = texto.split('\n');
@@ -919,9 +802,10 @@ Resultado crear(ConexionBD& declaraciones, ConexionBD& referencia, const QString
         return r;
     }
     const QDir destino(carpeta);
-    // What a stopped backup left behind is nobody's any more; one in progress is left to finish.
-    limpiarTrabajo(carpeta);
-    CarpetaTrabajo trabajo;
+    // What a stopped backup or check left behind is nobody's any more; one in progress is left to finish.
+    CarpetaTrabajo::limpiar(carpeta, kPatronTrabajo);
+    CarpetaTrabajo::limpiar(carpetaTrabajo(Carpetas::programa()), kPatronTrabajo);
+    CarpetaTrabajo trabajo(kPatronTrabajo);
     if (const int numero = trabajo.crear(carpeta)) {
         r.mensaje = QStringLiteral("No se pudo escribir en la carpeta de destino «%1»: %2")
                         .arg(nativo(carpeta), textoErrorSistema(numero));
@@ -937,8 +821,9 @@ Resultado crear(ConexionBD& declaraciones, ConexionBD& referencia, const QString
     for (auto [conexion, nombre] :
          {std::pair{&declaraciones, Bases::kDeclaraciones}, std::pair{&referencia, Bases::kReferencia}}) {
         const QString copia = trabajo.archivo(nombre);
-        const QString problema =
-            instantanea(*conexion, copia, nombre, nombre == Bases::kDeclaraciones ? esquemaDeclaraciones() : propia);
+        QString problema = instantanea(*conexion, copia, nombre);
+        if (problema.isEmpty())
+            problema = comprobarBase(copia, nombre, nombre == Bases::kDeclaraciones ? esquemaDeclaraciones() : propia);
         if (!problema.isEmpty()) {
             r.mensaje = QStringLiteral("No se pudo hacer el respaldo. %1").arg(problema);
             return r;
@@ -989,8 +874,8 @@ Resultado verificar(const QString& archivo, const QString& cuit) {
         return r;
     const EsquemaBase referencia = esquemaReferencia(Carpetas::enPrograma(Bases::kReferencia));
     const QString carpeta = prepararTrabajo(Carpetas::programa());
-    limpiarTrabajo(carpeta);
-    CarpetaTrabajo trabajo;
+    CarpetaTrabajo::limpiar(carpeta, kPatronTrabajo);
+    CarpetaTrabajo trabajo(kPatronTrabajo);
     if (const int numero = trabajo.crear(carpeta)) {
         r.mensaje = QStringLiteral("No se pudo comprobar el respaldo: no se pudo escribir en «%1»: %2.")
                         .arg(nativo(carpeta), textoErrorSistema(numero));
@@ -1016,8 +901,8 @@ Resultado restaurar(const QString& archivo, const QString& cuit, const QString& 
         return r;
     const EsquemaBase referencia = esquemaReferencia(dir.filePath(Bases::kReferencia));
     const QString carpeta = prepararTrabajo(carpetaPrograma);
-    limpiarTrabajo(carpeta);
-    CarpetaTrabajo trabajo;
+    CarpetaTrabajo::limpiar(carpeta, kPatronTrabajo);
+    CarpetaTrabajo trabajo(kPatronTrabajo);
     if (const int numero = trabajo.crear(carpeta)) {
         r.mensaje = QStringLiteral("No se pudo restaurar el respaldo: no se pudo escribir en «%1»: %2.")
                         .arg(nativo(carpeta), textoErrorSistema(numero));
@@ -1105,7 +990,7 @@ Resultado restaurar(const QString& archivo, const QString& cuit, const QString& 
         } catch (const ErrorBD& e) {
             return fallar(ilegible.arg(e.descripcion()));
         }
-        const QString copiada = instantanea(actual, pieza, Bases::kDeclaraciones, esquemaDeclaraciones());
+        const QString copiada = instantanea(actual, pieza, Bases::kDeclaraciones);
         if (!copiada.isEmpty())
             return fallar(QStringLiteral("No se pudo restaurar el respaldo. %1").arg(copiada));
     } else {
@@ -1170,7 +1055,7 @@ Resultado restaurar(const QString& archivo, const QString& cuit, const QString& 
 
 QString completarRestauracion(const QString& carpetaPrograma) {
     // The work copies of a check or a restore that was stopped; those in use stay.
-    limpiarTrabajo(carpetaTrabajo(carpetaPrograma));
+    CarpetaTrabajo::limpiar(carpetaTrabajo(carpetaPrograma), kPatronTrabajo);
     const QDir dir(carpetaPrograma);
     const bool hayMarca = QFileInfo::exists(dir.filePath(kMarca));
     bool hayPiezas =
