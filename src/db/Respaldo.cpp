@@ -467,8 +467,11 @@ QString extraer(Paquete& p, const QString& nombre, const QString& ruta) {
             .arg(nativo(p.archivo), nombre);
     const QString carpeta = QFileInfo(ruta).absolutePath();
     auto sinLugar = [&](int numero) {
+        // The user is shown the folder of the disk, not a work folder's passing name.
+        const QFileInfo donde(carpeta);
+        const QString visible = donde.fileName().startsWith(kPatronTrabajo) ? donde.absolutePath() : carpeta;
         return QStringLiteral("No se pudo copiar %1 del respaldo en «%2»: %3.")
-            .arg(nombre, nativo(carpeta), textoErrorSistema(numero));
+            .arg(nombre, nativo(visible), textoErrorSistema(numero));
     };
     const qint64 queda = libre(carpeta);
     if (queda >= 0 && queda < tamano)

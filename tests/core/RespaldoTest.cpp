@@ -23,6 +23,7 @@
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -672,7 +673,7 @@ TEST(Respaldo, UnEnlaceConNombreDeCarpetaDeTrabajoNoSeSigue) {
     f.close();
     QDir(entorno.programa()).mkdir(QStringLiteral("trabajo"));
     for (const QString& lugar : {destino.path(), entorno.ruta(QStringLiteral("trabajo"))})
-        ASSERT_TRUE(QFile::link(ajena.path(), QDir(lugar).filePath(QStringLiteral(".tolvanes-respaldo-trampa"))));
+        EXPECT_TRUE(QFile::link(ajena.path(), QDir(lugar).filePath(QStringLiteral(".tolvanes-respaldo-trampa"))));
 
     const QString archivo = respaldar(entorno, destino.path());
     const Respaldo::Resultado v = Respaldo::verificar(archivo, Entorno::kCuitDigitos);
@@ -750,46 +751,69 @@ TEST(CliRespaldo, UnaVerificacionCortadaNoDejaCopias) {
     }
 }
 
+namespace {
+
+struct CasoSinLugar {
+    const char* prueba;
+    bool restaurar;
+    // Room left on the program's disk beyond its files: none of the backup's copies, or those copies
+    // but not the new database. Unused for a check, whose work folder gets a tiny disk.
+    bool caberCopias;
+};
+
+class SinLugarEnElDisco : public ::testing::TestWithParam<CasoSinLugar> {};
+
+} // namespace
+
 // A disk without room while a backup is checked or restored is told as such, never as a damaged
 // backup, and the data stay as they were.
-TEST(Respaldo, SinLugarEnElDiscoLoDiceYNoTocaNada) {
+TEST_P(SinLugarEnElDisco, LoDiceYNoTocaNada) {
+    const CasoSinLugar& c = GetParam();
     if (::geteuid() != 0)
         GTEST_SKIP() << Montaje::razonSinMontaje();
     Entorno entorno;
     QTemporaryDir carpeta;
     const QString archivo = respaldar(entorno, carpeta.path());
     agregarDeclaracion(entorno, 2222);
-    const QString lleno = QStringLiteral("no queda espacio en el disco");
-    {
-        const Montaje chico = Montaje::chico(entorno.ruta(QStringLiteral("trabajo")), 64 << 10);
-        ASSERT_TRUE(chico.listo());
-        const Respaldo::Resultado v = Respaldo::verificar(archivo, Entorno::kCuitDigitos);
-        EXPECT_FALSE(v.ok);
-        EXPECT_TRUE(v.mensaje.contains(lleno)) << v.mensaje.toStdString();
-        EXPECT_FALSE(v.mensaje.contains(QStringLiteral("dañado"))) << v.mensaje.toStdString();
-    }
-
-    // A program's folder on a disk that holds its files and little more.
+    const Estado antes = estado(entorno);
+    Respaldo::Resultado r;
     QTemporaryDir otra;
     const QString programa = QDir(otra.path()).filePath(QStringLiteral("programa"));
-    ASSERT_TRUE(QFile::copy(QDir(entorno.anfitrion()).filePath(QStringLiteral("vexo.mdb")),
-                            QDir(otra.path()).filePath(QStringLiteral("vexo.mdb"))));
-    const qint64 ocupado = QFileInfo(entorno.ruta(QStringLiteral("Tolvanes.mdb"))).size() +
-                           QFileInfo(entorno.ruta(QStringLiteral("Sistema.mdb"))).size();
-    const Montaje chico = Montaje::chico(programa, int(ocupado + (256 << 10)));
-    ASSERT_TRUE(chico.listo());
-    for (const char* base : {"Tolvanes.mdb", "Sistema.mdb"})
-        ASSERT_TRUE(QFile::copy(entorno.ruta(QLatin1String(base)), QDir(programa).filePath(QLatin1String(base))));
-    const Estado antes = estado(entorno);
-    const Respaldo::Resultado r = Respaldo::restaurar(archivo, Entorno::kCuitDigitos, programa);
+    std::optional<Montaje> chico;
+    if (!c.restaurar) {
+        chico.emplace(Montaje::chico(entorno.ruta(QStringLiteral("trabajo")), 64 << 10));
+        ASSERT_TRUE(chico->listo());
+        r = Respaldo::verificar(archivo, Entorno::kCuitDigitos);
+    } else {
+        // A program's folder on a disk that holds its files and little more.
+        ASSERT_TRUE(QFile::copy(QDir(entorno.anfitrion()).filePath(QStringLiteral("vexo.mdb")),
+                                QDir(otra.path()).filePath(QStringLiteral("vexo.mdb"))));
+        const QByteArray zip = leerArchivo(archivo);
+        const qint64 copias =
+            entrada(zip, QStringLiteral("Tolvanes.mdb")).size() + entrada(zip, QStringLiteral("Sistema.mdb")).size();
+        const qint64 ocupado = QFileInfo(entorno.ruta(QStringLiteral("Tolvanes.mdb"))).size() +
+                               QFileInfo(entorno.ruta(QStringLiteral("Sistema.mdb"))).size();
+        chico.emplace(Montaje::chico(programa, int(ocupado + (c.caberCopias ? copias : 0) + (128 << 10))));
+        ASSERT_TRUE(chico->listo());
+        for (const char* base : {"Tolvanes.mdb", "Sistema.mdb"})
+            EXPECT_TRUE(QFile::copy(entorno.ruta(QLatin1String(base)), QDir(programa).filePath(QLatin1String(base))));
+        r = Respaldo::restaurar(archivo, Entorno::kCuitDigitos, programa);
+        EXPECT_EQ(contenido(QDir(programa).filePath(QStringLiteral("Tolvanes.mdb"))), antes.declaraciones);
+        EXPECT_EQ(contenido(QDir(programa).filePath(QStringLiteral("Sistema.mdb"))), antes.referencia);
+        EXPECT_EQ(QDir(programa).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral("Sistema.mdb"), QStringLiteral("Tolvanes.mdb")}));
+    }
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.mensaje.contains(lleno)) << r.mensaje.toStdString();
+    EXPECT_TRUE(r.mensaje.contains(QStringLiteral("no queda espacio en el disco"))) << r.mensaje.toStdString();
     EXPECT_FALSE(r.mensaje.contains(QStringLiteral("dañado"))) << r.mensaje.toStdString();
-    EXPECT_EQ(contenido(QDir(programa).filePath(QStringLiteral("Tolvanes.mdb"))), antes.declaraciones);
-    EXPECT_EQ(contenido(QDir(programa).filePath(QStringLiteral("Sistema.mdb"))), antes.referencia);
-    EXPECT_EQ(QDir(programa).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{QStringLiteral("Sistema.mdb"), QStringLiteral("Tolvanes.mdb")}));
 }
+
+const CasoSinLugar kSinLugar[] = {
+    {"al verificar", false, false},
+    {"al copiar el respaldo para restaurarlo", true, false},
+    {"al armar la base restaurada", true, true},
+};
+INSTANTIATE_TEST_SUITE_P(Casos, SinLugarEnElDisco, ::testing::ValuesIn(kSinLugar), NombreCaso());
 
 // A backup writes when and where it was made into the installation's settings without dropping
 // any of their lines, comments included, and its manifest names the program's version.
@@ -862,7 +886,11 @@ QStringList modosAbiertos(const QString& carpeta, int* vistos) {
 // What a backup, a check and a restore write (the backup, their work folders and copies, the
 // restore's pieces and record) is its owner's only, whatever the process's umask.
 TEST(CliRespaldo, LoQueEscribeEsSoloDeSuDueno) {
-    const mode_t umaskAnterior = ::umask(022);
+    // The usual umask, for this process and the commands it starts.
+    struct Umask {
+        mode_t anterior = ::umask(022);
+        ~Umask() { ::umask(anterior); }
+    } umask;
     Entorno entorno;
     QTemporaryDir carpeta;
     const QString archivo = respaldar(entorno, carpeta.path());
@@ -898,10 +926,9 @@ TEST(CliRespaldo, LoQueEscribeEsSoloDeSuDueno) {
     EXPECT_EQ(cli(entorno, {QStringLiteral("iniciar"), Entorno::kCuit}).codigo, 0);
     for (const char* base : {"Tolvanes.mdb", "Sistema.mdb"}) {
         struct stat st {};
-        ASSERT_EQ(::stat(QFile::encodeName(entorno.ruta(QLatin1String(base))).constData(), &st), 0);
+        EXPECT_EQ(::stat(QFile::encodeName(entorno.ruta(QLatin1String(base))).constData(), &st), 0) << base;
         EXPECT_EQ(st.st_mode & 07777, 0600u) << base;
     }
-    ::umask(umaskAnterior);
 }
 
 namespace {
