@@ -53,9 +53,10 @@ QString elegirParaRestaurar(Sesion& sesion, QWidget* padre) {
         return {};
     }
     const QString pregunta =
-        QStringLiteral("Los datos actuales se reemplazarán por los del respaldo del %1; los actuales se conservarán "
-                       "en la carpeta del sistema con la fecha de hoy.\r\nPara restaurar, el sistema se cerrará: "
-                       "luego vuelva a ingresar.\r\n¿Desea continuar?")
+        QStringLiteral(
+            "Los datos actuales del agente se reemplazarán por los del respaldo del %1; los actuales se "
+            "conservarán en la carpeta del sistema con la fecha de hoy.\r\nPara restaurar, el sistema se cerrará: "
+            "luego vuelva a ingresar.\r\n¿Desea continuar?")
             .arg(fecha(r.manifiesto.fecha));
     return Mensajes::Preguntar(pregunta, QStringLiteral("ATENCION !!!")) ? archivo : QString();
 }
@@ -75,6 +76,8 @@ bool restaurar(Sesion& sesion, const QString& archivo) {
     if (!r.anteriores.isEmpty())
         texto += QStringLiteral("\r\nLos datos que había quedaron en «%1».")
                      .arg(QDir::toNativeSeparators(r.anteriores.first()));
+    for (const QString& aviso : r.avisos)
+        texto += QStringLiteral("\r\n") + aviso;
     texto += QStringLiteral("\r\nIngrese nuevamente al sistema para continuar.");
     Mensajes::MostrarAviso(texto);
     return true;

@@ -90,6 +90,8 @@ int restaurar(const QStringList& args) {
     salida(QStringLiteral("Respaldo restaurado: %1.").arg(describir(r.manifiesto)));
     for (const QString& anterior : r.anteriores)
         salida(QStringLiteral("Datos anteriores conservados en %1").arg(anterior));
+    for (const QString& aviso : r.avisos)
+        salida(aviso);
     return 0;
 }
 
@@ -102,11 +104,14 @@ QString ayudaRespaldo() {
         "                                 «Respaldo <CUIT> <fecha>.zip» (por omisión en la carpeta respaldos del\n"
         "                                 programa) e imprime su ruta.\n"
         "  respaldo verificar --cuit C ARCHIVO\n"
-        "                                 Comprueba que el respaldo sea del agente, sus huellas SHA-256 y la\n"
-        "                                 integridad de cada base.\n"
+        "                                 Comprueba que el respaldo sea del agente, sus huellas SHA-256, que cada\n"
+        "                                 base sea del sistema (contraseña, tablas y columnas) y su integridad.\n"
         "  respaldo restaurar --cuit C ARCHIVO\n"
-        "                                 Con el sistema cerrado: verifica el respaldo, conserva las bases actuales\n"
-        "                                 como <base>.anterior-<fecha> y pone las del respaldo en su lugar.\n");
+        "                                 Con el sistema cerrado y para un agente del anfitrión: verifica el\n"
+        "                                 respaldo, conserva las bases actuales como <base>.anterior-<fecha> y\n"
+        "                                 reemplaza los datos del agente por los del respaldo; los de los demás\n"
+        "                                 agentes no cambian. Sistema.mdb se toma del respaldo sólo si ningún otro\n"
+        "                                 agente tiene datos.\n");
 }
 
 int comandoRespaldo(const QStringList& argumentos) {

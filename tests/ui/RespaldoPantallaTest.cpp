@@ -20,12 +20,37 @@ void apagarBienvenida(const Entorno& entorno) {
     db.EjecutarSQL(QStringLiteral("UPDATE MsgConfig SET Activo = 0"));
 }
 
-qint64 declaraciones(const Entorno& entorno) {
+qint64 declaraciones(const Entorno& entorno, const QString& cuit = {}) {
     ConexionBD db;
     if (db.Abrir(entorno.ruta(QStringLiteral("Tolvanes.mdb")), QStringLiteral("korb"),
                  {.exclusivo = true, .soloLectura = true}) != 0)
         return -1;
-    return db.ContarRegistros(QStringLiteral("ddjj"), QString());
+    if (cuit.isEmpty())
+        return db.ContarRegistros(QStringLiteral("ddjj"), QString());
+    return db.ContarRegistros(QStringLiteral("ddjj"), QStringLiteral("cuit = ?"), {cuit});
+}
+
+const QString kOtroCuit = QStringLiteral("20-12345678-6");
+const QString kOtroDigitos = QStringLiteral("20123456786");
+
+// Another agent of the host, with one declaration of its own in the installation.
+void agregarOtroAgente(Entorno& entorno) {
+    {
+        ConexionBD anfitrion;
+        ASSERT_EQ(anfitrion.Abrir(QDir(entorno.anfitrion()).filePath(QStringLiteral("vexo.mdb")),
+                                  QStringLiteral("korb"), {.exclusivo = true}),
+                  0);
+        anfitrion.EjecutarSQL(QStringLiteral("INSERT INTO contribs (nContrib, cuit, descrip, tipoPersona) "
+                                             "VALUES (1002, ?, 'OTRO MERCADO S.A.', 2)"),
+                              {kOtroCuit});
+    }
+    Sesion sesion;
+    entorno.iniciar(sesion, kOtroCuit);
+    sesion.declaraciones.EjecutarSQL(
+        QStringLiteral("INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada) "
+                       "VALUES (?, 1, 0, 2023, 5, 'No')"),
+        {kOtroDigitos});
+    sesion.cerrarTodo();
 }
 
 } // namespace
@@ -156,4 +181,58 @@ TEST(RespaldoPantalla, SalirDelMenuSinRespaldoEsperaAlUsuario) {
     EXPECT_TRUE(esperaba);
     EXPECT_TRUE(mdi.cerrado());
     EXPECT_FALSE(sesion.declaraciones.Abierta());
+}
+
+// With two agents in the installation: another agent's backup is refused from the menu, and the
+// agent's own restore puts back its data only; the other agent's stay, and the user is told that
+// the shared reference database was kept.
+TEST(RespaldoPantalla, RestaurarDesdeElMenuDejaLosDatosDeOtroAgente) {
+    Entorno entorno;
+    apagarBienvenida(entorno);
+    agregarOtroAgente(entorno);
+    QTemporaryDir destino;
+    QString delOtro;
+    {
+        Sesion otro;
+        entorno.iniciar(otro, kOtroCuit);
+        const Respaldo::Resultado r =
+            Respaldo::crear(otro.declaraciones, otro.referencia, kOtroDigitos, destino.path());
+        ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+        delOtro = r.ruta;
+        otro.cerrarTodo();
+    }
+    MensajesDePrueba mensajes;
+    Sesion sesion;
+    MDI mdi(sesion);
+    ASSERT_TRUE(mdi.cargar(Entorno::kCuit));
+    mdi.show();
+
+    mensajes.grabador().archivos = {delOtro};
+    control<QAction>(&mdi, QStringLiteral("mnuRestaurar"))->trigger();
+    EXPECT_FALSE(mdi.cerrado());
+    EXPECT_TRUE(mensajes.grabador().ultimo().contains(
+        QStringLiteral("es del agente C.U.I.T. 20-12345678-6, no del agente C.U.I.T. 30-71234567-1")))
+        << mensajes.textos().join(QLatin1Char('\n')).toStdString();
+
+    mensajes.grabador().carpetas = {destino.path()};
+    control<QAction>(&mdi, QStringLiteral("mnuRespaldar"))->trigger();
+    const QString propio =
+        QDir(destino.path())
+            .filePath(QDir(destino.path()).entryList({QStringLiteral("Respaldo 3071*.zip")}, QDir::Files).value(0));
+    for (const QString& cuit : {Entorno::kCuitDigitos, kOtroDigitos})
+        sesion.declaraciones.EjecutarSQL(
+            QStringLiteral("INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada) "
+                           "VALUES (?, 1, 0, 2222, 2, 'No')"),
+            {cuit});
+
+    mensajes.grabador().archivos = {propio};
+    mensajes.grabador().respuestas = {true};
+    control<QAction>(&mdi, QStringLiteral("mnuRestaurar"))->trigger();
+    EXPECT_TRUE(mdi.cerrado());
+    EXPECT_TRUE(mensajes.grabador().ultimo().contains(QStringLiteral(
+        "Se conservó la base de referencia Sistema.mdb de la instalación porque también la usan los agentes "
+        "C.U.I.T. 20-12345678-6.")))
+        << mensajes.textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(declaraciones(entorno, Entorno::kCuitDigitos), 0);
+    EXPECT_EQ(declaraciones(entorno, kOtroDigitos), 2);
 }
