@@ -2,6 +2,7 @@
 
 #include "Informe.h"
 #include "common/ReemplazoArchivo.h"
+#include "common/Regional.h"
 #include "common/Reloj.h"
 #include "db/ConexionBD.h"
 #include "db/ErrorBD.h"
@@ -755,8 +756,12 @@ void frmImportacionS::muestroRegistro() {
         concepto->setToolTip(concepto->text()); // the column is narrower than the longer concepts
         m_grdResultado->setItem(k, 1, concepto);
         const QVariant v = hay ? m_registros->Valor(k) : QVariant();
-        m_grdResultado->setItem(
-            k, 2, celda(v.isNull() ? QString() : v.toString().trimmed(), Qt::AlignRight | Qt::AlignVCenter));
+        // Amounts with the regional decimal comma, as every other screen shows them.
+        const QString texto = v.isNull() ? QString()
+                              : v.typeId() == QMetaType::Double
+                                  ? Regional::formatear(v.toDouble(), QStringLiteral("0.00"))
+                                  : v.toString().trimmed();
+        m_grdResultado->setItem(k, 2, celda(texto, Qt::AlignRight | Qt::AlignVCenter));
         m_grdResultado->setItem(k, 3, celda(QString()));
     }
     const int posicion = m_registros->AbsolutePosition();

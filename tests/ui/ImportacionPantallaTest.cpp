@@ -463,11 +463,11 @@ TEST_F(ImportacionPantalla, VisorDeUnArchivoDeTresRegistros) {
         QStringList datos;
         bool atras, siguiente;
     } pasos[] = {
-        {nullptr, 1, {"20222222223", "3", "1500.5"}, false, true},
-        {"Cmd_Sgte", 2, {"20333333334", "1", "10.1"}, true, true},
-        {"Cmd_Sgte", 3, {"27333333339", "12", "1234.56"}, true, false},
-        {"Cmd_Atras", 2, {"20333333334", "1", "10.1"}, true, true},
-        {"Cmd_Atras", 1, {"20222222223", "3", "1500.5"}, false, true},
+        {nullptr, 1, {"20222222223", "3", "1500,50"}, false, true},
+        {"Cmd_Sgte", 2, {"20333333334", "1", "10,10"}, true, true},
+        {"Cmd_Sgte", 3, {"27333333339", "12", "1234,56"}, true, false},
+        {"Cmd_Atras", 2, {"20333333334", "1", "10,10"}, true, true},
+        {"Cmd_Atras", 1, {"20222222223", "3", "1500,50"}, false, true},
     };
     for (const Paso& p : pasos) {
         SCOPED_TRACE(p.registro);
