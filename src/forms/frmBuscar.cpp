@@ -111,6 +111,15 @@ frmBuscar::frmBuscar(Recordset& rs, const QString& tabla, QWidget* padre)
     }
     connect(m_cboTipoBuscar, &QComboBox::activated, this, [this] { aplicarTipo(); });
 
+    // From the kind of search Tab reaches the box to type in, and Enter there searches.
+    QWidget::setTabOrder(m_cboTipoBuscar, m_txtDocCUIT);
+    QWidget::setTabOrder(m_txtDocCUIT, m_txtRazonSocial);
+    for (QLineEdit* caja : {static_cast<QLineEdit*>(m_txtDocCUIT), m_txtRazonSocial})
+        connect(caja, &QLineEdit::returnPressed, this, [this] {
+            if (m_estado == 2)
+                despachar(Accion::Aceptar);
+        });
+
     UtilForm::RegistrarFormulario(this);
     m_botonera->prepararBotones();
     UtilForm::UbicarFormulario(this, 2, 2);

@@ -4,10 +4,12 @@
 #include "forms/ControlCuit.h"
 #include "forms/frmBuscar.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +67,28 @@ TEST_F(Buscar, CuitTypedWithDashesFindsTheRow) {
     EXPECT_TRUE(mensajes.textos().isEmpty());
     EXPECT_EQ(actual(*vendedores, "Ven_CUIT"), QStringLiteral("27123456780"));
     EXPECT_FALSE(f.isVisible()) << "the screen is unloaded";
+}
+
+// Keys only: Tab from the kind of search reaches the box, and Enter in it searches.
+TEST_F(Buscar, TabReachesTheBoxAndEnterSearches) {
+    frmBuscar f(*operadores, QStringLiteral("PadronOperadores"));
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("A")));
+    auto* lista = control<QComboBox>(&f, QStringLiteral("cboTipoBuscar"));
+    lista->setFocus();
+    lista->setCurrentIndex(1);
+    Q_EMIT lista->activated(1);
+    procesarEventos();
+    lista->setFocus();
+    QTest::keyClick(lista, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>(&f, QStringLiteral("txtRazonSocial")));
+    escribir(&f, QStringLiteral("txtRazonSocial"), QStringLiteral("ROSALES"));
+    QTest::keyClick(control<QLineEdit>(&f, QStringLiteral("txtRazonSocial")), Qt::Key_Return);
+    procesarEventos();
+    EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(actual(*operadores, "Ope_CUIT"), QStringLiteral("30500000003"));
+    EXPECT_FALSE(f.isVisible());
 }
 
 TEST_F(Buscar, FailedSearchRestoresTheCallersPosition) {
