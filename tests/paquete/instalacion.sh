@@ -38,6 +38,7 @@ desktop-file-validate "$raiz/usr/share/applications/ar.gob.valdeluna.tolvanes.de
 appstreamcli validate --no-net "$raiz/usr/share/metainfo/ar.gob.valdeluna.tolvanes.metainfo.xml" || fallar "AppStream inválido"
 for f in usr/bin/tolvanes usr/bin/tolvanes-cli usr/bin/tolvanes-lanzador usr/share/tolvanes/Sistema.mdb \
     usr/share/tolvanes/ayuda/index.html usr/share/tolvanes/r111.rpt usr/share/man/man1/tolvanes-cli.1.gz \
+    usr/share/man/man1/tolvanes.1.gz usr/share/man/man1/tolvanes-lanzador.1.gz \
     usr/share/icons/hicolor/48x48/apps/tolvanes.png usr/share/icons/hicolor/scalable/apps/tolvanes.svg; do
     [ -e "$raiz/$f" ] || fallar "el paquete no trae /$f"
 done
