@@ -1,4 +1,5 @@
 #include "Comandos.h"
+#include "common/Carpetas.h"
 #include "common/RutaSistema.h"
 
 #include <QCoreApplication>
@@ -16,9 +17,12 @@ int main(int argc, char** argv) {
         });
         QGuiApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("tolvanes-cli"));
+        Carpetas::programa();
         return Comandos::ejecutar(RutaSistema::argumentos(argc, argv));
     }
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tolvanes-cli"));
+    // Before anything moves the current folder.
+    Carpetas::programa();
     return Comandos::ejecutar(RutaSistema::argumentos(argc, argv));
 }
