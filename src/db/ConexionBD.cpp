@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -49,6 +50,107 @@ QString literalSql(const QString& identificador) {
     return QLatin1Char('"') + QString(identificador).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
            QLatin1Char('"');
 }
+
+QString textoErrorMotor(int codigo) {
+    switch (codigo & 0xff) {
+    case SQLITE_OK:
+        return QStringLiteral("sin error");
+    case SQLITE_ERROR:
+        return QStringLiteral("la instrucción no se pudo ejecutar");
+    case SQLITE_INTERNAL:
+        return QStringLiteral("error interno del motor de base de datos");
+    case SQLITE_PERM:
+        return QStringLiteral("permiso denegado");
+    case SQLITE_ABORT:
+        return QStringLiteral("la operación fue anulada");
+    case SQLITE_BUSY:
+        return QStringLiteral("la base de datos está bloqueada");
+    case SQLITE_LOCKED:
+        return QStringLiteral("una tabla de la base de datos está bloqueada");
+    case SQLITE_NOMEM:
+        return QStringLiteral("no hay memoria suficiente");
+    case SQLITE_READONLY:
+        return QStringLiteral("la base de datos es de sólo lectura");
+    case SQLITE_INTERRUPT:
+        return QStringLiteral("la operación fue interrumpida");
+    case SQLITE_IOERR:
+        return QStringLiteral("error de lectura o escritura en el disco");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("la base de datos está dañada");
+    case SQLITE_NOTFOUND:
+        return QStringLiteral("operación desconocida");
+    case SQLITE_FULL:
+        return QStringLiteral("no queda espacio en el disco");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("no se pudo abrir el archivo de la base de datos");
+    case SQLITE_PROTOCOL:
+        return QStringLiteral("falló el bloqueo de la base de datos");
+    case SQLITE_EMPTY:
+        return QStringLiteral("la base de datos está vacía");
+    case SQLITE_SCHEMA:
+        return QStringLiteral("la estructura de la base de datos cambió");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("el texto o los datos son demasiado grandes");
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("no se cumple una restricción de la base de datos");
+    case SQLITE_MISMATCH:
+        return QStringLiteral("el tipo de dato no corresponde");
+    case SQLITE_MISUSE:
+        return QStringLiteral("uso incorrecto del motor de base de datos");
+    case SQLITE_NOLFS:
+        return QStringLiteral("el sistema no admite archivos tan grandes");
+    case SQLITE_AUTH:
+        return QStringLiteral("acceso no autorizado");
+    case SQLITE_FORMAT:
+        return QStringLiteral("formato de base de datos incorrecto");
+    case SQLITE_RANGE:
+        return QStringLiteral("número de parámetro fuera de rango");
+    case SQLITE_NOTADB:
+        return QStringLiteral("el archivo no es una base de datos o tiene otra contraseña");
+    case SQLITE_NOTICE:
+    case SQLITE_WARNING:
+        return QStringLiteral("aviso del motor de base de datos");
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+        return QStringLiteral("la instrucción no terminó como se esperaba");
+    default:
+        return QStringLiteral("error del motor de base de datos número %1").arg(codigo);
+    }
+}
+
+namespace {
+// The engine's texts that name a table or column are English; the name is kept, the rest is said
+// in Spanish. Empty when the text is none of these.
+QString detalleError(const QString& mensaje) {
+    static const struct {
+        const char* patron;
+        const char* texto;
+    } detalles[] = {
+        {R"re(^no such column: (.+)$)re", "No se encontró el campo '%1'."},
+        {R"re(^table (\S+) has no column named (.+)$)re", "La tabla '%1' no tiene el campo '%2'."},
+        {R"re(^(?:table )?(\S+) has (\d+) columns but (\d+) values were supplied$)re",
+         "La tabla '%1' tiene %2 campos pero se dieron %3 valores."},
+        {R"re(^table (\S+) already exists$)re", "La tabla '%1' ya existe."},
+        {R"re(^ambiguous column name: (.+)$)re", "El nombre de campo '%1' es ambiguo."},
+        {R"re(^no such function: (.+)$)re", "No existe la función '%1'."},
+        {R"re(^near "(.*)": syntax error$)re", "Error de sintaxis en la instrucción SQL cerca de «%1»."},
+        {R"re(^incomplete input$)re", "La instrucción SQL está incompleta."},
+        {R"re(^cannot commit - no transaction is active$)re", "No hay ninguna transacción para confirmar."},
+        {R"re(^cannot rollback - no transaction is active$)re", "No hay ninguna transacción para deshacer."},
+        {R"re(^cannot start a transaction within a transaction$)re", "Ya hay una transacción en curso."},
+    };
+    for (const auto& d : detalles) {
+        const QRegularExpressionMatch m = QRegularExpression(QString::fromUtf8(d.patron)).match(mensaje);
+        if (!m.hasMatch())
+            continue;
+        QString texto = QString::fromUtf8(d.texto);
+        for (int i = 1; i <= m.lastCapturedIndex(); ++i)
+            texto = texto.arg(m.captured(i));
+        return texto;
+    }
+    return {};
+}
+} // namespace
 
 ErrorBD traducirError(sqlite3* db, int codigo) {
     const int extendido = db ? sqlite3_extended_errcode(db) : codigo;
@@ -122,15 +224,22 @@ ErrorBD traducirError(sqlite3* db, int codigo) {
                                       "entrada '%1'. Asegúrese de que existe y que su nombre está escrito "
                                       "correctamente.")
                            .arg(nombreCampoDe(mensaje, QStringLiteral("table:"))));
-    if (mensaje.contains(QLatin1String("syntax error")))
+    // A trigger's RAISE carries a text of whoever wrote the trigger, not the engine's.
+    if (extendido == SQLITE_CONSTRAINT_TRIGGER)
+        return ErrorBD(CodigoError::General, QStringLiteral("Error de la base de datos: %1.").arg(mensaje));
+    const QString detalle = detalleError(mensaje);
+    if (mensaje.contains(QLatin1String("syntax error")) || mensaje == QLatin1String("incomplete input"))
         return ErrorBD(CodigoError::Sintaxis,
-                       QStringLiteral("Error de sintaxis en la instrucción SQL (%1).").arg(mensaje));
-    return ErrorBD(CodigoError::General, QStringLiteral("Error de la base de datos: %1.").arg(mensaje));
+                       detalle.isEmpty() ? QStringLiteral("Error de sintaxis en la instrucción SQL.") : detalle);
+    if (!detalle.isEmpty())
+        return ErrorBD(CodigoError::General, detalle);
+    return ErrorBD(CodigoError::General,
+                   QStringLiteral("Error de la base de datos: %1.").arg(textoErrorMotor(extendido)));
 }
 
 ConexionBD::~ConexionBD() { Cerrar(); }
 
-void ConexionBD::lanzar(int codigo) const { throw traducirError(m_db, codigo); }
+void ConexionBD::lanzar(int codigo) const { throw traducirError(handle(), codigo); }
 
 int ConexionBD::abrirArchivo(const QString& clave, bool soloLectura) {
     // CREATE lets ATTACH make new files (protecting, compacting); the file itself was checked to exist.

@@ -106,5 +106,7 @@ inline constexpr const char* kTablaConsultas = "tolvanes_consultas";
 
 // Maps an engine result to the program's error numbers and Spanish descriptions.
 ErrorBD traducirError(sqlite3* db, int codigo);
+// The engine's result code said in Spanish (its own texts are English).
+QString textoErrorMotor(int codigo);
 // Binds a value the way every database of the program stores it.
 QString literalSql(const QString& identificador);

@@ -25,7 +25,23 @@ namespace {
 
 constexpr int kNivelDeflate = 6;
 
-QString errorZip(zip_error_t* e) { return QString::fromLocal8Bit(zip_error_strerror(e)); }
+// The library's own texts are English.
+QString errorZip(zip_error_t* e) {
+    if (zip_error_system_type(e) == ZIP_ET_SYS && zip_error_code_system(e) != 0)
+        return textoErrorSistema(zip_error_code_system(e));
+    switch (zip_error_code_zip(e)) {
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("no hay memoria suficiente");
+    case ZIP_ER_WRITE:
+        return QStringLiteral("error de escritura");
+    case ZIP_ER_READ:
+        return QStringLiteral("error de lectura");
+    case ZIP_ER_INVAL:
+        return QStringLiteral("datos no válidos");
+    default:
+        return QStringLiteral("error número %1 de la biblioteca de compresión").arg(zip_error_code_zip(e));
+    }
+}
 
 class Zip {
 public:
@@ -89,8 +105,8 @@ private:
         throw ErrorSalida(QStringLiteral("No se pudo armar el archivo comprimido: %1").arg(errorZip(&m_error)));
     }
     [[noreturn]] void fallarZip() {
-        throw ErrorSalida(QStringLiteral("No se pudo armar el archivo comprimido: %1")
-                              .arg(QString::fromLocal8Bit(zip_strerror(m_zip))));
+        throw ErrorSalida(
+            QStringLiteral("No se pudo armar el archivo comprimido: %1").arg(errorZip(zip_get_error(m_zip))));
     }
     [[noreturn]] void fallarFuente() {
         throw ErrorSalida(
@@ -148,7 +164,8 @@ void empaquetar(QIODevice& destino, const QByteArray& declaracion, const QByteAr
                 const QDateTime& momento) {
     const QByteArray bytes = empaquetar(declaracion, control, momento);
     if (destino.write(bytes) != bytes.size())
-        throw ErrorSalida(QStringLiteral("No se pudo escribir el archivo comprimido: %1").arg(destino.errorString()));
+        throw ErrorSalida(
+            QStringLiteral("No se pudo escribir el archivo comprimido: %1").arg(textoErrorDispositivo(destino)));
 }
 
 QString huella(const QByteArray& bytes) {
