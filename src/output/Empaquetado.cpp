@@ -131,13 +131,6 @@ QStringList coincidencias(const QString& carpeta, const QString& prefijo) {
     return nombres;
 }
 
-struct BorrarAlSalir {
-    QString ruta;
-    ~BorrarAlSalir() { QFile::remove(ruta); }
-};
-
-const QString kPatronTemporal = QStringLiteral(".tolvanes-*.tmp");
-
 void sincronizarCarpeta(const QString& carpeta) {
     const int fd = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -199,24 +192,11 @@ Resultado GuardarYEmpaquetar(const QString& carpeta, const QString& base, const 
         r.mensaje = QStringLiteral("La carpeta de destino «%1» no existe.").arg(carpeta);
         return r;
     }
-    // The plain copy of the whole declaration lives only while the generation runs.
-    const QString trabajo = carpetaTrabajo();
-    const QString rutaCopia = QDir(trabajo).filePath(kDeclaracion);
-    const BorrarAlSalir borrarCopia{rutaCopia};
+    // The declaration in the clear never touches the disk: a generation that is stopped would leave
+    // it there for anyone to read. The archive is made in memory.
     try {
         const QByteArray documento = declaracion.bytes();
         const QByteArray bytesControl = control(documento.size());
-
-        QDir().mkpath(trabajo);
-        QFile copia(rutaCopia);
-        if (!copia.open(QIODevice::WriteOnly | QIODevice::Truncate, QFile::ReadOwner | QFile::WriteOwner) ||
-            !copia.setPermissions(QFile::ReadOwner | QFile::WriteOwner) || copia.write(documento) != documento.size() ||
-            !copia.flush()) {
-            r.mensaje = QStringLiteral("No se pudo escribir en la carpeta de trabajo «%1»: %2")
-                            .arg(trabajo, textoErrorSistema(errno));
-            return r;
-        }
-        copia.close();
 
         const QByteArray archivo = empaquetar(documento, bytesControl, momento);
         const QString nombre = NombreZipConHuella(base + QStringLiteral(".zip"), archivo);
