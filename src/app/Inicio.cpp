@@ -9,10 +9,12 @@
 #include "db/Respaldo.h"
 #include "db/Sesion.h"
 #include "db/UtilesBD.h"
+#include "output/Empaquetado.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 
 namespace {
 Inicio::Resultado bien() { return {}; }
@@ -68,11 +70,41 @@ Inicio::Resultado Inicio::mantenimiento() {
         if (!QFileInfo::exists(original) || candado.tomar(original) == CandadoArchivo::Estado::Tomado)
             QFile::remove(ruta);
     }
+    limpiarRestos();
     // A restore stopped half-way is finished, or its pieces removed, before anything is opened.
     const QString motivo = Respaldo::completarRestauracion(Carpetas::programa());
     if (!motivo.isEmpty())
         return fin(Clase::Error, motivo);
     return bien();
+}
+
+void Inicio::limpiarRestos() {
+    // A lock of the settings file left by a process stopped while it saved them; one that a running
+    // process holds stays.
+    const QString ajustes = Carpetas::enPrograma(QStringLiteral("Tolvanes.ini.lock"));
+    if (QFileInfo::exists(ajustes)) {
+        QLockFile candado(ajustes);
+        if (candado.tryLock(0))
+            candado.unlock();
+    }
+    // What a stopped generation wrote is that run's own while it holds the database.
+    CandadoArchivo candado;
+    const QString base = Carpetas::enPrograma(Bases::kDeclaraciones);
+    if (QFileInfo::exists(base) && candado.tomar(base) != CandadoArchivo::Estado::Tomado)
+        return;
+    // The plain copy of a declaration that earlier versions kept while generating.
+    const QString trabajo = Empaquetado::carpetaTrabajo();
+    QFile::remove(QDir(trabajo).filePath(Empaquetado::kDeclaracion));
+    QDir().rmdir(trabajo);
+    // Archives half-written in the program's folder or in an agent's folder of it, the default destination.
+    const QDir programa(Carpetas::programa());
+    QStringList carpetas{programa.path()};
+    for (const QString& sub : programa.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (sub.size() == 11 && soloDigitos(sub) == sub)
+            carpetas << programa.filePath(sub);
+    for (const QString& carpeta : carpetas)
+        for (const QString& resto : QDir(carpeta).entryList({Empaquetado::kPatronTemporal}, QDir::Files | QDir::Hidden))
+            QFile::remove(QDir(carpeta).filePath(resto));
 }
 
 Inicio::Resultado Inicio::obtenerLineaComando(const QString& linea) {
@@ -166,21 +198,49 @@ QString Inicio::mensajeCarpetaSinEscritura() {
 }
 
 Inicio::Resultado Inicio::abroBases() {
-    for (auto [conexion, nombre] : {std::pair{&m_sesion.declaraciones, Bases::kDeclaraciones},
-                                    std::pair{&m_sesion.referencia, Bases::kReferencia}}) {
-        const int rc = conexion->Abrir(Carpetas::enPrograma(nombre), Bases::kSistemaId, {.exclusivo = true});
-        if (rc == CodigoError::ArchivoEnUso || rc == CodigoError::AbiertaEnExclusiva)
-            return fin(Clase::Aviso, mensajeOtroUsuario());
-        if (rc != 0)
-            return fin(Clase::Aviso,
-                       QStringLiteral("No se pudo abrir la base de datos del sistema.\r\nLa aplicación se cerrará."));
-    }
+    // Every refusal comes before the first write: a file that is not the one expected is left as it was.
+    const auto noSePudoAbrir = [] {
+        return fin(Clase::Aviso,
+                   QStringLiteral("No se pudo abrir la base de datos del sistema.\r\nLa aplicación se cerrará."));
+    };
+    const auto enUso = [](int rc) { return rc == CodigoError::ArchivoEnUso || rc == CodigoError::AbiertaEnExclusiva; };
+    const QString declaraciones = Carpetas::enPrograma(Bases::kDeclaraciones);
+    const QString referencia = Carpetas::enPrograma(Bases::kReferencia);
+    int rc = m_sesion.declaraciones.Abrir(declaraciones, Bases::kSistemaId, {.exclusivo = true});
+    if (enUso(rc))
+        return fin(Clase::Aviso, mensajeOtroUsuario());
+    if (rc != 0)
+        return noSePudoAbrir();
+    Esquema::Estructura estructura;
+    if (!Esquema::leerEstructura(m_sesion.declaraciones.handle(), m_sesion.declaraciones.esquema(), &estructura))
+        return noSePudoAbrir();
+    if (!Esquema::esDeclaraciones(estructura))
+        return fin(Clase::Error, ArchivoDeclaraciones::mensajeAjena(declaraciones));
+    // The reference database is attached to the declarations' connection, which holds both.
+    rc = m_sesion.referencia.AbrirAdjunta(m_sesion.declaraciones, referencia);
+    if (enUso(rc))
+        return fin(Clase::Aviso, mensajeOtroUsuario());
+    if (rc != 0)
+        return noSePudoAbrir();
+    if (!Esquema::leerEstructura(m_sesion.referencia.handle(), m_sesion.referencia.esquema(), &estructura))
+        return noSePudoAbrir();
+    const Esquema::Referencia examen = Esquema::examinarReferencia(estructura);
+    if (examen.ajena)
+        return fin(Clase::Error, mensajeReferenciaAjena(referencia));
+    if (!examen.falta.isEmpty())
+        return fin(Clase::Error, QStringLiteral("No se encontró la tabla '%1' en '%2'.").arg(examen.falta, referencia));
     try {
         ArchivoDeclaraciones::completarTablas(m_sesion.declaraciones);
     } catch (const ErrorBD& e) {
         return fin(Clase::Error, e.descripcion());
     }
     return bien();
+}
+
+QString Inicio::mensajeReferenciaAjena(const QString& ruta) {
+    return QStringLiteral("El archivo '%1' no es la base de datos de referencia del sistema: no se lo modificó. "
+                          "Vuelva a copiar Sistema.mdb desde la instalación del sistema.")
+        .arg(QDir::toNativeSeparators(ruta));
 }
 
 Inicio::Resultado Inicio::vinculoTablas() {

@@ -43,7 +43,11 @@ public:
     static QString mensajeSinLineaComando();
     static QString mensajeOtroUsuario();
     static QString mensajeCarpetaSinEscritura();
+    static QString mensajeReferenciaAjena(const QString& ruta);
 
 private:
+    // What stopped runs of the program left in its folder.
+    static void limpiarRestos();
+
     Sesion& m_sesion;
 };

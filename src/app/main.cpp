@@ -1,5 +1,6 @@
 #include "MDI.h"
 #include "PedidoDeCierre.h"
+#include "common/Carpetas.h"
 #include "common/Instalacion.h"
 #include "db/Sesion.h"
 #include "forms/Idioma.h"
@@ -10,6 +11,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvanes"));
     instalarEspanol(app);
+    // Before anything moves the current folder.
+    Carpetas::programa();
     Instalacion::soloDelDueno();
 
     // The host passes the CUIT as the whole command line.

@@ -1,4 +1,5 @@
 #include "Comandos.h"
+#include "common/Carpetas.h"
 #include "common/Instalacion.h"
 #include "common/RutaSistema.h"
 
@@ -17,11 +18,15 @@ int main(int argc, char** argv) {
         });
         QGuiApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("tolvanes-cli"));
+        // Before anything moves the current folder.
+        Carpetas::programa();
         Instalacion::soloDelDueno();
         return Comandos::ejecutar(RutaSistema::argumentos(argc, argv));
     }
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tolvanes-cli"));
+    // Before anything moves the current folder.
+    Carpetas::programa();
     Instalacion::soloDelDueno();
     return Comandos::ejecutar(RutaSistema::argumentos(argc, argv));
 }

@@ -19,11 +19,13 @@ namespace Carpetas {
 QString programa() {
     if (!carpetaFijada().isEmpty())
         return carpetaFijada();
-    const QString entorno = qEnvironmentVariable("TOLVANES_CARPETA");
-    if (!entorno.isEmpty())
-        return QDir(entorno).absolutePath();
-    // Settled once: neither the configuration nor the installation changes during a run.
-    static const QString porDefecto = [] {
+    // Settled once, at the first call: start-up moves the current folder to the program's, and a
+    // relative TOLVANES_CARPETA names a folder from where the program was started. Neither the
+    // configuration nor the installation changes during a run.
+    static const QString carpeta = [] {
+        const QString entorno = qEnvironmentVariable("TOLVANES_CARPETA");
+        if (!entorno.isEmpty())
+            return QDir::cleanPath(QDir(entorno).absolutePath());
         const QString configurada = Configuracion::carpetaPrograma();
         if (!configurada.isEmpty())
             return configurada;
@@ -32,7 +34,7 @@ QString programa() {
                 .filePath(QStringLiteral("tolvanes/Tolvanes"));
         return QCoreApplication::applicationDirPath();
     }();
-    return porDefecto;
+    return carpeta;
 }
 
 QString plantillas() {

@@ -8,7 +8,7 @@ namespace Carpetas {
 
 // TOLVANES_CARPETA, else the folder Tolvanes.ini names (Configuracion::carpetaPrograma), else, for an
 // installed program, tolvanes/Tolvanes in the user's data folder (~/.local/share); in a build, the
-// executable's folder.
+// executable's folder. Settled by the first call, which each program makes at its start.
 QString programa();
 // An installed program's templates of a new program's folder (<prefix>/share/tolvanes beside
 // <prefix>/bin); empty when the program runs from a build.

@@ -108,15 +108,8 @@ bool esCarpeta(const QString& ruta) {
 }
 
 bool abrir(QFile& archivo, const QString& ruta, QIODevice::OpenMode modo, QString* error) {
-    if (!conBytesSueltos(ruta)) {
-        archivo.setFileName(ruta);
-        if (archivo.open(modo))
-            return true;
-        if (error)
-            *error = archivo.errorString();
-        return false;
-    }
-    // Qt would turn the name into UTF-8: the file is opened by its bytes and handed over.
+    // Opened by the system, not by Qt: a name is reached by its bytes, and the reason of a failure is
+    // the system's number, said in Spanish (Qt's texts may be English).
     int banderas = O_CLOEXEC;
     if (modo & QIODevice::WriteOnly) {
         banderas |= ((modo & QIODevice::ReadOnly) ? O_RDWR : O_WRONLY) | O_CREAT;
@@ -126,16 +119,18 @@ bool abrir(QFile& archivo, const QString& ruta, QIODevice::OpenMode modo, QStrin
             banderas |= O_TRUNC;
     }
     const int descriptor = ::open(aBytes(ruta).constData(), banderas, 0666);
-    if (descriptor < 0) {
-        if (error)
-            *error = textoErrorSistema(errno);
-        return false;
+    struct stat st {};
+    if (descriptor >= 0 && ::fstat(descriptor, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(descriptor);
+        errno = EISDIR;
+    } else if (descriptor >= 0) {
+        if (archivo.open(descriptor, modo, QFileDevice::AutoCloseHandle))
+            return true;
+        ::close(descriptor);
+        errno = EIO;
     }
-    if (archivo.open(descriptor, modo, QFileDevice::AutoCloseHandle))
-        return true;
     if (error)
-        *error = archivo.errorString();
-    ::close(descriptor);
+        *error = textoErrorSistema(errno);
     return false;
 }
 

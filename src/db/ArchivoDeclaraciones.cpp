@@ -26,30 +26,13 @@ namespace {
 
 QByteArray nativa(const QString& ruta) { return QFile::encodeName(ruta); }
 
-QSet<QString> nombresPropios() {
-    QSet<QString> nombres;
-    for (const Esquema::Tabla& t : Esquema::tablas())
-        nombres.insert(t.nombre.toLower());
-    nombres.insert(QString::fromLatin1(kTablaConsultas).toLower());
-    return nombres;
-}
-
 // The tables of a plain database read without writing to it; false when it cannot be read.
-bool tablasSinClave(const QString& ruta, QStringList* tablas) {
+bool estructuraSinClave(const QString& ruta, Esquema::Estructura* estructura) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(nativa(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* s = nullptr;
-    if (rc == SQLITE_OK)
-        rc = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'",
-                                -1, &s, nullptr);
-    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
-        rc = sqlite3_step(s);
-        if (rc == SQLITE_ROW)
-            *tablas << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-    }
-    sqlite3_finalize(s);
+    const bool leida = sqlite3_open_v2(nativa(ruta).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+                       Esquema::leerEstructura(db, QStringLiteral("main"), estructura);
     sqlite3_close_v2(db);
-    return rc == SQLITE_DONE;
+    return leida;
 }
 
 // Whether a lock can be taken on the file now, that is, no process is working on it.
@@ -199,21 +182,15 @@ Clase examinar(const QString& ruta) {
     if (f.read(16) != QByteArray("SQLite format 3\0", 16))
         return Clase::Desconocida;
     f.close();
-    QStringList tablas;
-    if (!tablasSinClave(ruta, &tablas))
+    Esquema::Estructura estructura;
+    if (!estructuraSinClave(ruta, &estructura))
         return Clase::Desconocida;
-    const QSet<QString> propias = nombresPropios();
-    if (tablas.isEmpty())
-        return Clase::Ajena;
-    for (const QString& t : tablas)
-        if (!propias.contains(t.toLower()))
-            return Clase::Ajena;
-    return Clase::SinClave;
+    return Esquema::esDeclaraciones(estructura) ? Clase::SinClave : Clase::Ajena;
 }
 
 QString mensajeAjena(const QString& ruta) {
-    return QStringLiteral("El archivo '%1' es una base de datos de otro programa: no se lo abrió ni se lo modificó. "
-                          "Muévalo a otra carpeta para que el sistema cree su base de datos.")
+    return QStringLiteral("El archivo '%1' no es una base de datos de declaraciones de este sistema: no se lo "
+                          "modificó. Muévalo a otra carpeta para que el sistema cree su base de datos.")
         .arg(QDir::toNativeSeparators(ruta));
 }
 

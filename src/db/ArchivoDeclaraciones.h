@@ -10,11 +10,12 @@ namespace ArchivoDeclaraciones {
 
 enum class Clase {
     Ausente,     // missing, or empty: created as new
-    SinClave,    // a plain database with only our tables: protected in place
-    Ajena,       // a plain database of another program: never opened for writing
+    SinClave,    // a plain declaration database (Esquema::esDeclaraciones): protected in place
+    Ajena,       // any other plain database: never opened for writing
     Desconocida, // anything else; opening it with the key decides
 };
 Clase examinar(const QString& ruta);
+// The refusal of a file that is not a declaration database, plain or keyed.
 QString mensajeAjena(const QString& ruta);
 
 // Where a creation builds the file before it takes its name.

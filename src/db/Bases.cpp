@@ -1,6 +1,7 @@
 #include "Bases.h"
 
 #include "ConexionBD.h"
+#include "Esquema.h"
 #include "Recordset.h"
 #include "Transaccion.h"
 
@@ -9,31 +10,12 @@
 namespace Bases {
 
 const QStringList& tablasReferencia() {
-    static const QStringList tablas{QStringLiteral("MsgConfig"),
-                                    QStringLiteral("Naiib"),
-                                    QStringLiteral("NaturalezaJuridica"),
-                                    QStringLiteral("Importacion"),
-                                    QStringLiteral("CPostal_lnk_Localidad"),
-                                    QStringLiteral("CPostal_lnk_Pdos"),
-                                    QStringLiteral("CPostal_lnk_Provincia"),
-                                    QStringLiteral("CPostales"),
-                                    QStringLiteral("Localidad"),
-                                    QStringLiteral("PPartidos"),
-                                    QStringLiteral("Provincias"),
-                                    QStringLiteral("Sexo"),
-                                    QStringLiteral("TipoMulta"),
-                                    QStringLiteral("CodBarras"),
-                                    QStringLiteral("TipoActividad"),
-                                    QStringLiteral("TipoDocume"),
-                                    QStringLiteral("TipoFiguraComercial"),
-                                    QStringLiteral("TipoDDJJ"),
-                                    QStringLiteral("TipoDeCargo"),
-                                    QStringLiteral("TipoDeDomicilio"),
-                                    QStringLiteral("TipoDeEstado"),
-                                    QStringLiteral("TipoDeEstadoCivil"),
-                                    QStringLiteral("TipoDeIVA"),
-                                    QStringLiteral("TipoDeRegimen"),
-                                    QStringLiteral("Vencimientos")};
+    static const QStringList tablas = [] {
+        QStringList nombres;
+        for (const Esquema::TablaReferencia& t : Esquema::tablasReferencia())
+            nombres << t.nombre;
+        return nombres;
+    }();
     return tablas;
 }
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -49,6 +50,107 @@ QString literalSql(const QString& identificador) {
     return QLatin1Char('"') + QString(identificador).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
            QLatin1Char('"');
 }
+
+QString textoErrorMotor(int codigo) {
+    switch (codigo & 0xff) {
+    case SQLITE_OK:
+        return QStringLiteral("sin error");
+    case SQLITE_ERROR:
+        return QStringLiteral("la instrucción no se pudo ejecutar");
+    case SQLITE_INTERNAL:
+        return QStringLiteral("error interno del motor de base de datos");
+    case SQLITE_PERM:
+        return QStringLiteral("permiso denegado");
+    case SQLITE_ABORT:
+        return QStringLiteral("la operación fue anulada");
+    case SQLITE_BUSY:
+        return QStringLiteral("la base de datos está bloqueada");
+    case SQLITE_LOCKED:
+        return QStringLiteral("una tabla de la base de datos está bloqueada");
+    case SQLITE_NOMEM:
+        return QStringLiteral("no hay memoria suficiente");
+    case SQLITE_READONLY:
+        return QStringLiteral("la base de datos es de sólo lectura");
+    case SQLITE_INTERRUPT:
+        return QStringLiteral("la operación fue interrumpida");
+    case SQLITE_IOERR:
+        return QStringLiteral("error de lectura o escritura en el disco");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("la base de datos está dañada");
+    case SQLITE_NOTFOUND:
+        return QStringLiteral("operación desconocida");
+    case SQLITE_FULL:
+        return QStringLiteral("no queda espacio en el disco");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("no se pudo abrir el archivo de la base de datos");
+    case SQLITE_PROTOCOL:
+        return QStringLiteral("falló el bloqueo de la base de datos");
+    case SQLITE_EMPTY:
+        return QStringLiteral("la base de datos está vacía");
+    case SQLITE_SCHEMA:
+        return QStringLiteral("la estructura de la base de datos cambió");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("el texto o los datos son demasiado grandes");
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("no se cumple una restricción de la base de datos");
+    case SQLITE_MISMATCH:
+        return QStringLiteral("el tipo de dato no corresponde");
+    case SQLITE_MISUSE:
+        return QStringLiteral("uso incorrecto del motor de base de datos");
+    case SQLITE_NOLFS:
+        return QStringLiteral("el sistema no admite archivos tan grandes");
+    case SQLITE_AUTH:
+        return QStringLiteral("acceso no autorizado");
+    case SQLITE_FORMAT:
+        return QStringLiteral("formato de base de datos incorrecto");
+    case SQLITE_RANGE:
+        return QStringLiteral("número de parámetro fuera de rango");
+    case SQLITE_NOTADB:
+        return QStringLiteral("el archivo no es una base de datos o tiene otra contraseña");
+    case SQLITE_NOTICE:
+    case SQLITE_WARNING:
+        return QStringLiteral("aviso del motor de base de datos");
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+        return QStringLiteral("la instrucción no terminó como se esperaba");
+    default:
+        return QStringLiteral("error del motor de base de datos número %1").arg(codigo);
+    }
+}
+
+namespace {
+// The engine's texts that name a table or column are English; the name is kept, the rest is said
+// in Spanish. Empty when the text is none of these.
+QString detalleError(const QString& mensaje) {
+    static const struct {
+        const char* patron;
+        const char* texto;
+    } detalles[] = {
+        {R"re(^no such column: (.+)$)re", "No se encontró el campo '%1'."},
+        {R"re(^table (\S+) has no column named (.+)$)re", "La tabla '%1' no tiene el campo '%2'."},
+        {R"re(^(?:table )?(\S+) has (\d+) columns but (\d+) values were supplied$)re",
+         "La tabla '%1' tiene %2 campos pero se dieron %3 valores."},
+        {R"re(^table (\S+) already exists$)re", "La tabla '%1' ya existe."},
+        {R"re(^ambiguous column name: (.+)$)re", "El nombre de campo '%1' es ambiguo."},
+        {R"re(^no such function: (.+)$)re", "No existe la función '%1'."},
+        {R"re(^near "(.*)": syntax error$)re", "Error de sintaxis en la instrucción SQL cerca de «%1»."},
+        {R"re(^incomplete input$)re", "La instrucción SQL está incompleta."},
+        {R"re(^cannot commit - no transaction is active$)re", "No hay ninguna transacción para confirmar."},
+        {R"re(^cannot rollback - no transaction is active$)re", "No hay ninguna transacción para deshacer."},
+        {R"re(^cannot start a transaction within a transaction$)re", "Ya hay una transacción en curso."},
+    };
+    for (const auto& d : detalles) {
+        const QRegularExpressionMatch m = QRegularExpression(QString::fromUtf8(d.patron)).match(mensaje);
+        if (!m.hasMatch())
+            continue;
+        QString texto = QString::fromUtf8(d.texto);
+        for (int i = 1; i <= m.lastCapturedIndex(); ++i)
+            texto = texto.arg(m.captured(i));
+        return texto;
+    }
+    return {};
+}
+} // namespace
 
 ErrorBD traducirError(sqlite3* db, int codigo) {
     const int extendido = db ? sqlite3_extended_errcode(db) : codigo;
@@ -122,15 +224,22 @@ ErrorBD traducirError(sqlite3* db, int codigo) {
                                       "entrada '%1'. Asegúrese de que existe y que su nombre está escrito "
                                       "correctamente.")
                            .arg(nombreCampoDe(mensaje, QStringLiteral("table:"))));
-    if (mensaje.contains(QLatin1String("syntax error")))
+    // A trigger's RAISE carries a text of whoever wrote the trigger, not the engine's.
+    if (extendido == SQLITE_CONSTRAINT_TRIGGER)
+        return ErrorBD(CodigoError::General, QStringLiteral("Error de la base de datos: %1.").arg(mensaje));
+    const QString detalle = detalleError(mensaje);
+    if (mensaje.contains(QLatin1String("syntax error")) || mensaje == QLatin1String("incomplete input"))
         return ErrorBD(CodigoError::Sintaxis,
-                       QStringLiteral("Error de sintaxis en la instrucción SQL (%1).").arg(mensaje));
-    return ErrorBD(CodigoError::General, QStringLiteral("Error de la base de datos: %1.").arg(mensaje));
+                       detalle.isEmpty() ? QStringLiteral("Error de sintaxis en la instrucción SQL.") : detalle);
+    if (!detalle.isEmpty())
+        return ErrorBD(CodigoError::General, detalle);
+    return ErrorBD(CodigoError::General,
+                   QStringLiteral("Error de la base de datos: %1.").arg(textoErrorMotor(extendido)));
 }
 
 ConexionBD::~ConexionBD() { Cerrar(); }
 
-void ConexionBD::lanzar(int codigo) const { throw traducirError(m_db, codigo); }
+void ConexionBD::lanzar(int codigo) const { throw traducirError(handle(), codigo); }
 
 int ConexionBD::abrirArchivo(const QString& clave, bool soloLectura) {
     // CREATE lets ATTACH make new files (protecting, compacting); the file itself was checked to exist.
@@ -177,6 +286,9 @@ int ConexionBD::abrirArchivo(const QString& clave, bool soloLectura) {
 }
 
 void ConexionBD::liberar() {
+    m_principal = nullptr;
+    m_esquema = QStringLiteral("main");
+    m_bloqueo = false;
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -244,8 +356,8 @@ int ConexionBD::Abrir(const QString& ruta, const QString& /*sistema*/, Opciones 
                                             mayusculas, nullptr, nullptr, nullptr);
     }
     if (rc == SQLITE_OK && exclusivo && !soloLectura) {
-        // Fails at once when another program holds the file.
-        rc = ejecutarSimple(m_db, "BEGIN EXCLUSIVE; COMMIT;");
+        m_bloqueo = true;
+        rc = tomarBloqueo();
     }
     if (rc != SQLITE_OK) {
         const ErrorBD e = traducirError(m_db, rc);
@@ -260,6 +372,66 @@ int ConexionBD::Abrir(const QString& ruta, const QString& /*sistema*/, Opciones 
     if (descripcion)
         descripcion->clear();
     return 0;
+}
+
+int ConexionBD::tomarBloqueo() {
+    // In this mode the engine keeps the lock of every file of the connection, attached ones too,
+    // from their first write until the connection closes; the empty write transaction takes it
+    // now, and fails at once when another program holds a file.
+    return ejecutarSimple(m_db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;");
+}
+
+int ConexionBD::AbrirAdjunta(ConexionBD& principal, const QString& ruta, QString* descripcion) {
+    Cerrar();
+    auto fallo = [&](int numero, const QString& texto) {
+        liberar();
+        if (descripcion)
+            *descripcion = texto;
+        return numero;
+    };
+    m_ruta = QFileInfo(ruta).absoluteFilePath();
+    m_soloLectura = false;
+    const QFileInfo info(m_ruta);
+    if (!info.isFile())
+        return fallo(CodigoError::ArchivoNoEncontrado, QStringLiteral("No se encontró el archivo '%1'.").arg(m_ruta));
+    // The engine would make a new database of an empty file at its first write.
+    if (info.size() == 0)
+        return fallo(CodigoError::FormatoNoReconocido,
+                     QStringLiteral("No se reconoce el formato de la base de datos '%1'.").arg(m_ruta));
+    if (!principal.Abierta() || principal.m_principal)
+        return fallo(CodigoError::General, QStringLiteral("No se pudo abrir el archivo '%1'.").arg(m_ruta));
+    m_candado = CandadoArchivo::abrirYBloquear(m_ruta, true);
+    if (m_candado < 0 && errno == EWOULDBLOCK)
+        return fallo(CodigoError::ArchivoEnUso,
+                     QStringLiteral("No se pudo usar '%1'; el archivo ya está en uso.").arg(m_ruta));
+    if (m_candado < 0)
+        return fallo(CodigoError::ArchivoNoEncontrado, QStringLiteral("No se pudo abrir el archivo '%1'.").arg(m_ruta));
+    try {
+        m_esquema = principal.adjuntar(m_ruta, &m_pagina, &m_protegida);
+        m_principal = &principal;
+        if (principal.m_bloqueo) {
+            const int rc = ejecutarSimple(principal.m_db, "BEGIN EXCLUSIVE; COMMIT;");
+            if (rc != SQLITE_OK)
+                lanzar(rc);
+        }
+    } catch (const ErrorBD& e) {
+        const bool enUso = e.numero() == CodigoError::ArchivoEnUso;
+        return fallo(enUso ? CodigoError::ArchivoEnUso : CodigoError::FormatoNoReconocido,
+                     enUso ? QStringLiteral("No se pudo usar '%1'; el archivo ya está en uso.").arg(m_ruta)
+                           : QStringLiteral("No se reconoce el formato de la base de datos '%1'.").arg(m_ruta));
+    }
+    if (descripcion)
+        descripcion->clear();
+    return 0;
+}
+
+QString ConexionBD::tablaPropia(const QString& tabla) const {
+    return m_principal ? literalSql(m_esquema) + QLatin1Char('.') + literalSql(tabla) : literalSql(tabla);
+}
+
+QString ConexionBD::infoTabla(const QString& tabla) const {
+    return QStringLiteral("PRAGMA %1table_info(%2)")
+        .arg(m_principal ? literalSql(m_esquema) + QLatin1Char('.') : QString(), literalSql(tabla));
 }
 
 void ConexionBD::AsignarClave(const QString& clave) {
@@ -306,24 +478,29 @@ void ConexionBD::AsignarClave(const QString& clave) {
     if (exclusivo && m_candado >= 0)
         ::flock(m_candado, LOCK_EX | LOCK_NB);
     m_protegida = true;
-    const int rc = abrirArchivo(nueva, soloLectura);
+    int rc = abrirArchivo(nueva, soloLectura);
+    if (rc == SQLITE_OK && m_bloqueo)
+        rc = tomarBloqueo();
     if (rc != SQLITE_OK)
         lanzar(rc);
 }
 
 void ConexionBD::Cerrar() {
+    // An attachment stays with its principal until that one closes.
     if (m_db && m_profundidad > 0)
         ejecutarSimple(m_db, "ROLLBACK;");
     m_profundidad = 0;
     m_adjuntos.clear();
+    m_paginasAdjuntos.clear();
     liberar();
 }
 
 QStringList ConexionBD::Tablas() const {
     QStringList tablas;
     Sentencia s(*this,
-                QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                               "'sqlite\\_%' ESCAPE '\\' AND name <> ? ORDER BY rowid"),
+                QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                               "'sqlite\\_%' ESCAPE '\\' AND name <> ? ORDER BY rowid")
+                    .arg(literalSql(m_esquema)),
                 {QString::fromLatin1(kTablaConsultas)});
     while (s.siguiente())
         tablas << s.valor(0).toString();
@@ -332,7 +509,7 @@ QStringList ConexionBD::Tablas() const {
 
 QStringList ConexionBD::Campos(const QString& tabla) const {
     QStringList campos;
-    Sentencia s(*this, QStringLiteral("PRAGMA table_info(%1)").arg(literalSql(tabla)));
+    Sentencia s(*this, infoTabla(tabla));
     while (s.siguiente())
         campos << s.valor(1).toString();
     return campos;
@@ -340,7 +517,7 @@ QStringList ConexionBD::Campos(const QString& tabla) const {
 
 QStringList ConexionBD::ClavePrimaria(const QString& tabla) const {
     QMap<int, QString> orden;
-    Sentencia s(*this, QStringLiteral("PRAGMA table_info(%1)").arg(literalSql(tabla)));
+    Sentencia s(*this, infoTabla(tabla));
     while (s.siguiente())
         if (s.valor(5).toInt() > 0)
             orden.insert(s.valor(5).toInt(), s.valor(1).toString());
@@ -352,17 +529,17 @@ bool ConexionBD::TieneCampo(const QString& campo, const QString& tabla) const {
 }
 
 bool ConexionBD::ExisteTabla(const QString& tabla) const {
-    // Searches every attached file as an unqualified name would.
-    Sentencia s(*this, QStringLiteral("PRAGMA table_info(%1)").arg(literalSql(tabla)));
+    // On its own handle, searches every attached file as an unqualified name would.
+    Sentencia s(*this, infoTabla(tabla));
     return s.siguiente();
 }
 
 void ConexionBD::MarcarCierre(bool cerrada) {
-    EjecutarSQL(QStringLiteral("PRAGMA main.user_version = %1").arg(cerrada ? 1 : 0));
+    EjecutarSQL(QStringLiteral("PRAGMA %1.user_version = %2").arg(literalSql(m_esquema)).arg(cerrada ? 1 : 0));
 }
 
 bool ConexionBD::CierreMarcado() const {
-    Sentencia s(*this, QStringLiteral("PRAGMA main.user_version"));
+    Sentencia s(*this, QStringLiteral("PRAGMA %1.user_version").arg(literalSql(m_esquema)));
     return s.siguiente() && s.valor(0).toInt() == 1;
 }
 
@@ -373,7 +550,7 @@ int ConexionBD::EjecutarSQL(const QString& sql, const QVariantList& parametros) 
     if (!s.resto().isEmpty())
         throw ErrorBD(CodigoError::Sintaxis,
                       QStringLiteral("Se encontraron caracteres después del final de la instrucción SQL."));
-    return sqlite3_changes(m_db);
+    return sqlite3_changes(handle());
 }
 
 std::unique_ptr<Recordset> ConexionBD::AbrirRecordset(const QString& sql, const QVariantList& parametros,
@@ -414,7 +591,7 @@ void ConexionBD::MaterializarConsultas() {
     }
 }
 
-void ConexionBD::VincularTabla(const QString& archivo, const QString& tabla) {
+QString ConexionBD::adjuntar(const QString& archivo, int* pagina, bool* protegida) {
     const QString ruta = QFileInfo(archivo).absoluteFilePath();
     int indice = m_adjuntos.indexOf(ruta);
     if (indice < 0) {
@@ -424,7 +601,7 @@ void ConexionBD::VincularTabla(const QString& archivo, const QString& tabla) {
                           QStringLiteral("No se encontró el archivo '%1'.").arg(ruta));
         const QString alias = QStringLiteral("vinculo%1").arg(m_adjuntos.size() + 1);
         const QByteArray motor = Cifrado::claveArchivo(ruta, Configuracion::claveBaseDatos());
-        auto adjuntar = [&](const QString& clave) {
+        auto adjuntarCon = [&](const QString& clave) {
             try {
                 EjecutarSQL(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(alias), {ruta, clave});
                 EjecutarSQL(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(alias));
@@ -434,13 +611,16 @@ void ConexionBD::VincularTabla(const QString& archivo, const QString& tabla) {
                 return false;
             }
         };
-        bool adjunta = !motor.isEmpty() && adjuntar(QString::fromLatin1(motor));
+        int paginaAdjunta = Cifrado::kPagina;
+        bool adjunta = !motor.isEmpty() && adjuntarCon(QString::fromLatin1(motor));
         if (!adjunta && !motor.isEmpty()) {
             const Cifrado::OtraPaginaPorDefecto anterior(m_db, Cifrado::kPaginaAnterior);
-            adjunta = adjuntar(QString::fromLatin1(motor));
+            adjunta = adjuntarCon(QString::fromLatin1(motor));
+            paginaAdjunta = Cifrado::kPaginaAnterior;
         }
         if (!adjunta) {
             // A file still without password.
+            paginaAdjunta = 0;
             EjecutarSQL(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ''").arg(alias), {ruta});
             try {
                 EjecutarSQL(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(alias));
@@ -450,24 +630,43 @@ void ConexionBD::VincularTabla(const QString& archivo, const QString& tabla) {
             }
         }
         m_adjuntos << ruta;
+        m_paginasAdjuntos << paginaAdjunta;
         indice = m_adjuntos.size() - 1;
     }
+    if (pagina)
+        *pagina = m_paginasAdjuntos[indice];
+    if (protegida)
+        *protegida = m_paginasAdjuntos[indice] != 0;
+    return QStringLiteral("vinculo%1").arg(indice + 1);
+}
+
+void ConexionBD::VincularTabla(const QString& archivo, const QString& tabla) {
+    const QString alias = adjuntar(archivo);
     Sentencia s(*this,
-                QStringLiteral("SELECT 1 FROM vinculo%1.sqlite_master WHERE type IN ('table', 'view') AND "
+                QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type IN ('table', 'view') AND "
                                "name = ? COLLATE NOCASE")
-                    .arg(indice + 1),
+                    .arg(alias),
                 {tabla});
     if (!s.siguiente())
-        throw ErrorBD(CodigoError::TablaNoEncontrada,
-                      QStringLiteral("No se encontró la tabla '%1' en '%2'.").arg(tabla, ruta));
+        throw ErrorBD(
+            CodigoError::TablaNoEncontrada,
+            QStringLiteral("No se encontró la tabla '%1' en '%2'.").arg(tabla, QFileInfo(archivo).absoluteFilePath()));
 }
 
 void ConexionBD::IniciarTransaccion() {
+    if (m_principal) {
+        m_principal->IniciarTransaccion();
+        return;
+    }
     EjecutarSQL(m_profundidad == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT nivel%1").arg(m_profundidad));
     ++m_profundidad;
 }
 
 void ConexionBD::ConfirmarTransaccion() {
+    if (m_principal) {
+        m_principal->ConfirmarTransaccion();
+        return;
+    }
     if (m_profundidad == 0)
         return;
     EjecutarSQL(m_profundidad == 1 ? QStringLiteral("COMMIT")
@@ -476,6 +675,10 @@ void ConexionBD::ConfirmarTransaccion() {
 }
 
 void ConexionBD::DeshacerTransaccion() {
+    if (m_principal) {
+        m_principal->DeshacerTransaccion();
+        return;
+    }
     if (m_profundidad == 0)
         return;
     --m_profundidad;
@@ -499,7 +702,7 @@ QVariant ConexionBD::BuscarValor(const QString& tabla, const QString& columna, c
                                  const QVariant& porDefecto, const QVariantList& parametros) {
     Sentencia s(
         *this,
-        QStringLiteral("SELECT %1 FROM %2%3 LIMIT 1").arg(literalSql(columna), literalSql(tabla), donde(condicion)),
+        QStringLiteral("SELECT %1 FROM %2%3 LIMIT 1").arg(literalSql(columna), tablaPropia(tabla), donde(condicion)),
         parametros);
     if (!s.siguiente())
         return porDefecto;
@@ -511,18 +714,18 @@ void ConexionBD::GrabarValor(const QString& tabla, const QString& columna, const
                              const QVariant& valor, const QVariantList& parametros) {
     QVariantList todos{valor};
     todos += parametros;
-    EjecutarSQL(QStringLiteral("UPDATE %1 SET %2 = ?%3").arg(literalSql(tabla), literalSql(columna), donde(condicion)),
+    EjecutarSQL(QStringLiteral("UPDATE %1 SET %2 = ?%3").arg(tablaPropia(tabla), literalSql(columna), donde(condicion)),
                 todos);
 }
 
 bool ConexionBD::ExisteRegistro(const QString& tabla, const QString& condicion, const QVariantList& parametros) {
-    Sentencia s(*this, QStringLiteral("SELECT 1 FROM %1%2 LIMIT 1").arg(literalSql(tabla), donde(condicion)),
+    Sentencia s(*this, QStringLiteral("SELECT 1 FROM %1%2 LIMIT 1").arg(tablaPropia(tabla), donde(condicion)),
                 parametros);
     return s.siguiente();
 }
 
 qint64 ConexionBD::ContarRegistros(const QString& tabla, const QString& condicion, const QVariantList& parametros) {
-    Sentencia s(*this, QStringLiteral("SELECT count(*) FROM %1%2").arg(literalSql(tabla), donde(condicion)),
+    Sentencia s(*this, QStringLiteral("SELECT count(*) FROM %1%2").arg(tablaPropia(tabla), donde(condicion)),
                 parametros);
     return s.siguiente() ? s.valor(0).toLongLong() : 0;
 }

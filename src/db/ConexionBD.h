@@ -32,11 +32,18 @@ public:
         // Page size of an encrypted file made by this open (an empty file); 0: the program's own.
         int paginaNueva = 0;
     };
+    // An exclusive opening for writing also takes the engine's own lock and keeps it until Cerrar:
+    // no other program, not even one that ignores our lock (the sqlcipher tool), writes meanwhile.
     int Abrir(const QString& ruta, const QString& sistema, Opciones opciones, QString* descripcion = nullptr);
+    // Opens a file exclusively as an attachment of principal instead of on a handle of its own, so
+    // that the file is opened once in the process and principal's lock covers it too. Statements
+    // of this connection run on principal (its transactions are principal's); the names this
+    // class builds are taken from the file. Answers as Abrir; an empty file is refused untouched.
+    int AbrirAdjunta(ConexionBD& principal, const QString& ruta, QString* descripcion = nullptr);
     // Gives the file a password; the empty text means the installation's password.
     void AsignarClave(const QString& clave);
     void Cerrar();
-    bool Abierta() const { return m_db != nullptr; }
+    bool Abierta() const { return handle() != nullptr; }
     const QString& ruta() const { return m_ruta; }
     bool Protegida() const { return m_protegida; }
     // The page size the encrypted file was opened with (0 when it has no password).
@@ -68,7 +75,7 @@ public:
     void IniciarTransaccion();
     void ConfirmarTransaccion();
     void DeshacerTransaccion();
-    bool EnTransaccion() const { return m_profundidad > 0; }
+    bool EnTransaccion() const { return m_principal ? m_principal->EnTransaccion() : m_profundidad > 0; }
 
     // The condition texts below are written by the program (digits and numbers only);
     // anything typed or imported goes in parametros.
@@ -79,14 +86,25 @@ public:
     bool ExisteRegistro(const QString& tabla, const QString& condicion, const QVariantList& parametros = {});
     qint64 ContarRegistros(const QString& tabla, const QString& condicion, const QVariantList& parametros = {});
 
-    sqlite3* handle() const { return m_db; }
+    sqlite3* handle() const { return m_principal ? m_principal->m_db : m_db; }
+    // The engine's name of the file on handle(): "main", or the attachment's name.
+    const QString& esquema() const { return m_esquema; }
     [[noreturn]] void lanzar(int codigo) const;
 
 private:
     int abrirArchivo(const QString& clave, bool soloLectura);
+    int tomarBloqueo();
     void liberar();
+    // Attaches a file (keyed, of either page size, or still without password) once; answers its name.
+    QString adjuntar(const QString& ruta, int* pagina = nullptr, bool* protegida = nullptr);
+    // A table of this connection's file, as statements name it.
+    QString tablaPropia(const QString& tabla) const;
+    QString infoTabla(const QString& tabla) const;
 
     sqlite3* m_db = nullptr;
+    ConexionBD* m_principal = nullptr;
+    QString m_esquema = QStringLiteral("main");
+    bool m_bloqueo = false;
     int m_candado = -1;
     QString m_ruta;
     bool m_soloLectura = false;
@@ -95,6 +113,7 @@ private:
     int m_paginaNueva = 0;
     int m_profundidad = 0;
     QStringList m_adjuntos;
+    QList<int> m_paginasAdjuntos; // 0: without password
 };
 
 // SQL function of every connection: its text argument in upper case as the program writes it
@@ -106,5 +125,7 @@ inline constexpr const char* kTablaConsultas = "tolvanes_consultas";
 
 // Maps an engine result to the program's error numbers and Spanish descriptions.
 ErrorBD traducirError(sqlite3* db, int codigo);
+// The engine's result code said in Spanish (its own texts are English).
+QString textoErrorMotor(int codigo);
 // Binds a value the way every database of the program stores it.
 QString literalSql(const QString& identificador);

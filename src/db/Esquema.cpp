@@ -3,6 +3,7 @@
 #include "ConexionBD.h"
 
 #include <QFile>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace Esquema {
@@ -119,6 +120,157 @@ QString rangoEntero(const QString& c, qint64 minimo, qint64 maximo) {
 const std::vector<Tabla>& tablas() {
     static const std::vector<Tabla> todas = construir();
     return todas;
+}
+
+const std::vector<TablaReferencia>& tablasReferencia() {
+    static const std::vector<TablaReferencia> todas = [] {
+        const char* const definiciones[][2] = {
+            {"MsgConfig", "Id Activo Mensaje NombreAplicativo"},
+            {"Naiib", "codNaiib descrip"},
+            {"NaturalezaJuridica", "Naj_Codigo Naj_Descripcion Naj_Tipo"},
+            {"Importacion", "idTipoReg Orden conCepto Campo desde hasta longitud Requerido LeyTipo formato EsRango "
+                            "ValorMi ValorMa"},
+            {"CPostal_lnk_Localidad", "Id_CPostal Id_Localidad"},
+            {"CPostal_lnk_Pdos", "Id_CPostal Id_Partido Id_Localidad"},
+            {"CPostal_lnk_Provincia", "Id_CPostal Id_Provincia"},
+            {"CPostales", "n_CPostal"},
+            {"Localidad", "Id_Localidad T_Localidad"},
+            {"PPartidos", "c_Partido x_Partido"},
+            {"Provincias", "Codigo Provincia"},
+            {"Sexo", "Sex_Codigo Sex_Descripcion"},
+            {"TipoMulta", "codigo descrip"},
+            {"CodBarras", "caracter digitos"},
+            {"TipoActividad", "Act_Codigo Act_Descripcion Act_Codigo_XML"},
+            {"TipoDocume", "idTipoDoc descrip controlCUIT soloNumeros largoMaximo mascara nacPF nacPJ extPF extPJ"},
+            {"TipoFiguraComercial", "Fic_Codigo Fic_Descripcion"},
+            {"TipoDDJJ", "IdTipoDJ descrip"},
+            {"TipoDeCargo", "Car_Codigo Car_Descripcion Car_Cantidad"},
+            {"TipoDeDomicilio", "Tdo_Codigo Tdo_Descripcion"},
+            {"TipoDeEstado", "Est_Codigo Est_Descripcion"},
+            {"TipoDeEstadoCivil", "Eci_Codigo Eci_Descripcion"},
+            {"TipoDeIVA", "Iva_Codigo Iva_Descripcion"},
+            {"TipoDeRegimen", "Reg_Codigo Reg_Descripcion Reg_Conv_Multilateral"},
+            {"Vencimientos", "v_anio v_periodo v_fechavencimiento"},
+        };
+        std::vector<TablaReferencia> lista;
+        for (const auto& d : definiciones)
+            lista.push_back({QString::fromUtf8(d[0]), QString::fromUtf8(d[1]).split(QLatin1Char(' '))});
+        return lista;
+    }();
+    return todas;
+}
+
+bool leerEstructura(sqlite3* db, const QString& esquema, Estructura* estructura) {
+    estructura->clear();
+    const QString e = literalSql(esquema);
+    sqlite3_stmt* tablas = nullptr;
+    const QByteArray sql = QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                          "'sqlite\\_%' ESCAPE '\\' ORDER BY rowid")
+                               .arg(e)
+                               .toUtf8();
+    int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &tablas, nullptr);
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(tablas);
+        if (rc == SQLITE_ROW)
+            estructura->push_back(
+                {QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(tablas, 0))), QStringList()});
+    }
+    sqlite3_finalize(tablas);
+    if (rc != SQLITE_DONE)
+        return false;
+    for (auto& [tabla, columnas] : *estructura) {
+        sqlite3_stmt* info = nullptr;
+        const QByteArray pragma = QStringLiteral("PRAGMA %1.table_info(%2)").arg(e, literalSql(tabla)).toUtf8();
+        rc = sqlite3_prepare_v2(db, pragma.constData(), -1, &info, nullptr);
+        while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+            rc = sqlite3_step(info);
+            if (rc == SQLITE_ROW)
+                columnas << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)));
+        }
+        sqlite3_finalize(info);
+        if (rc != SQLITE_DONE)
+            return false;
+    }
+    return true;
+}
+
+namespace {
+// Names are matched without regard to case, as everywhere in the program.
+bool mismasColumnas(QStringList tiene, QStringList espera) {
+    for (QString& c : tiene)
+        c = c.toLower();
+    for (QString& c : espera)
+        c = c.toLower();
+    tiene.sort();
+    espera.sort();
+    return tiene == espera;
+}
+
+QStringList columnasDe(const Tabla& t) {
+    QStringList columnas;
+    for (const Campo& c : t.campos)
+        columnas << c.nombre;
+    return columnas;
+}
+
+int indiceDeclaracion(const QString& nombre) {
+    const auto& todas = tablas();
+    for (std::size_t i = 0; i < todas.size(); ++i)
+        if (todas[i].nombre.compare(nombre, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+} // namespace
+
+bool esDeclaraciones(const Estructura& estructura) {
+    std::vector<bool> presentes(tablas().size(), false);
+    for (const auto& [tabla, columnas] : estructura) {
+        if (tabla.compare(QLatin1String(kTablaConsultas), Qt::CaseInsensitive) == 0) {
+            if (!mismasColumnas(columnas, {QStringLiteral("Nombre"), QStringLiteral("Instruccion")}))
+                return false;
+            continue;
+        }
+        const int i = indiceDeclaracion(tabla);
+        if (i < 0 || presentes[std::size_t(i)] || !mismasColumnas(columnas, columnasDe(tablas()[std::size_t(i)])))
+            return false;
+        presentes[std::size_t(i)] = true;
+    }
+    // Every creation begins with the first table; a file of ours that lost another is still ours.
+    return presentes.front();
+}
+
+Referencia examinarReferencia(const Estructura& estructura) {
+    Referencia r;
+    bool alguna = false;
+    for (const auto& [tabla, columnas] : estructura) {
+        if (indiceDeclaracion(tabla) >= 0) {
+            r.ajena = true;
+            return r;
+        }
+        for (const TablaReferencia& t : tablasReferencia()) {
+            if (t.nombre.compare(tabla, Qt::CaseInsensitive) != 0)
+                continue;
+            alguna = true;
+            if (!mismasColumnas(columnas, t.columnas)) {
+                r.ajena = true;
+                return r;
+            }
+        }
+    }
+    if (!alguna) {
+        r.ajena = true;
+        return r;
+    }
+    for (const TablaReferencia& t : tablasReferencia()) {
+        const bool esta = std::any_of(estructura.begin(), estructura.end(), [&](const auto& e) {
+            return e.first.compare(t.nombre, Qt::CaseInsensitive) == 0;
+        });
+        if (!esta) {
+            r.falta = t.nombre;
+            break;
+        }
+    }
+    return r;
 }
 
 QString sqlCreacion(const Tabla& t) {

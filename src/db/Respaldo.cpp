@@ -245,7 +245,8 @@ QString instantanea(ConexionBD& origen, const QString& ruta, const QString& nomb
     // The engine copies pages as they are: the copy takes the page size of its original.
     if (copia.Abrir(ruta, Bases::kSistemaId, {.exclusivo = true, .paginaNueva = origen.Pagina()}, &descripcion) != 0)
         return descripcion;
-    sqlite3_backup* respaldo = sqlite3_backup_init(copia.handle(), "main", origen.handle(), "main");
+    const QByteArray esquema = origen.esquema().toUtf8();
+    sqlite3_backup* respaldo = sqlite3_backup_init(copia.handle(), "main", origen.handle(), esquema.constData());
     if (!respaldo)
         return traducirError(copia.handle(), sqlite3_errcode(copia.handle())).descripcion();
     int rc = sqlite3_backup_step(respaldo, -1);

@@ -160,7 +160,8 @@ public:
 private:
     Registro& agregar(const QString& f, const QVariant& valor, int ancho, const char* campo, bool numerico) {
         if (f.size() != ancho) {
-            QString que = QLatin1String(campo);
+            // The fields' descriptions are written in the source, which is UTF-8.
+            QString que = QString::fromUtf8(campo);
             if (numerico)
                 que += QStringLiteral(" (%1)").arg(GeneradorXML::textoValor(valor));
             throw ErrorSalida(QStringLiteral("No se puede generar la declaración jurada: el valor de %1 %2 no cabe "

@@ -1,6 +1,7 @@
 #include "DocumentoXml.h"
 
 #include "ErrorSalida.h"
+#include "common/ErrorSistema.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -241,7 +242,7 @@ bool DocumentoXml::guardar(QIODevice& destino, QString* error) const {
         const QByteArray b = bytes();
         if (destino.write(b) != b.size()) {
             if (error)
-                *error = destino.errorString();
+                *error = textoErrorDispositivo(destino);
             return false;
         }
         return true;
@@ -256,7 +257,8 @@ bool DocumentoXml::guardar(const QString& ruta, QString* error) const {
     QFile archivo(ruta);
     if (!archivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         if (error)
-            *error = QStringLiteral("No se pudo escribir el archivo «%1»: %2").arg(ruta, archivo.errorString());
+            *error =
+                QStringLiteral("No se pudo escribir el archivo «%1»: %2").arg(ruta, textoErrorDispositivo(archivo));
         return false;
     }
     const bool ok = guardar(archivo, error);

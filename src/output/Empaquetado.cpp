@@ -25,7 +25,23 @@ namespace {
 
 constexpr int kNivelDeflate = 6;
 
-QString errorZip(zip_error_t* e) { return QString::fromLocal8Bit(zip_error_strerror(e)); }
+// The library's own texts are English.
+QString errorZip(zip_error_t* e) {
+    if (zip_error_system_type(e) == ZIP_ET_SYS && zip_error_code_system(e) != 0)
+        return textoErrorSistema(zip_error_code_system(e));
+    switch (zip_error_code_zip(e)) {
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("no hay memoria suficiente");
+    case ZIP_ER_WRITE:
+        return QStringLiteral("error de escritura");
+    case ZIP_ER_READ:
+        return QStringLiteral("error de lectura");
+    case ZIP_ER_INVAL:
+        return QStringLiteral("datos no válidos");
+    default:
+        return QStringLiteral("error número %1 de la biblioteca de compresión").arg(zip_error_code_zip(e));
+    }
+}
 
 class Zip {
 public:
@@ -89,8 +105,8 @@ private:
         throw ErrorSalida(QStringLiteral("No se pudo armar el archivo comprimido: %1").arg(errorZip(&m_error)));
     }
     [[noreturn]] void fallarZip() {
-        throw ErrorSalida(QStringLiteral("No se pudo armar el archivo comprimido: %1")
-                              .arg(QString::fromLocal8Bit(zip_strerror(m_zip))));
+        throw ErrorSalida(
+            QStringLiteral("No se pudo armar el archivo comprimido: %1").arg(errorZip(zip_get_error(m_zip))));
     }
     [[noreturn]] void fallarFuente() {
         throw ErrorSalida(
@@ -114,13 +130,6 @@ QStringList coincidencias(const QString& carpeta, const QString& prefijo) {
             nombres << f.fileName();
     return nombres;
 }
-
-struct BorrarAlSalir {
-    QString ruta;
-    ~BorrarAlSalir() { QFile::remove(ruta); }
-};
-
-const QString kPatronTemporal = QStringLiteral(".tolvanes-*.tmp");
 
 void sincronizarCarpeta(const QString& carpeta) {
     const int fd = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -148,7 +157,8 @@ void empaquetar(QIODevice& destino, const QByteArray& declaracion, const QByteAr
                 const QDateTime& momento) {
     const QByteArray bytes = empaquetar(declaracion, control, momento);
     if (destino.write(bytes) != bytes.size())
-        throw ErrorSalida(QStringLiteral("No se pudo escribir el archivo comprimido: %1").arg(destino.errorString()));
+        throw ErrorSalida(
+            QStringLiteral("No se pudo escribir el archivo comprimido: %1").arg(textoErrorDispositivo(destino)));
 }
 
 QString huella(const QByteArray& bytes) {
@@ -182,24 +192,11 @@ Resultado GuardarYEmpaquetar(const QString& carpeta, const QString& base, const 
         r.mensaje = QStringLiteral("La carpeta de destino «%1» no existe.").arg(carpeta);
         return r;
     }
-    // The plain copy of the whole declaration lives only while the generation runs.
-    const QString trabajo = carpetaTrabajo();
-    const QString rutaCopia = QDir(trabajo).filePath(kDeclaracion);
-    const BorrarAlSalir borrarCopia{rutaCopia};
+    // The declaration in the clear never touches the disk: a generation that is stopped would leave
+    // it there for anyone to read. The archive is made in memory.
     try {
         const QByteArray documento = declaracion.bytes();
         const QByteArray bytesControl = control(documento.size());
-
-        QDir().mkpath(trabajo);
-        QFile copia(rutaCopia);
-        if (!copia.open(QIODevice::WriteOnly | QIODevice::Truncate, QFile::ReadOwner | QFile::WriteOwner) ||
-            !copia.setPermissions(QFile::ReadOwner | QFile::WriteOwner) || copia.write(documento) != documento.size() ||
-            !copia.flush()) {
-            r.mensaje = QStringLiteral("No se pudo escribir en la carpeta de trabajo «%1»: %2")
-                            .arg(trabajo, textoErrorSistema(errno));
-            return r;
-        }
-        copia.close();
 
         const QByteArray archivo = empaquetar(documento, bytesControl, momento);
         const QString nombre = NombreZipConHuella(base + QStringLiteral(".zip"), archivo);

@@ -35,8 +35,11 @@ bool existeSalida(const QString& carpeta, const QString& base);
 
 QString mensajeColision();
 
-// The installation's work folder; it keeps a plain copy of the last declaration document.
+// The installation's work folder, where earlier versions kept a plain copy of the last declaration
+// document: start-up removes what is left there.
 QString carpetaTrabajo();
+// Names of the archives being written, which a stopped generation leaves behind.
+inline const QString kPatronTemporal = QStringLiteral(".tolvanes-*.tmp");
 
 struct Resultado {
     bool ok = false;

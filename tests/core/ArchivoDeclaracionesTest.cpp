@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,6 +64,15 @@ void esperarCompleta(const QString& ruta, const std::string& caso) {
     QStringList consultas = db.Consultas();
     consultas.sort();
     EXPECT_EQ(consultas, (QStringList{"vw_DatosFormales_D", "vw_DatosOperadores_D", "vw_PadronOperadores_D"})) << caso;
+}
+
+// The same bytes every run, none of them a database's.
+QByteArray alAzar(int cuantos) {
+    QRandomGenerator generador(20240601);
+    QByteArray bytes(cuantos, Qt::Uninitialized);
+    for (char& b : bytes)
+        b = char(generador.bounded(256));
+    return bytes;
 }
 
 // Tables in the clear as an interrupted creation of an earlier version left them.
@@ -183,8 +193,12 @@ TEST(ArchivoDeclaraciones, ElInicioCompletaLoQueFalta) {
 }
 
 // An empty file is made anew; a file that is not ours is refused and left byte for byte as it
-// was, and neither is any database written by a start that fails.
+// was, and neither is any database written by a start that fails. Each database is told by its
+// tables and their columns, keyed or not.
 TEST(ArchivoDeclaraciones, ArchivosQueNoSonDelSistema) {
+    const QString clave = QStringLiteral("PRAGMA key = '%1';").arg(Configuracion::claveBaseDatos());
+    const QString referenciaAjena = Inicio::mensajeReferenciaAjena(QString());
+    const QString sistema = QStringLiteral("Sistema.mdb");
     struct Caso {
         const char* que;
         std::function<void(Entorno&)> preparar;
@@ -217,11 +231,54 @@ TEST(ArchivoDeclaraciones, ArchivosQueNoSonDelSistema) {
              db.EjecutarSQL(QStringLiteral("DROP TABLE TipoDeEstadoCivil"));
          },
          QStringLiteral("No se encontró la tabla 'TipoDeEstadoCivil'")},
+        {"Sistema.mdb copiada sobre Tolvanes.mdb",
+         [&](Entorno& e) { EXPECT_TRUE(QFile::copy(e.ruta(sistema), e.ruta(kBase))); },
+         ArchivoDeclaraciones::mensajeAjena(QString())},
+        {"base cifrada con una sola tabla ddjj",
+         [&](Entorno& e) { sqlcipher(e.ruta(kBase), clave + QStringLiteral("CREATE TABLE ddjj (cuit TEXT);")); },
+         ArchivoDeclaraciones::mensajeAjena(QString())},
+        {"base cifrada con nuestra tabla ddjj sola",
+         [&](Entorno& e) {
+             for (const Esquema::Tabla& t : Esquema::tablas())
+                 if (t.nombre == QLatin1String("ddjj"))
+                     sqlcipher(e.ruta(kBase), clave + Esquema::sqlCreacion(t) + QStringLiteral(";"));
+         },
+         ArchivoDeclaraciones::mensajeAjena(QString())},
+        {"base en claro con nuestra primera tabla con otros campos",
+         [](Entorno& e) { sqlcipher(e.ruta(kBase), QStringLiteral("CREATE TABLE DatosCompradores (Cuit TEXT);")); },
+         ArchivoDeclaraciones::mensajeAjena(QString())},
+        {"bytes al azar", [](Entorno& e) { escribir(e.ruta(kBase), alAzar(16384)); }, kNoSePudoAbrir},
+        {"Tolvanes.mdb copiada sobre Sistema.mdb",
+         [&](Entorno& e) {
+             Sesion s;
+             e.iniciar(s);
+             s.cerrarTodo();
+             QFile::remove(e.ruta(sistema));
+             EXPECT_TRUE(QFile::copy(e.ruta(kBase), e.ruta(sistema)));
+         },
+         referenciaAjena},
+        {"Sistema.mdb en claro de otro programa",
+         [&](Entorno& e) {
+             QFile::remove(e.ruta(sistema));
+             sqlcipher(e.ruta(sistema), QStringLiteral("CREATE TABLE clientes (nombre TEXT);"));
+         },
+         referenciaAjena},
+        {"Sistema.mdb cifrada con una sola tabla ddjj",
+         [&](Entorno& e) {
+             QFile::remove(e.ruta(sistema));
+             sqlcipher(e.ruta(sistema), clave + QStringLiteral("CREATE TABLE ddjj (cuit TEXT);"));
+         },
+         referenciaAjena},
+        {"Sistema.mdb con bytes al azar", [&](Entorno& e) { escribir(e.ruta(sistema), alAzar(16384)); },
+         kNoSePudoAbrir},
+        {"Sistema.mdb vacía", [&](Entorno& e) { escribir(e.ruta(sistema), {}); }, kNoSePudoAbrir},
+        {"Sistema.mdb ausente", [&](Entorno& e) { QFile::remove(e.ruta(sistema)); }, kNoSePudoAbrir},
     };
     for (Caso& c : casos) {
         Entorno entorno;
         c.preparar(entorno);
         const QString referencia = entorno.ruta(QStringLiteral("Sistema.mdb"));
+        const bool habiaReferencia = QFile::exists(referencia);
         const QByteArray antes = bytesDe(entorno.ruta(kBase));
         const QByteArray referenciaAntes = bytesDe(referencia);
         Sesion sesion;
@@ -234,13 +291,19 @@ TEST(ArchivoDeclaraciones, ArchivosQueNoSonDelSistema) {
             continue;
         }
         EXPECT_TRUE(termino) << c.que;
-        ASSERT_EQ(mensajes.size(), 1) << c.que;
+        EXPECT_EQ(mensajes.size(), 1) << c.que << ": " << mensajes.join(QLatin1Char('\n')).toStdString();
+        if (mensajes.size() != 1)
+            continue;
         // The refusal names the file; the cases compare the text around the name.
         EXPECT_TRUE(mensajes.first().startsWith(c.mensaje.section(QLatin1Char('\''), 0, 0)))
             << c.que << ": " << mensajes.first().toStdString();
         EXPECT_TRUE(mensajes.first().endsWith(c.mensaje.section(QLatin1Char('\''), -1)))
             << c.que << ": " << mensajes.first().toStdString();
-        EXPECT_EQ(bytesDe(entorno.ruta(kBase)), antes) << c.que << ": the file was modified";
+        // A missing declaration database is made before the reference database is looked at.
+        if (!antes.isEmpty()) {
+            EXPECT_EQ(bytesDe(entorno.ruta(kBase)), antes) << c.que << ": the file was modified";
+        }
         EXPECT_EQ(bytesDe(referencia), referenciaAntes) << c.que << ": the reference database was modified";
+        EXPECT_EQ(QFile::exists(referencia), habiaReferencia) << c.que << ": the reference database was made";
     }
 }

@@ -2,8 +2,10 @@
 #include "apoyo/Entorno.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
+#include <csignal>
 #include <gtest/gtest.h>
 
 using namespace DeclaracionDatos;
@@ -185,4 +187,54 @@ TEST_F(CliDeclaracion, UnCorteAlSobreescribirNuncaDejaLaCarpetaSinArchivo) {
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     EXPECT_EQ(carpeta.entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(s.out).fileName()});
     EXPECT_FALSE(QFile::exists(copia));
+}
+
+// The declaration in the clear is never on disk while it is generated, so a generation stopped by a
+// signal leaves none behind, nor anything else in the destination.
+TEST_F(CliDeclaracion, UnaGeneracionDetenidaNoDejaLaDeclaracionEnClaro) {
+    ASSERT_EQ(cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("nueva")} + declaracion()).codigo, 0);
+    ASSERT_EQ(cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("operadores")} + declaracion() +
+                  QStringList{QStringLiteral("--todos")})
+                  .codigo,
+              0);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TOLVANES_CARPETA"), entorno.programa());
+    env.insert(QStringLiteral("TOLVANES_PAUSA"), QStringLiteral("empaquetado-escrito"));
+    p.setProcessEnvironment(env);
+    p.start(Entorno::programaConstruido(QStringLiteral("tolvanes-cli")),
+            QStringList{QStringLiteral("generar")} + declaracion());
+    ASSERT_TRUE(p.waitForStarted());
+    const pid_t pid = pid_t(p.processId());
+    auto detenido = [pid] {
+        QFile estado(QStringLiteral("/proc/%1/stat").arg(pid));
+        const QByteArray linea = estado.open(QIODevice::ReadOnly) ? estado.readAll() : QByteArray();
+        const int cierre = linea.lastIndexOf(')');
+        return cierre > 0 && linea.mid(cierre + 2, 1) == "T";
+    };
+    for (int i = 0; i < 2400 && !detenido() && p.state() == QProcess::Running; ++i)
+        p.waitForFinished(50);
+    ASSERT_TRUE(detenido()) << p.readAllStandardError().toStdString();
+
+    // Every file the installation holds: the databases are keyed, an archive compressed.
+    auto enClaro = [this] {
+        QStringList rutas;
+        QDirIterator todos(entorno.anfitrion(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (todos.hasNext()) {
+            const QString ruta = todos.next();
+            if (leerArchivo(ruta).contains("<?xml"))
+                rutas << ruta;
+        }
+        return rutas.join(QLatin1Char('\n')).toStdString();
+    };
+    EXPECT_EQ(enClaro(), "");
+
+    ::kill(pid, SIGTERM);
+    ::kill(pid, SIGCONT);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(enClaro(), "");
+    const QDir carpeta(QDir(entorno.programa()).filePath(Entorno::kCuitDigitos));
+    EXPECT_EQ(carpeta.entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(cli({QStringLiteral("iniciar"), Entorno::kCuit}).codigo, 0);
 }

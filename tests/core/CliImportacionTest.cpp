@@ -231,3 +231,35 @@ TEST(RutaSistema, LosBytesDeUnNombreVuelvenIguales) {
     EXPECT_EQ(RutaSistema::desdeBytes("/tmp/caf\xc3\xa9.txt"), QString::fromUtf8("/tmp/café.txt"));
     EXPECT_EQ(RutaSistema::mostrable(RutaSistema::desdeBytes("caf\xe9")), QString::fromUtf8("caf\xef\xbf\xbd"));
 }
+
+// A file that cannot be read is refused with the system's reason said in Spanish. Root reads any
+// file, so as root the command runs without the right to pass over a file's permissions.
+TEST_F(CliImportacion, UnArchivoQueNoSePuedeLeerSeRechazaEnCastellano) {
+    const QString ilegible = archivo("20111111112;1;100\r\n");
+    ASSERT_TRUE(QFile(ilegible).setPermissions(QFile::Permissions()));
+    QStringList orden{Entorno::programaConstruido(QStringLiteral("tolvanes-cli")),
+                      "importar",
+                      "--cuit",
+                      Entorno::kCuit,
+                      "--registro",
+                      "4",
+                      "--archivo",
+                      ilegible,
+                      "--delimitador",
+                      ";"};
+    orden += kDeclaracion;
+    if (::getuid() == 0)
+        orden = QStringList{"--bounding-set", "-dac_override,-dac_read_search"} + orden;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TOLVANES_CARPETA"), entorno.programa());
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(env);
+    p.start(::getuid() == 0 ? QStringLiteral("setpriv") : orden.takeFirst(), orden);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString errores = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 1) << errores.toStdString();
+    EXPECT_TRUE(errores.contains(QStringLiteral("No se pudo leer el archivo '%1': permiso denegado").arg(ilegible)))
+        << errores.toStdString();
+    EXPECT_FALSE(errores.contains(QStringLiteral("Permission"))) << errores.toStdString();
+}

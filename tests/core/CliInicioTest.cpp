@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -189,4 +190,22 @@ TEST(CliInicio, ElInformeNoPisaNiSigueEnlaces) {
     r = correr(ajeno, true);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("Hora:")) << r.todo().toStdString();
+}
+
+// A relative TOLVANES_CARPETA names a folder from where the program is started; start-up's move to
+// the program's folder does not make it name another.
+TEST(CliInicio, UnaCarpetaRelativaSeTomaDesdeDondeSeInicia) {
+    Entorno entorno;
+    QProcess p;
+    p.setWorkingDirectory(entorno.anfitrion());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TOLVANES_CARPETA"), QStringLiteral("programa"));
+    p.setProcessEnvironment(env);
+    p.start(Entorno::programaConstruido(QStringLiteral("tolvanes-cli")), {QStringLiteral("iniciar"), Entorno::kCuit});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QString salida = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(salida.contains(QStringLiteral(" en %1.").arg(entorno.programa()))) << salida.toStdString();
+    EXPECT_TRUE(QFile::exists(entorno.ruta(QStringLiteral("Tolvanes.mdb"))));
+    EXPECT_FALSE(QFile::exists(entorno.ruta(QStringLiteral("programa"))));
 }

@@ -223,6 +223,7 @@ TEST_F(Contenido, UnValorQueNoCabeDetieneLaGeneracionNombrandoloYNoDejaNada) {
         const char* prueba;
         const char* sql;
         const char* nombra;
+        QString razonSocial = QStringLiteral("MERCADO CONCENTRADOR DE VALDELUNA S.A.");
     };
     const Caso casos[] = {
         {"importe de más de seis enteros",
@@ -232,9 +233,12 @@ TEST_F(Contenido, UnValorQueNoCabeDetieneLaGeneracionNombrandoloYNoDejaNada) {
          "Int_DNI (123456789) del integrante 27-20111222-3"},
         {"documento del firmante de doce caracteres", "UPDATE DatosFirmante SET Fir_NroDocume = '123456789012'",
          "Fir_NroDocume del agente"},
+        {"razón social de ochenta y una letras", "SELECT 1", "el valor de la razón social del agente no cabe",
+         QString(81, QLatin1Char('M'))},
     };
     cargar(sesion, QStringLiteral("completa"), enero2024());
     for (const Caso& c : casos) {
+        sesion.razonSocialAgente = c.razonSocial;
         sesion.declaraciones.IniciarTransaccion();
         sesion.declaraciones.EjecutarSQL(QLatin1String(c.sql));
         const Generacion::Resultado r = generar(enero2024());

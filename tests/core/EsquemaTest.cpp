@@ -2,6 +2,8 @@
 #include "apoyo/Entorno.h"
 #include "db/Recordset.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,4 +116,24 @@ TEST_F(EsquemaFixture, LasFechasYLosSiNoSeGuardanEnSuFormaLegible) {
                                       "VALUES ('1', '1', 2, '', 5)"),
                        {}),
               CodigoError::ConversionDeTipo);
+}
+
+// What the program expects of each reference table is what the build makes of data/: the table of
+// its columns and the first line of each file stay together.
+TEST(Esquema, LasTablasDeReferenciaSonLasDeLosDatos) {
+    const QDir datos(QDir(QStringLiteral(TOLVANES_FUENTES)).filePath(QStringLiteral("data")));
+    QStringList archivos = datos.entryList({QStringLiteral("*.tsv")}, QDir::Files);
+    QStringList esperadas;
+    for (const Esquema::TablaReferencia& t : Esquema::tablasReferencia()) {
+        esperadas << t.nombre + QStringLiteral(".tsv");
+        QFile f(datos.filePath(t.nombre + QStringLiteral(".tsv")));
+        QStringList columnas;
+        if (f.open(QIODevice::ReadOnly))
+            for (const QString& definicion : QString::fromUtf8(f.readLine()).trimmed().split(QLatin1Char('\t')))
+                columnas << definicion.section(QLatin1Char(' '), 0, 0).remove(QLatin1Char('*'));
+        EXPECT_EQ(columnas, t.columnas) << t.nombre.toStdString();
+    }
+    archivos.sort(Qt::CaseInsensitive);
+    esperadas.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(archivos, esperadas);
 }

@@ -1,14 +1,19 @@
 #include "app/Inicio.h"
 #include "apoyo/Entorno.h"
+#include "apoyo/NombreCaso.h"
 #include "app/CMsgIni.h"
 #include "app/Cierre.h"
 #include "common/Configuracion.h"
+#include "db/CandadoArchivo.h"
 #include "db/Recordset.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +37,12 @@ Salida arrancar(Sesion& sesion, const QString& linea) {
         }
     }
     return s;
+}
+
+void escribirArchivo(const QString& ruta, const QByteArray& bytes) {
+    QFile f(ruta);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
 }
 
 const QString kNoSePudoAbrir =
@@ -156,6 +167,45 @@ TEST(Inicio, OtroProcesoConLaBaseAbiertaImpideElInicio) {
     EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
 }
 
+// While the program runs no other program writes its databases, not even one that ignores the
+// program's own lock on the files; the program itself goes on writing both.
+TEST(Inicio, MientrasCorreNingunOtroProgramaEscribeSusBases) {
+    Entorno entorno;
+    const QString clave =
+        QStringLiteral("PRAGMA key = '%1'; PRAGMA cipher_page_size = 16384; ").arg(Configuracion::claveBaseDatos());
+    const struct {
+        const char* base;
+        const char* sql;
+    } escrituras[] = {
+        {"Tolvanes.mdb", "INSERT INTO ddjj (cuit, Dj_Generada) VALUES ('1', 'No');"},
+        {"Sistema.mdb", "UPDATE MsgConfig SET Activo = 0;"},
+    };
+    auto escribirDeAfuera = [&](const char* base, const char* sql) {
+        QProcess p;
+        p.start(QStringLiteral("sqlcipher"), {entorno.ruta(QLatin1String(base)), clave + QLatin1String(sql)});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardError());
+    };
+    {
+        Sesion sesion;
+        entorno.iniciar(sesion);
+        for (const auto& e : escrituras)
+            EXPECT_TRUE(escribirDeAfuera(e.base, e.sql).contains(QStringLiteral("database is locked"))) << e.base;
+        EXPECT_NO_THROW(sesion.declaraciones.EjecutarSQL(
+            QStringLiteral("INSERT INTO ddjj (cuit, Dj_Generada) VALUES ('2', 'No')")));
+        EXPECT_NO_THROW(
+            sesion.referencia.GrabarValor(QStringLiteral("MsgConfig"), QStringLiteral("Activo"), QString(), false));
+        EXPECT_FALSE(
+            sesion.referencia.BuscarValor(QStringLiteral("MsgConfig"), QStringLiteral("Activo"), QString(), true)
+                .toBool());
+        for (const auto& e : escrituras)
+            EXPECT_TRUE(escribirDeAfuera(e.base, e.sql).contains(QStringLiteral("database is locked"))) << e.base;
+    }
+    // Closed, the same writes go through.
+    for (const auto& e : escrituras)
+        EXPECT_EQ(escribirDeAfuera(e.base, e.sql), QString()) << e.base;
+}
+
 TEST(Inicio, UnaCopiaCompactadaQueQuedoSeDescarta) {
     Entorno entorno;
     QFile resto(entorno.ruta(QStringLiteral("Tolvanescomp.mdb")));
@@ -166,6 +216,68 @@ TEST(Inicio, UnaCopiaCompactadaQueQuedoSeDescarta) {
     entorno.iniciar(sesion);
     EXPECT_FALSE(QFile::exists(entorno.ruta(QStringLiteral("Tolvanescomp.mdb"))));
 }
+
+namespace {
+
+// A process that takes the lock and ends without giving it back.
+void candadoAbandonado(const QString& ruta) {
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        QLockFile candado(ruta);
+        ::_exit(candado.lock() ? 0 : 1);
+    }
+    int estado = 0;
+    ::waitpid(hijo, &estado, 0);
+}
+
+void archivoZip(const QString& ruta) { escribirArchivo(ruta, "PK"); }
+void copiaEnClaro(const QString& ruta) { escribirArchivo(ruta, "<?xml version=\"1.0\"?><DDJJ/>"); }
+
+struct CasoResto {
+    const char* prueba;
+    const char* archivo; // in the program's folder
+    void (*dejar)(const QString& ruta);
+    bool otroTrabajando; // another process holds the database meanwhile
+    bool queda;
+};
+
+class RestoDeEjecucionDetenida : public ::testing::TestWithParam<CasoResto> {};
+
+} // namespace
+
+// What stopped runs left in the program's folder goes at the next start, unless another process
+// holding the database may still be at work on it.
+TEST_P(RestoDeEjecucionDetenida, SeQuitaAlIniciarSiNadieLoUsa) {
+    const CasoResto& c = GetParam();
+    Entorno entorno;
+    {
+        Sesion s;
+        entorno.iniciar(s);
+    }
+    const QString ruta = entorno.ruta(QLatin1String(c.archivo));
+    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    c.dejar(ruta);
+    ASSERT_TRUE(QFile::exists(ruta));
+    CandadoArchivo otro;
+    if (c.otroTrabajando) {
+        ASSERT_EQ(otro.tomar(entorno.ruta(QStringLiteral("Tolvanes.mdb"))), CandadoArchivo::Estado::Tomado);
+    }
+    Sesion sesion;
+    EXPECT_FALSE(Inicio(sesion).mantenimiento().terminar);
+    EXPECT_EQ(QFile::exists(ruta), c.queda);
+}
+
+const CasoResto kRestos[] = {
+    {"copia en claro de una declaración", "trabajo/DJTolvanes.xml", copiaEnClaro, false, false},
+    {"archivo a medio escribir en la carpeta del agente", "30712345671/.tolvanes-a1b2c3.tmp", archivoZip, false, false},
+    {"archivo a medio escribir en la carpeta del programa", ".tolvanes-d4e5f6.tmp", archivoZip, false, false},
+    {"archivo a medio escribir de otro proceso que trabaja", "30712345671/.tolvanes-a1b2c3.tmp", archivoZip, true,
+     true},
+    {"candado de los ajustes de un proceso que se detuvo", "Tolvanes.ini.lock", candadoAbandonado, false, false},
+    {"candado de los ajustes de un proceso detenido mientras otro trabaja", "Tolvanes.ini.lock", candadoAbandonado,
+     true, false},
+};
+INSTANTIATE_TEST_SUITE_P(Casos, RestoDeEjecucionDetenida, ::testing::ValuesIn(kRestos), NombreCaso());
 
 TEST(Cierre, CompactaYMarcaElCierre) {
     Entorno entorno;
