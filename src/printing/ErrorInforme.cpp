@@ -1,13 +1,35 @@
 #include "ErrorInforme.h"
 
+#include "CodigoBarras.h"
+
 #include <QHash>
 
-ErrorInforme::ErrorInforme(int codigo, QString detalle)
-    : m_codigo(codigo), m_detalle(std::move(detalle)),
-      m_utf8(
-          (mensajeDe(codigo) + (m_detalle.isEmpty() ? QString() : QStringLiteral(" (") + m_detalle + u')')).toUtf8()) {}
+ErrorInforme::ErrorInforme(int codigo, QString detalle, int linea)
+    : m_codigo(codigo), m_detalle(std::move(detalle)), m_linea(linea) {
+    componer();
+}
 
-QString ErrorInforme::mensaje() const { return mensajeDe(m_codigo); }
+void ErrorInforme::ubicarEn(const QString& plantilla) {
+    m_plantilla = plantilla;
+    componer();
+}
+
+QString ErrorInforme::mensaje() const {
+    if (m_linea <= 0)
+        return mensajeDe(m_codigo);
+    QString donde = QStringLiteral("línea %1").arg(m_linea);
+    if (!m_plantilla.isEmpty())
+        donde = QStringLiteral("plantilla «%1», ").arg(m_plantilla) + donde;
+    if (!m_detalle.isEmpty())
+        donde += QStringLiteral(": ") + m_detalle;
+    return mensajeDe(m_codigo) + QStringLiteral(" (") + donde + u')';
+}
+
+void ErrorInforme::componer() {
+    m_utf8 =
+        (m_linea > 0 || m_detalle.isEmpty() ? mensaje() : mensajeDe(m_codigo) + QStringLiteral(" (") + m_detalle + u')')
+            .toUtf8();
+}
 
 QString ErrorInforme::mensajeDe(int codigo) {
     static const QString interno = QStringLiteral("Error interno.");
@@ -61,6 +83,8 @@ QString ErrorInforme::mensajeDe(int codigo) {
                                "incorrectos.")},
         {20537, QStringLiteral("La tabla especificada no se encuentra.")},
         {20538, interno},
+        {20540, QStringLiteral("El código de barras debe tener sólo dígitos, en cantidad par y no más de %1.")
+                    .arg(CodigoBarras::kMaximoDigitos)},
         {20999, interno}};
     return mensajes.value(codigo);
 }

@@ -99,16 +99,17 @@ public:
 
     const Filas& filas(const Plantilla::Seccion& s) {
         const QString origen = s.origen.isEmpty() ? m_p.origen : s.origen;
+        const int lineaOrigen = s.origen.isEmpty() ? m_p.lineaOrigen : s.lineaOrigen;
         QString desde = fuentePropia(origen);
         if (!desde.isEmpty()) {
             desde = u'(' + desde + u')';
         } else {
             for (const QChar c : origen)
                 if (!c.isLetterOrNumber() && c != u'_')
-                    throw ErrorInforme(CodigoInforme::TablaInexistente, origen);
+                    throw ErrorInforme(CodigoInforme::TablaInexistente, origen, lineaOrigen);
             desde = comillas(origen);
         }
-        const QStringList columnas = columnasDe(desde, origen);
+        const QStringList columnas = columnasDe(desde, origen, lineaOrigen);
         auto tiene = [&columnas](const QString& c) { return columnas.contains(c, Qt::CaseInsensitive); };
 
         QStringList condiciones;
@@ -143,9 +144,8 @@ public:
         for (const Plantilla::Condicion& c : s.donde) {
             const int i = f.columna(c.columna);
             if (i < 0)
-                throw ErrorInforme(
-                    CodigoInforme::ArchivoIncorrecto,
-                    QStringLiteral("línea %1: %2 no tiene la columna %3").arg(s.numero).arg(origen, c.columna));
+                throw ErrorInforme(CodigoInforme::ArchivoIncorrecto,
+                                   QStringLiteral("%1 no tiene la columna %2").arg(origen, c.columna), c.numero);
             donde.emplace_back(i, c.valor);
         }
         for (const QVariantList& fila : hecho->second.filas)
@@ -176,7 +176,7 @@ private:
         return f;
     }
 
-    QStringList columnasDe(const QString& desde, const QString& origen) {
+    QStringList columnasDe(const QString& desde, const QString& origen, int lineaOrigen) {
         auto it = m_columnas.find(desde);
         if (it != m_columnas.end())
             return it->second;
@@ -186,9 +186,10 @@ private:
             for (int i = 0; i < st.columnas(); ++i)
                 columnas << st.nombre(i);
         } catch (const ErrorBD& e) {
-            throw ErrorInforme(e.numero() == CodigoError::TablaNoEncontrada ? CodigoInforme::TablaInexistente
-                                                                            : CodigoInforme::FalloBaseDeDatos,
-                               QStringLiteral("%1: %2").arg(origen, e.descripcion()));
+            if (e.numero() == CodigoError::TablaNoEncontrada)
+                throw ErrorInforme(CodigoInforme::TablaInexistente, QStringLiteral("no hay consulta %1").arg(origen),
+                                   lineaOrigen);
+            throw ErrorInforme(CodigoInforme::FalloBaseDeDatos, QStringLiteral("%1: %2").arg(origen, e.descripcion()));
         }
         m_columnas.emplace(desde, columnas);
         return columnas;
@@ -249,7 +250,7 @@ public:
                 const int i = filas ? filas->columna(p.texto) : -1;
                 if (i < 0)
                     throw ErrorInforme(CodigoInforme::ArchivoIncorrecto,
-                                       QStringLiteral("línea %1: no hay columna %2").arg(numero).arg(p.texto));
+                                       QStringLiteral("no hay columna %1").arg(p.texto), numero);
                 if (fila)
                     r += textoDe(fila->at(i), p.formato);
                 break;
@@ -273,8 +274,7 @@ std::vector<const QVariantList*> distintas(const Filas& f, const QStringList& co
     for (const QString& c : columnas) {
         const int i = f.columna(c);
         if (i < 0)
-            throw ErrorInforme(CodigoInforme::ArchivoIncorrecto,
-                               QStringLiteral("línea %1: no hay columna %2").arg(numero).arg(c));
+            throw ErrorInforme(CodigoInforme::ArchivoIncorrecto, QStringLiteral("no hay columna %1").arg(c), numero);
         indices.push_back(i);
     }
     std::vector<const QVariantList*> r;
@@ -297,7 +297,15 @@ std::vector<const QVariantList*> distintas(const Filas& f, const QStringList& co
 
 Reporte Reporte::preparar(const PedidoInforme& pedido, ConexionBD& db) {
     const Plantilla p = Plantilla::leer(pedido.reporte);
+    try {
+        return preparar(p, pedido, db);
+    } catch (ErrorInforme& e) {
+        e.ubicarEn(QFileInfo(pedido.reporte).fileName());
+        throw;
+    }
+}
 
+Reporte Reporte::preparar(const Plantilla& p, const PedidoInforme& pedido, ConexionBD& db) {
     QHash<QString, QString> formulas;
     for (auto it = p.formulas.cbegin(); it != p.formulas.cend(); ++it)
         formulas.insert(it.key().toLower(), it.value());
@@ -327,7 +335,7 @@ Reporte Reporte::preparar(const PedidoInforme& pedido, ConexionBD& db) {
         std::vector<const QVariantList*> elegidas;
         if (Plantilla::leeFilas(s) || s.tipo == Plantilla::Tipo::Tabla) {
             filas = &lectura.filas(s);
-            elegidas = distintas(*filas, s.distinto, s.numero);
+            elegidas = distintas(*filas, s.distinto, s.lineaDistinto);
         }
         const QVariantList* primera = elegidas.empty() ? nullptr : elegidas.front();
         switch (s.tipo) {
@@ -356,9 +364,19 @@ Reporte Reporte::preparar(const PedidoInforme& pedido, ConexionBD& db) {
             break;
         case Plantilla::Tipo::Texto:
         case Plantilla::Tipo::Firma:
-        case Plantilla::Tipo::Barras:
             for (const Plantilla::Linea& l : s.lineas)
                 b.lineas << relleno.llenar(l.texto, filas, primera, l.numero);
+            break;
+        case Plantilla::Tipo::Barras:
+            // Refused here, not left as a blank space on the page.
+            for (const Plantilla::Linea& l : s.lineas) {
+                const QString digitos = relleno.llenar(l.texto, filas, primera, l.numero);
+                if (!CodigoBarras::verificar(digitos))
+                    throw ErrorInforme(
+                        CodigoInforme::CodigoBarrasInvalido,
+                        QStringLiteral("«%1»").arg(digitos.size() > 60 ? digitos.left(60) + u'…' : digitos), l.numero);
+                b.lineas << digitos;
+            }
             break;
         }
         inf.m_bloques.append(b);
@@ -485,6 +503,12 @@ void lineas(QTextCursor& c, const QStringList& lista) {
 
 void tabla(QTextCursor& c, const Reporte::Bloque& b) {
     const int columnas = static_cast<int>(b.encabezados.size());
+    const QString vacio = b.vacio.isEmpty() ? QStringLiteral("Sin datos.") : b.vacio;
+    if (columnas == 0) {
+        // Nothing of its rows to show: only what an empty table says.
+        lineas(c, {vacio});
+        return;
+    }
     const int filas = 1 + std::max<int>(1, static_cast<int>(b.filas.size()));
     QTextTableFormat f = formatoTabla(b.anchos, true);
     f.setHeaderRowCount(1); // the headings come back at the top of every page the table reaches
@@ -493,7 +517,7 @@ void tabla(QTextCursor& c, const Reporte::Bloque& b) {
         escribirCelda(t, 0, i, b.encabezados[i], letra(8, true), kGrisEtiqueta);
     if (b.filas.isEmpty()) {
         t->mergeCells(1, 0, 1, columnas);
-        escribirCelda(t, 1, 0, b.vacio.isEmpty() ? QStringLiteral("Sin datos.") : b.vacio, letra(8.5, false, true));
+        escribirCelda(t, 1, 0, vacio, letra(8.5, false, true));
     }
     for (int r = 0; r < b.filas.size(); ++r)
         for (int i = 0; i < columnas; ++i)
