@@ -13,13 +13,16 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextObjectInterface>
 #include <QTextTable>
 #include <QTextTableFormat>
@@ -425,6 +428,53 @@ const QTextCharFormat& letra(qreal puntos, bool negrita = false, bool cursiva = 
     return it->second;
 }
 
+// Qt looks for where to break a line ahead to the next chance to break: in a run of characters
+// without one, that look-ahead covers the rest of the run for each of its lines, and a long run
+// costs its length squared. Zero-width spaces every few characters of a long run give it chances
+// close by; they draw nothing and a PDF's text leaves them out.
+QString conCortes(const QString& texto) {
+    constexpr qsizetype kCorridaLarga = 100;
+    constexpr qsizetype kTramo = 4;
+    auto largoDesde = [&texto](qsizetype i) {
+        qsizetype j = i;
+        while (j < texto.size() && !texto[j].isSpace())
+            ++j;
+        return j - i;
+    };
+    QString r;
+    qsizetype i = 0;
+    while (i < texto.size()) {
+        if (texto[i].isSpace()) {
+            if (!r.isNull())
+                r += texto[i];
+            ++i;
+            continue;
+        }
+        const qsizetype largo = largoDesde(i);
+        if (largo <= kCorridaLarga) {
+            if (!r.isNull())
+                r += QStringView(texto).mid(i, largo);
+            i += largo;
+            continue;
+        }
+        if (r.isNull()) {
+            r.reserve(texto.size() + texto.size() / kTramo);
+            r += QStringView(texto).left(i);
+        }
+        qsizetype tramo = 0;
+        for (const qsizetype fin = i + largo; i < fin; ++i) {
+            // Never inside a character made of two, nor before a mark that goes with the last.
+            if (tramo >= kTramo && !texto[i].isLowSurrogate() && !texto[i].isMark()) {
+                r += QChar(0x200B);
+                tramo = 0;
+            }
+            r += texto[i];
+            ++tramo;
+        }
+    }
+    return r.isNull() ? texto : r;
+}
+
 QTextTableFormat formatoTabla(const QList<int>& anchos, bool bordes) {
     QTextTableFormat f;
     f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
@@ -453,7 +503,7 @@ void escribirCelda(QTextTable* t, int fila, int col, const QString& texto, const
     QTextBlockFormat bf = c.blockFormat();
     bf.setAlignment(alineacion);
     c.setBlockFormat(bf);
-    c.insertText(texto, f);
+    c.insertText(conCortes(texto), f);
 }
 
 void parrafo(QTextCursor& c, const QString& texto, const QTextCharFormat& f, Qt::Alignment alineacion,
@@ -463,7 +513,7 @@ void parrafo(QTextCursor& c, const QString& texto, const QTextCharFormat& f, Qt:
     bf.setTopMargin(espacioAntes);
     bf.setBottomMargin(espacioDespues);
     c.insertBlock(bf, f);
-    c.insertText(texto, f);
+    c.insertText(conCortes(texto), f);
 }
 
 void barraTitulo(QTextCursor& c, const QString& titulo) {
@@ -542,7 +592,7 @@ void firmas(QTextCursor& c, const QStringList& lineas) {
         k.setBlockFormat(bf);
         k.insertText(QStringLiteral("________________________________"), letra(9));
         k.insertBlock(bf);
-        k.insertText(lineas[i], letra(8));
+        k.insertText(conCortes(lineas[i]), letra(8));
     }
     c.movePosition(QTextCursor::End);
 }
@@ -610,7 +660,7 @@ int Reporte::pintar(QPagedPaintDevice* d) const {
         bf.setAlignment(Qt::AlignHCenter);
         return bf;
     }());
-    c.insertText(m_encabezamiento.toUpper(), letra(8, true));
+    c.insertText(conCortes(m_encabezamiento.toUpper()), letra(8, true));
     parrafo(c, m_tituloInforme.toUpper(), letra(14, true), Qt::AlignHCenter, 4);
     if (!m_subtitulo.isEmpty())
         parrafo(c, m_subtitulo, letra(10), Qt::AlignHCenter, 2);
@@ -649,9 +699,19 @@ int Reporte::pintar(QPagedPaintDevice* d) const {
     doc.documentLayout()->setPaintDevice(d);
     doc.setPageSize(QSizeF(ancho, alto));
     const int paginas = doc.pageCount();
+    // Each page draws the blocks it shows; a block's layout would otherwise drop its shaped text
+    // after every draw and shape it all again for the next page: a paragraph over many pages then
+    // cost its length times its pages.
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        b.layout()->setCacheEnabled(true);
     const QString impreso =
         QStringLiteral("Fecha de impresión: %1 %2")
             .arg(Regional::fecha(m_impreso.date()), m_impreso.time().toString(QStringLiteral("HH:mm")));
+    // The page heading holds one line: texts too long for it are cut once, not laid out whole
+    // on every page.
+    const QFontMetricsF medida(fuente(7.5), d);
+    const QString tituloArriba = medida.elidedText(m_tituloInforme, Qt::ElideRight, ancho);
+    const QString encabezamientoArriba = medida.elidedText(m_encabezamiento, Qt::ElideRight, ancho);
     QPen linea(kBorde);
     linea.setWidthF(0.25 * mm);
     for (int i = 0; i < paginas; ++i) {
@@ -660,8 +720,8 @@ int Reporte::pintar(QPagedPaintDevice* d) const {
         p.setPen(Qt::black);
         p.setFont(fuente(7.5));
         const QRectF arriba(0, 0, ancho, cabecera - 2 * mm);
-        p.drawText(arriba, Qt::AlignLeft | Qt::AlignBottom, m_tituloInforme);
-        p.drawText(arriba, Qt::AlignRight | Qt::AlignBottom, m_encabezamiento);
+        p.drawText(arriba, Qt::AlignLeft | Qt::AlignBottom, tituloArriba);
+        p.drawText(arriba, Qt::AlignRight | Qt::AlignBottom, encabezamientoArriba);
         p.setPen(linea);
         p.drawLine(QPointF(0, cabecera - 1.2 * mm), QPointF(ancho, cabecera - 1.2 * mm));
 

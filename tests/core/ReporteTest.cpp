@@ -200,6 +200,33 @@ TEST_F(Reportes, TheFineDetailShowsItsFormulas) {
         << cero.toStdString();
 }
 
+TEST_F(Reportes, ALongLineWithoutBlanksReachesThePageWholeAndCutOnlyAtTheBoxEdge) {
+    const QString largo = QStringLiteral("palabra").repeated(400);
+    PedidoInforme pedido;
+    pedido.reporte = entorno.ruta(QStringLiteral("larga.rpt"));
+    QFile f(pedido.reporte);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("[informe]\ntitulo = Larga\n[texto]\nlinea = %1\n").arg(largo).toUtf8());
+    f.close();
+    QByteArray salida;
+    ASSERT_EQ(
+        ejecutar(QStringLiteral("pdftotext"),
+                 {QStringLiteral("-layout"), renderizar(pedido, QStringLiteral("linea-larga")), QStringLiteral("-")},
+                 &salida),
+        0);
+    // The lines of the run: only its letters (the title and the page's heading and foot have others).
+    static const QRegularExpression deLaCorrida(QStringLiteral("^[palbr]+$"));
+    QString juntos;
+    qsizetype masLargo = 0;
+    for (const QString& r : QString::fromUtf8(salida).split(u'\n'))
+        if (deLaCorrida.match(r.trimmed()).hasMatch()) {
+            juntos += r.trimmed();
+            masLargo = std::max(masLargo, r.trimmed().size());
+        }
+    EXPECT_EQ(juntos, largo) << "whole, and nothing the page does not show";
+    EXPECT_GT(masLargo, 80) << "each line filled to the box's edge";
+}
+
 TEST_F(Reportes, FontsAreEmbeddedAndTheTextSelectable) {
     const QString pdf = renderizar(Fichas::datosAgente(sesion), QStringLiteral("datformd-fuentes"));
     QByteArray salida;
