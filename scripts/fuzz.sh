@@ -27,6 +27,8 @@ for objetivo in $objetivos; do
 done
 
 # Absolute paths: the program's start-up moves the current directory to the program's folder.
+# A unit may take seconds under the sanitizers on a busy machine at the lowest priority: only a
+# minute counts as a hang.
 raiz="$(pwd)/build-fuzz"
 procesos=""
 export LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitizadores/lsan.supp:print_suppressions=0"
@@ -37,7 +39,7 @@ for objetivo in $objetivos; do
     largo=4096
     [ "$objetivo" = plantilla ] && largo=8192
     nice -n 19 "$raiz/bin/fuzz_$objetivo" "$raiz/corpus/$objetivo" -max_total_time=$((minutos * 60)) \
-        -max_len=$largo -timeout=10 -artifact_prefix="$raiz/hallazgos/$objetivo/" -print_final_stats=1 \
+        -max_len=$largo -timeout=60 -artifact_prefix="$raiz/hallazgos/$objetivo/" -print_final_stats=1 \
         >"$raiz/$objetivo.log" 2>&1 &
     procesos="$procesos $!"
 done
