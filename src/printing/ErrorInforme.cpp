@@ -3,6 +3,7 @@
 #include "CodigoBarras.h"
 
 #include <QHash>
+#include <QStringList>
 
 ErrorInforme::ErrorInforme(int codigo, QString detalle, int linea)
     : m_codigo(codigo), m_detalle(std::move(detalle)), m_linea(linea) {
@@ -15,19 +16,23 @@ void ErrorInforme::ubicarEn(const QString& plantilla) {
 }
 
 QString ErrorInforme::mensaje() const {
-    if (m_linea <= 0)
+    if (m_linea <= 0 && m_plantilla.isEmpty())
         return mensajeDe(m_codigo);
-    QString donde = QStringLiteral("línea %1").arg(m_linea);
+    QStringList donde;
     if (!m_plantilla.isEmpty())
-        donde = QStringLiteral("plantilla «%1», ").arg(m_plantilla) + donde;
+        donde << QStringLiteral("plantilla «%1»").arg(m_plantilla);
+    if (m_linea > 0)
+        donde << QStringLiteral("línea %1").arg(m_linea);
+    QString texto = donde.join(QStringLiteral(", "));
     if (!m_detalle.isEmpty())
-        donde += QStringLiteral(": ") + m_detalle;
-    return mensajeDe(m_codigo) + QStringLiteral(" (") + donde + u')';
+        texto += QStringLiteral(": ") + m_detalle;
+    return mensajeDe(m_codigo) + QStringLiteral(" (") + texto + u')';
 }
 
 void ErrorInforme::componer() {
+    const bool ubicado = m_linea > 0 || !m_plantilla.isEmpty();
     m_utf8 =
-        (m_linea > 0 || m_detalle.isEmpty() ? mensaje() : mensajeDe(m_codigo) + QStringLiteral(" (") + m_detalle + u')')
+        (ubicado || m_detalle.isEmpty() ? mensaje() : mensajeDe(m_codigo) + QStringLiteral(" (") + m_detalle + u')')
             .toUtf8();
 }
 

@@ -5,7 +5,7 @@
 
 // A failure of the report engine, with the engine's code (20500–20999). The message is the one
 // the user sees; detalle says what exactly went wrong, for whoever keeps the templates. A fault of
-// a template's line also names the template and the line after the message.
+// a template also names the template (and its line) after the message, with the detail.
 class ErrorInforme : public std::exception {
 public:
     explicit ErrorInforme(int codigo, QString detalle = {}, int linea = 0);
@@ -14,9 +14,9 @@ public:
     const QString& detalle() const { return m_detalle; }
     int linea() const { return m_linea; } // 0 when no line of a template is at fault
     const QString& plantilla() const { return m_plantilla; }
-    // The template the line belongs to (its file name).
+    // The template at fault (its file name).
     void ubicarEn(const QString& plantilla);
-    // The code's message, then " (plantilla «X.rpt», línea N: detalle)" for a template's line.
+    // The code's message, then " (plantilla «X.rpt», línea N: detalle)" for a template's fault.
     QString mensaje() const;
     const char* what() const noexcept override { return m_utf8.constData(); }
 

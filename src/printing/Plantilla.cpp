@@ -119,13 +119,13 @@ Plantilla Plantilla::leer(const QString& ruta) {
     if (!QFileInfo(ruta).isFile())
         throw ErrorInforme(CodigoInforme::InformeInexistente, ruta);
     QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly))
-        throw ErrorInforme(CodigoInforme::ArchivoIncorrecto, QStringLiteral("%1: %2").arg(ruta, archivo.errorString()));
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString texto = utf8(archivo.readAll());
-    if (utf8.hasError())
-        throw ErrorInforme(CodigoInforme::ArchivoIncorrecto, QStringLiteral("%1 no está en UTF-8").arg(ruta));
     try {
+        if (!archivo.open(QIODevice::ReadOnly))
+            throw ErrorInforme(CodigoInforme::ArchivoIncorrecto, archivo.errorString());
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString texto = utf8(archivo.readAll());
+        if (utf8.hasError())
+            throw ErrorInforme(CodigoInforme::ArchivoIncorrecto, QStringLiteral("no está en UTF-8"));
         return interpretar(texto);
     } catch (ErrorInforme& e) {
         e.ubicarEn(QFileInfo(ruta).fileName());

@@ -303,7 +303,8 @@ Reporte Reporte::preparar(const PedidoInforme& pedido, ConexionBD& db) {
     try {
         return preparar(p, pedido, db);
     } catch (ErrorInforme& e) {
-        e.ubicarEn(QFileInfo(pedido.reporte).fileName());
+        if (e.linea() > 0)
+            e.ubicarEn(QFileInfo(pedido.reporte).fileName());
         throw;
     }
 }

@@ -283,7 +283,11 @@ INSTANTIATE_TEST_SUITE_P(
     Reportes, ErroresDelMotor,
     ::testing::Values(
         CasoError{"MissingTemplate", nullptr, {}, 20504, "Ha especificado un informe que no existe."},
-        CasoError{"NotATemplate", "\x89PNG\r\n", {}, 20507},
+        CasoError{"NotATemplate",
+                  "\x89PNG\r\n",
+                  {},
+                  20507,
+                  "El archivo especificado es incorrecto. (plantilla «prueba.rpt»: no está en UTF-8)"},
         CasoError{"UnknownSection",
                   "[informe]\ntitulo = x\n[grafico]\n",
                   {},
