@@ -152,6 +152,20 @@ while [ "$i" -lt "$veces" ]; do
     i=$((i + 1))
 done
 
+# A sheet whose template holds one line of 400 KB without a blank (bench/plantillas.sh times the
+# series of lengths).
+{
+    printf '[informe]\ntitulo = Una línea larga\n[formulas]\nrazonsocial =\n[texto]\nlinea = '
+    yes 'palabra' | tr -d '\n' | head -c 409600
+    printf '\n'
+} >"$tmp/programa/datformd.rpt"
+i=0
+while [ "$i" -lt "$veces" ]; do
+    rm -f "$tmp/linea.pdf"
+    medir linea_larga "$cli" informe agente --cuit "$cuit" --pdf "$tmp/linea.pdf"
+    i=$((i + 1))
+done
+
 # mediana NOMBRE: the median seconds and the largest peak memory (MB) of its runs.
 mediana() {
     if [ ! -s "$tmp/med/$1" ]; then
@@ -191,3 +205,4 @@ fila "copia en una rectificativa" copia piso_copia 0.5 -
 fila "eliminación de la rectificativa" eliminacion piso_eliminacion 0.5 -
 fila "vaciado de la rama operadores" rama piso_rama 0.5 -
 fila "verificar y cargar 100.000 vendedores" importe piso_importe 1.0 2.5
+fila "hoja con una línea de 400 KB a PDF" linea_larga - 2.0 -

@@ -1,15 +1,15 @@
 #!/bin/sh
-# Builds the core and screen tests with AddressSanitizer and UndefinedBehaviorSanitizer into
-# build-san/ and runs them once; any report fails the run. ASan and LSan reports, also those of a
-# program a test starts (tolvanes-cli), go to build-san/informes/; UBSan always writes to the
-# test's output, which is kept whole in build-san/pruebas.xml and searched.
+# Builds the core and screen tests and the replays of the fuzz corpora with AddressSanitizer and
+# UndefinedBehaviorSanitizer into build-san/ and runs them once; any report fails the run. ASan and
+# LSan reports, also those of a program a test starts (tolvanes-cli), go to build-san/informes/;
+# UBSan always writes to the test's output, which is kept whole in build-san/pruebas.xml and searched.
 # Suppressions, for frames of other libraries only: tests/sanitizadores/.
 set -e
 cd "$(dirname "$0")/.."
 raiz="$(pwd)"
 banderas="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$banderas" >/dev/null
-ninja -C build-san -j2 pruebas_core pruebas_ui tolvanes tolvanes-cli
+ninja -C build-san -j2 pruebas_core pruebas_ui tolvanes tolvanes-cli repeticion_lectura repeticion_plantilla
 
 informes="$raiz/build-san/informes"
 rm -rf "$informes" && mkdir -p "$informes"

@@ -5,12 +5,7 @@
 #include "common/Regional.h"
 #include "db/ErrorBD.h"
 #include "fines/DeclaracionMulta.h"
-#include "fines/FormularioPago.h"
 #include "fines/Multas.h"
-#include "printing/ErrorInforme.h"
-#include "printing/Reporte.h"
-
-#include <QFileInfo>
 
 namespace Comandos {
 
@@ -179,24 +174,12 @@ int generar(const QStringList& args) {
             return fallo(sesion, problema);
     }
     sesion.sobreescribirSalida = orden.op.contains(kSobre);
-    const Generacion::Resultado r = DeclaracionMulta::generar(sesion, orden.tipoMulta, carpeta);
+    // The payment form goes beside the archive, with the archive's name: both or neither.
+    QString pdf;
+    const Generacion::Resultado r = DeclaracionMulta::generarConFormulario(sesion, orden.tipoMulta, carpeta, &pdf);
     if (!r.ok)
         return fallo(sesion, r.mensaje);
     salida(r.ruta);
-    // The payment form beside the archive, with the archive's name.
-    const QString pdf =
-        QFileInfo(r.ruta).path() + QLatin1Char('/') + QFileInfo(r.ruta).completeBaseName() + QStringLiteral(".pdf");
-    try {
-        const FormularioPago::Resultado f = FormularioPago::cargoFormulas(
-            sesion.declaraciones, sesion.referencia, orden.dj, sesion.razonSocialAgente, orden.tipoMulta);
-        if (!f.ok)
-            return fallo(sesion, f.mensaje);
-        Reporte::preparar(FormularioPago::pedido(f), sesion.declaraciones).escribirPdf(pdf, sesion.sobreescribirSalida);
-    } catch (const ErrorInforme& e) {
-        return fallo(sesion, e.mensaje());
-    } catch (const ErrorBD& e) {
-        return fallo(sesion, e.descripcion());
-    }
     salida(pdf);
     sesion.cerrarTodo();
     return 0;

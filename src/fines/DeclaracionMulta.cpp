@@ -1,13 +1,19 @@
 #include "DeclaracionMulta.h"
 
+#include "FormularioPago.h"
 #include "common/Caracteres.h"
 #include "common/Reloj.h"
 #include "db/ConexionBD.h"
 #include "db/ErrorBD.h"
 #include "db/Sesion.h"
+#include "db/Transaccion.h"
 #include "db/UtilesBD.h"
 #include "output/DocumentoXml.h"
 #include "output/ErrorSalida.h"
+#include "printing/ErrorInforme.h"
+
+#include <QFile>
+#include <functional>
 
 ContenidoMulta::ContenidoMulta(ConexionBD& declaraciones, ConexionBD& anfitrion, const DeclaracionActual& dj,
                                const QString& razonSocialAgente, const Multas::Multa& multa)
@@ -73,7 +79,17 @@ QString comentario(const DeclaracionActual& dj) {
     return QStringLiteral("Generando Declaración Jurada Multa del período %1-%2").arg(dj.periodo).arg(dj.anio);
 }
 
-Generacion::Resultado generar(ConexionBD& declaraciones, ConexionBD& anfitrion, const Pedido& pedido) {
+namespace {
+
+// What goes with the archive: made before anything is written (empty, or why not) and written
+// once the archive is in its folder (empty, or why not).
+struct Acompaniante {
+    std::function<QString()> preparar;
+    std::function<QString(const QString& archivo)> escribir;
+};
+
+Generacion::Resultado generarCon(ConexionBD& declaraciones, ConexionBD& anfitrion, const Pedido& pedido,
+                                 const Acompaniante& acompaniante) {
     Generacion::Resultado r;
     const DeclaracionActual& dj = pedido.dj;
     try {
@@ -95,9 +111,33 @@ Generacion::Resultado generar(ConexionBD& declaraciones, ConexionBD& anfitrion, 
         }
         ContenidoMulta contenido(declaraciones, anfitrion, dj, pedido.razonSocial, *multa);
         contenido.verificoDatos();
-        return Generacion::generarArchivo(declaraciones, contenido, nombreBase(dj, multa->tipo), pedido.carpeta,
-                                          pedido.sobreescribir,
-                                          [&] { Generacion::IndicarGeneracionDDJJ(declaraciones, dj); });
+        if (acompaniante.preparar) {
+            r.mensaje = acompaniante.preparar();
+            if (!r.mensaje.isEmpty())
+                return r;
+        }
+        // The mark made inside is kept only with the archive and what goes with it.
+        Transaccion todo(declaraciones);
+        Generacion::Resultado hecho = Generacion::generarArchivo(
+            declaraciones, contenido, nombreBase(dj, multa->tipo), pedido.carpeta, pedido.sobreescribir,
+            [&] { Generacion::IndicarGeneracionDDJJ(declaraciones, dj); });
+        if (!hecho.ok || !acompaniante.escribir) {
+            if (hecho.ok)
+                todo.confirmar();
+            return hecho;
+        }
+        const QString problema = acompaniante.escribir(hecho.ruta);
+        if (problema.isEmpty()) {
+            try {
+                todo.confirmar();
+                return hecho;
+            } catch (const ErrorBD&) {
+                QFile::remove(hecho.ruta);
+                throw;
+            }
+        }
+        QFile::remove(hecho.ruta);
+        r.mensaje = problema;
     } catch (const ErrorSalida& e) {
         r.mensaje = e.mensaje();
     } catch (const ErrorBD& e) {
@@ -106,9 +146,48 @@ Generacion::Resultado generar(ConexionBD& declaraciones, ConexionBD& anfitrion, 
     return r;
 }
 
+} // namespace
+
+Generacion::Resultado generar(ConexionBD& declaraciones, ConexionBD& anfitrion, const Pedido& pedido) {
+    return generarCon(declaraciones, anfitrion, pedido, {});
+}
+
 Generacion::Resultado generar(Sesion& sesion, int tipoMulta, const QString& carpeta) {
     Pedido pedido{sesion.declaracion, sesion.razonSocialAgente, tipoMulta, carpeta, sesion.sobreescribirSalida};
     return generar(sesion.declaraciones, sesion.anfitrion, pedido);
+}
+
+Generacion::Resultado generarConFormulario(ConexionBD& declaraciones, ConexionBD& anfitrion, ConexionBD& referencia,
+                                           const Pedido& pedido, QString* pdf) {
+    FormularioPago::Formulario formulario;
+    QString escrito;
+    Acompaniante acompaniante;
+    acompaniante.preparar = [&] {
+        formulario =
+            FormularioPago::preparar(declaraciones, referencia, pedido.dj, pedido.razonSocial, pedido.tipoMulta);
+        return formulario.reporte ? QString() : formulario.mensaje;
+    };
+    acompaniante.escribir = [&](const QString& archivo) {
+        const QString ruta = FormularioPago::rutaPdf(archivo);
+        try {
+            formulario.reporte->escribirPdf(ruta, pedido.sobreescribir);
+        } catch (const ErrorInforme& e) {
+            return e.mensaje();
+        }
+        escrito = ruta;
+        return QString();
+    };
+    Generacion::Resultado r = generarCon(declaraciones, anfitrion, pedido, acompaniante);
+    if (!r.ok && !escrito.isEmpty())
+        QFile::remove(escrito); // the mark could not be kept after all
+    if (r.ok && pdf)
+        *pdf = escrito;
+    return r;
+}
+
+Generacion::Resultado generarConFormulario(Sesion& sesion, int tipoMulta, const QString& carpeta, QString* pdf) {
+    Pedido pedido{sesion.declaracion, sesion.razonSocialAgente, tipoMulta, carpeta, sesion.sobreescribirSalida};
+    return generarConFormulario(sesion.declaraciones, sesion.anfitrion, sesion.referencia, pedido, pdf);
 }
 
 } // namespace DeclaracionMulta

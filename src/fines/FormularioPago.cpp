@@ -9,6 +9,9 @@
 #include "db/Recordset.h"
 #include "db/UtilesBD.h"
 #include "output/ContenidoDDJJ.h"
+#include "printing/ErrorInforme.h"
+
+#include <QFileInfo>
 
 namespace FormularioPago {
 
@@ -120,6 +123,28 @@ PedidoInforme pedido(const Resultado& formulario) {
     for (const Formula& f : formulario.formulas)
         p.agregarFormula(f.nombre, f.valor);
     return p;
+}
+
+Formulario preparar(ConexionBD& declaraciones, ConexionBD& referencia, const DeclaracionActual& dj,
+                    const QString& razonSocial, int tipoMulta) {
+    Formulario f;
+    const Resultado r = cargoFormulas(declaraciones, referencia, dj, razonSocial, tipoMulta);
+    if (!r.ok) {
+        f.mensaje = r.mensaje;
+        return f;
+    }
+    f.pedido = pedido(r);
+    try {
+        f.reporte = Reporte::preparar(f.pedido, declaraciones);
+    } catch (const ErrorInforme& e) {
+        f.mensaje = e.mensaje();
+    }
+    return f;
+}
+
+QString rutaPdf(const QString& archivo) {
+    const QFileInfo zip(archivo);
+    return zip.path() + u'/' + zip.completeBaseName() + QStringLiteral(".pdf");
 }
 
 } // namespace FormularioPago

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 class ConexionBD;
 
@@ -51,5 +52,18 @@ Resultado cargoFormulas(ConexionBD& declaraciones, ConexionBD& referencia, const
 // The payment form as a request to the report engine (the template draws the barcode from the
 // digits).
 PedidoInforme pedido(const Resultado& formulario);
+
+// The payment form of a stored fine read and filled, ready to paint or write.
+struct Formulario {
+    PedidoInforme pedido;
+    std::optional<Reporte> reporte; // empty when the form cannot be made
+    QString mensaje;                // why not, for the user
+};
+// Made before the fine's declaration is generated, so that a fine whose form cannot be made
+// (its data, its template, its barcode) is refused before anything is written.
+Formulario preparar(ConexionBD& declaraciones, ConexionBD& referencia, const DeclaracionActual& dj,
+                    const QString& razonSocial, int tipoMulta);
+// Where the batch program writes the form: beside the archive, under its name.
+QString rutaPdf(const QString& archivo);
 
 } // namespace FormularioPago

@@ -1,13 +1,14 @@
 #include "FrmOpPresIntMul.h"
 
 #include "DeclaracionMulta.h"
-#include "ImpresionMulta.h"
+#include "FormularioPago.h"
 #include "db/Sesion.h"
 #include "forms/BotoneraMant.h"
 #include "forms/CursorEspera.h"
 #include "forms/Mensajes.h"
 #include "forms/UtilForm.h"
 #include "output/frmRutaXml.h"
+#include "printing/Impresion.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -89,6 +90,17 @@ void FrmOpPresIntMul::despachar(Accion accion) {
 }
 
 void FrmOpPresIntMul::generar() {
+    // The payment form is made first: a fine whose form cannot be made is not declared.
+    FormularioPago::Formulario formulario;
+    {
+        CursorEspera espera;
+        formulario = FormularioPago::preparar(m_sesion.declaraciones, m_sesion.referencia, m_sesion.declaracion,
+                                              m_sesion.razonSocialAgente, m_tipoMulta);
+    }
+    if (!formulario.reporte) {
+        Mensajes::MostrarError(formulario.mensaje);
+        return;
+    }
     const QString base = DeclaracionMulta::nombreBase(m_sesion.declaracion, m_tipoMulta);
     FrmRutaXml ruta(m_sesion, this);
     ruta.DevolverNombreXML(base);
@@ -108,5 +120,5 @@ void FrmOpPresIntMul::generar() {
     else
         Mensajes::MostrarError(r.mensaje);
     // The form is printed once the packaging has run, whatever it gave.
-    ImpresionMulta::imprimirFormularioPago(this, m_sesion, m_tipoMulta);
+    Impresion::imprimirInforme(this, m_sesion, formulario.pedido);
 }

@@ -94,6 +94,8 @@ int posicionTipo(const QList<TipoMulta>& tipos, int codigo) {
     return -1;
 }
 
+double importeGuardado(double importe) { return std::round(importe * 10.0) / 10.0; }
+
 QString descripcionMulta(int codigo) {
     if (codigo == 1)
         return QStringLiteral("Deberes formales");
@@ -128,9 +130,10 @@ QList<Rechazo> verificoMulta(ConexionBD& db, const DeclaracionActual& dj, const 
     if (!m.fechaPago.isValid())
         return {
             Rechazo::en(QStringLiteral("txtFechaPago"), QStringLiteral("Debe completar el dato \"Fecha de pago\"."))};
-    if (!(m.importe > 0))
+    const double importe = importeGuardado(m.importe);
+    if (!(importe > 0))
         return {Rechazo::en(QStringLiteral("txtTotalImp"), mensajeImporte())};
-    if (m.importe > CodigoPago::kImporteMaximo)
+    if (importe > CodigoPago::kImporteMaximo)
         return {Rechazo::en(QStringLiteral("txtTotalImp"),
                             QStringLiteral("El importe de la multa no puede superar 9.999.999,9 (no cabe en el código "
                                            "de pago)."))};
@@ -175,8 +178,7 @@ void guardarMulta(ConexionBD& db, const DeclaracionActual& dj, const Multa& m, s
     QVariantList valores{m.tipo, valorDe(m.nroRes)};
     for (int i = 0; i < kPartes; ++i)
         valores << valorDe(m.expediente[i]);
-    // One decimal, as the amount is typed and paid.
-    valores << QStringLiteral("00") << std::round(m.importe * 10.0) / 10.0 << m.fechaPago;
+    valores << QStringLiteral("00") << importeGuardado(m.importe) << m.fechaPago;
 
     Transaccion t(db);
     if (tipoAnterior) {

@@ -45,6 +45,10 @@ struct TipoMulta {
 QList<TipoMulta> tiposMulta(ConexionBD& referencia);
 int posicionTipo(const QList<TipoMulta>& tipos, int codigo); // -1 when absent
 
+// An amount as it is stored: rounded to the one decimal it is typed and paid with. The checks
+// look at this value, so that what passes them is what is saved.
+double importeGuardado(double importe);
+
 // The description the fine declaration's header carries for a type code.
 QString descripcionMulta(int codigo);
 

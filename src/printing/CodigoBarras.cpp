@@ -16,7 +16,7 @@ struct BorrarSimbolo {
 };
 
 bool soloDigitosPares(const QString& digitos) {
-    if (digitos.isEmpty() || digitos.size() % 2 != 0)
+    if (digitos.isEmpty() || digitos.size() % 2 != 0 || digitos.size() > kMaximoDigitos)
         return false;
     for (const QChar c : digitos)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
@@ -31,32 +31,47 @@ int modulos(int digitos) {
     return digitos / 2 * 18 + 4 + 5 + 2 * kZonaQuieta;
 }
 
-bool dibujar(QPainter& pintor, const QRectF& rect, const QString& digitos, QString* error) {
-    if (!soloDigitosPares(digitos)) {
+namespace {
+
+using Simbolo = std::unique_ptr<zint_symbol, BorrarSimbolo>;
+
+// The symbol of the digits, its bars laid out as rectangles when vector; null (error set) when
+// they cannot be encoded.
+Simbolo codificar(const QString& digitos, bool vector, QString* error) {
+    auto fallar = [error](const QString& motivo) {
         if (error)
-            *error = QStringLiteral("El código de barras necesita una cantidad par de dígitos.");
-        return false;
-    }
-    std::unique_ptr<zint_symbol, BorrarSimbolo> simbolo(ZBarcode_Create());
-    if (!simbolo) {
-        if (error)
-            *error = QStringLiteral("No hay memoria para dibujar el código de barras.");
-        return false;
-    }
+            *error = motivo;
+        return Simbolo();
+    };
+    if (!soloDigitosPares(digitos))
+        return fallar(QStringLiteral("El código de barras debe tener sólo dígitos, en cantidad par y no más de %1.")
+                          .arg(kMaximoDigitos));
+    Simbolo simbolo(ZBarcode_Create());
+    if (!simbolo)
+        return fallar(QStringLiteral("No hay memoria para dibujar el código de barras."));
     simbolo->symbology = BARCODE_C25INTER;
     simbolo->show_hrt = 0; // the digits are printed by the form itself
     simbolo->option_2 = 0; // the code carries its own check digit
     simbolo->whitespace_width = kZonaQuieta;
     simbolo->border_width = 0;
     const QByteArray datos = digitos.toLatin1();
-    const int codigo = ZBarcode_Encode_and_Buffer_Vector(
-        simbolo.get(), reinterpret_cast<const unsigned char*>(datos.constData()), int(datos.size()), 0);
-    if (codigo >= ZINT_ERROR || !simbolo->vector) {
-        if (error)
-            *error =
-                QStringLiteral("No se pudo dibujar el código de barras: %1").arg(QString::fromLatin1(simbolo->errtxt));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(datos.constData());
+    const int codigo = vector ? ZBarcode_Encode_and_Buffer_Vector(simbolo.get(), bytes, int(datos.size()), 0)
+                              : ZBarcode_Encode(simbolo.get(), bytes, int(datos.size()));
+    // The library's own reason is in English: the user gets ours.
+    if (codigo >= ZINT_ERROR || (vector && !simbolo->vector))
+        return fallar(QStringLiteral("El código de barras de %1 dígitos no se puede dibujar.").arg(digitos.size()));
+    return simbolo;
+}
+
+} // namespace
+
+bool verificar(const QString& digitos) { return codificar(digitos, false, nullptr) != nullptr; }
+
+bool dibujar(QPainter& pintor, const QRectF& rect, const QString& digitos, QString* error) {
+    const Simbolo simbolo = codificar(digitos, true, error);
+    if (!simbolo)
         return false;
-    }
     const zint_vector* v = simbolo->vector;
     const double escalaX = rect.width() / double(v->width);
     const double escalaY = rect.height() / double(v->height);

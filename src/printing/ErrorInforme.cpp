@@ -1,13 +1,40 @@
 #include "ErrorInforme.h"
 
+#include "CodigoBarras.h"
+
 #include <QHash>
+#include <QStringList>
 
-ErrorInforme::ErrorInforme(int codigo, QString detalle)
-    : m_codigo(codigo), m_detalle(std::move(detalle)),
-      m_utf8(
-          (mensajeDe(codigo) + (m_detalle.isEmpty() ? QString() : QStringLiteral(" (") + m_detalle + u')')).toUtf8()) {}
+ErrorInforme::ErrorInforme(int codigo, QString detalle, int linea)
+    : m_codigo(codigo), m_detalle(std::move(detalle)), m_linea(linea) {
+    componer();
+}
 
-QString ErrorInforme::mensaje() const { return mensajeDe(m_codigo); }
+void ErrorInforme::ubicarEn(const QString& plantilla) {
+    m_plantilla = plantilla;
+    componer();
+}
+
+QString ErrorInforme::mensaje() const {
+    if (m_linea <= 0 && m_plantilla.isEmpty())
+        return mensajeDe(m_codigo);
+    QStringList donde;
+    if (!m_plantilla.isEmpty())
+        donde << QStringLiteral("plantilla «%1»").arg(m_plantilla);
+    if (m_linea > 0)
+        donde << QStringLiteral("línea %1").arg(m_linea);
+    QString texto = donde.join(QStringLiteral(", "));
+    if (!m_detalle.isEmpty())
+        texto += QStringLiteral(": ") + m_detalle;
+    return mensajeDe(m_codigo) + QStringLiteral(" (") + texto + u')';
+}
+
+void ErrorInforme::componer() {
+    const bool ubicado = m_linea > 0 || !m_plantilla.isEmpty();
+    m_utf8 =
+        (ubicado || m_detalle.isEmpty() ? mensaje() : mensajeDe(m_codigo) + QStringLiteral(" (") + m_detalle + u')')
+            .toUtf8();
+}
 
 QString ErrorInforme::mensajeDe(int codigo) {
     static const QString interno = QStringLiteral("Error interno.");
@@ -61,6 +88,8 @@ QString ErrorInforme::mensajeDe(int codigo) {
                                "incorrectos.")},
         {20537, QStringLiteral("La tabla especificada no se encuentra.")},
         {20538, interno},
+        {20540, QStringLiteral("El código de barras debe tener sólo dígitos, en cantidad par y no más de %1.")
+                    .arg(CodigoBarras::kMaximoDigitos)},
         {20999, interno}};
     return mensajes.value(codigo);
 }

@@ -103,8 +103,9 @@ PedidoInforme detalleMulta(Sesion& sesion, const ClaveMulta& clave) {
         p.agregarFormula(QStringLiteral("datDJ11"), QStringLiteral("Nro de documento: ") + deFirmante(3));
         p.agregarFormula(QStringLiteral("datReg1"), QStringLiteral("Tipo de multa: ") + texto(0));
         p.agregarFormula(QStringLiteral("datReg2"), QStringLiteral("Nro de resolución: ") + texto(1));
-        // A fine without file number keeps its character empty (or the column's default, 0).
-        if (texto(2).isEmpty() || texto(2) == QLatin1String("0"))
+        // A fine has a file number when it has its number (nroExp); its first box, the character,
+        // may well be 0.
+        if (texto(4).trimmed().isEmpty() || texto(2).isEmpty())
             p.agregarFormula(QStringLiteral("datReg3"), QStringLiteral("Nro de expediente: "));
         else
             p.agregarFormula(QStringLiteral("datReg3"),

@@ -31,7 +31,7 @@ void imprimirDetalleMulta(QWidget* padre, Sesion& sesion, const Fichas::ClaveMul
         CursorEspera espera;
         pedido = Fichas::detalleMulta(sesion, clave);
     } catch (const ErrorInforme& e) {
-        frmImpresion::errores(e.codigo());
+        frmImpresion::errores(e);
         return;
     }
     imprimirInforme(padre, sesion, pedido);

@@ -9,7 +9,7 @@
 namespace {
 
 [[noreturn]] void incorrecto(int linea, const QString& que) {
-    throw ErrorInforme(CodigoInforme::ArchivoIncorrecto, QStringLiteral("línea %1: %2").arg(linea).arg(que));
+    throw ErrorInforme(CodigoInforme::ArchivoIncorrecto, que, linea);
 }
 
 const QStringList& formatos() {
@@ -119,13 +119,18 @@ Plantilla Plantilla::leer(const QString& ruta) {
     if (!QFileInfo(ruta).isFile())
         throw ErrorInforme(CodigoInforme::InformeInexistente, ruta);
     QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly))
-        throw ErrorInforme(CodigoInforme::ArchivoIncorrecto, QStringLiteral("%1: %2").arg(ruta, archivo.errorString()));
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString texto = utf8(archivo.readAll());
-    if (utf8.hasError())
-        throw ErrorInforme(CodigoInforme::ArchivoIncorrecto, QStringLiteral("%1 no está en UTF-8").arg(ruta));
-    return interpretar(texto);
+    try {
+        if (!archivo.open(QIODevice::ReadOnly))
+            throw ErrorInforme(CodigoInforme::ArchivoIncorrecto, archivo.errorString());
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString texto = utf8(archivo.readAll());
+        if (utf8.hasError())
+            throw ErrorInforme(CodigoInforme::ArchivoIncorrecto, QStringLiteral("no está en UTF-8"));
+        return interpretar(texto);
+    } catch (ErrorInforme& e) {
+        e.ubicarEn(QFileInfo(ruta).fileName());
+        throw;
+    }
 }
 
 Plantilla Plantilla::interpretar(const QString& texto) {
@@ -178,10 +183,11 @@ Plantilla Plantilla::interpretar(const QString& texto) {
                 p.subtitulo = valor;
             else if (c == QLatin1String("encabezamiento"))
                 p.encabezamiento = valor;
-            else if (c == QLatin1String("origen"))
+            else if (c == QLatin1String("origen")) {
                 p.origen = valor;
-            else if (c == QLatin1String("orientacion") &&
-                     (valor == QLatin1String("vertical") || valor == QLatin1String("horizontal")))
+                p.lineaOrigen = numero;
+            } else if (c == QLatin1String("orientacion") &&
+                       (valor == QLatin1String("vertical") || valor == QLatin1String("horizontal")))
                 p.apaisada = valor == QLatin1String("horizontal");
             else
                 incorrecto(numero, QStringLiteral("clave desconocida «%1»").arg(clave));
@@ -190,14 +196,16 @@ Plantilla Plantilla::interpretar(const QString& texto) {
             Seccion& s = p.secciones.last();
             if (c == QLatin1String("origen")) {
                 s.origen = valor;
+                s.lineaOrigen = numero;
             } else if (c == QLatin1String("donde")) {
                 const qsizetype i = valor.indexOf(u'=');
                 if (i <= 0)
                     incorrecto(numero, QStringLiteral("se esperaba «donde = Columna = valor»"));
-                s.donde.append({valor.left(i).trimmed(), valor.mid(i + 1).trimmed()});
+                s.donde.append({valor.left(i).trimmed(), valor.mid(i + 1).trimmed(), numero});
             } else if (c == QLatin1String("distinto")) {
                 for (const QString& col : valor.split(u',', Qt::SkipEmptyParts))
                     s.distinto << col.trimmed();
+                s.lineaDistinto = numero;
             } else if (c == QLatin1String("vacio")) {
                 s.vacio = valor;
             } else if (c == QLatin1String("pares")) {
@@ -248,7 +256,7 @@ Plantilla Plantilla::interpretar(const QString& texto) {
         for (const Linea& l : s.lineas)
             revisarTexto(p, l.texto, l.numero);
     for (const Seccion& s : p.secciones)
-        if (s.origen.isEmpty() && p.origen.isEmpty() && leeFilas(s))
+        if (s.origen.isEmpty() && p.origen.isEmpty() && (leeFilas(s) || s.tipo == Tipo::Tabla))
             incorrecto(s.numero, QStringLiteral("la sección lee filas y no tiene origen"));
     return p;
 }

@@ -37,14 +37,17 @@ struct Plantilla {
     struct Condicion {
         QString columna;
         QString valor;
+        int numero = 0;
     };
     enum class Tipo { Encabezado, Datos, Tabla, Texto, Firma, Barras };
     struct Seccion {
         Tipo tipo = Tipo::Texto;
         QString titulo;
         QString origen;
+        int lineaOrigen = 0;
         QList<Condicion> donde;
         QStringList distinto;
+        int lineaDistinto = 0;
         QList<Linea> lineas;
         QString vacio;
         int pares = 1;
@@ -55,6 +58,7 @@ struct Plantilla {
     QString subtitulo;
     QString encabezamiento;
     QString origen;
+    int lineaOrigen = 0;
     bool apaisada = false;
     QMap<QString, QString> formulas; // by name as written in [formulas]
     QList<Seccion> secciones;
@@ -65,7 +69,8 @@ struct Plantilla {
     // Whether the section reads rows (it names a column somewhere).
     static bool leeFilas(const Seccion& seccion);
 
-    // Throw ErrorInforme: 20504 a missing file, 20507 one that cannot be read or is not a template.
+    // Throw ErrorInforme: 20504 a missing file, 20507 one that cannot be read or is not a template
+    // (with the line at fault, and from leer the file's name).
     static Plantilla leer(const QString& ruta);
     static Plantilla interpretar(const QString& texto);
 };

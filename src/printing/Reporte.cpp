@@ -14,12 +14,15 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextObjectInterface>
 #include <QTextTable>
 #include <QTextTableFormat>
@@ -99,16 +102,17 @@ public:
 
     const Filas& filas(const Plantilla::Seccion& s) {
         const QString origen = s.origen.isEmpty() ? m_p.origen : s.origen;
+        const int lineaOrigen = s.origen.isEmpty() ? m_p.lineaOrigen : s.lineaOrigen;
         QString desde = fuentePropia(origen);
         if (!desde.isEmpty()) {
             desde = u'(' + desde + u')';
         } else {
             for (const QChar c : origen)
                 if (!c.isLetterOrNumber() && c != u'_')
-                    throw ErrorInforme(CodigoInforme::TablaInexistente, origen);
+                    throw ErrorInforme(CodigoInforme::TablaInexistente, origen, lineaOrigen);
             desde = comillas(origen);
         }
-        const QStringList columnas = columnasDe(desde, origen);
+        const QStringList columnas = columnasDe(desde, origen, lineaOrigen);
         auto tiene = [&columnas](const QString& c) { return columnas.contains(c, Qt::CaseInsensitive); };
 
         QStringList condiciones;
@@ -143,9 +147,8 @@ public:
         for (const Plantilla::Condicion& c : s.donde) {
             const int i = f.columna(c.columna);
             if (i < 0)
-                throw ErrorInforme(
-                    CodigoInforme::ArchivoIncorrecto,
-                    QStringLiteral("línea %1: %2 no tiene la columna %3").arg(s.numero).arg(origen, c.columna));
+                throw ErrorInforme(CodigoInforme::ArchivoIncorrecto,
+                                   QStringLiteral("%1 no tiene la columna %2").arg(origen, c.columna), c.numero);
             donde.emplace_back(i, c.valor);
         }
         for (const QVariantList& fila : hecho->second.filas)
@@ -176,7 +179,7 @@ private:
         return f;
     }
 
-    QStringList columnasDe(const QString& desde, const QString& origen) {
+    QStringList columnasDe(const QString& desde, const QString& origen, int lineaOrigen) {
         auto it = m_columnas.find(desde);
         if (it != m_columnas.end())
             return it->second;
@@ -186,9 +189,10 @@ private:
             for (int i = 0; i < st.columnas(); ++i)
                 columnas << st.nombre(i);
         } catch (const ErrorBD& e) {
-            throw ErrorInforme(e.numero() == CodigoError::TablaNoEncontrada ? CodigoInforme::TablaInexistente
-                                                                            : CodigoInforme::FalloBaseDeDatos,
-                               QStringLiteral("%1: %2").arg(origen, e.descripcion()));
+            if (e.numero() == CodigoError::TablaNoEncontrada)
+                throw ErrorInforme(CodigoInforme::TablaInexistente, QStringLiteral("no hay consulta %1").arg(origen),
+                                   lineaOrigen);
+            throw ErrorInforme(CodigoInforme::FalloBaseDeDatos, QStringLiteral("%1: %2").arg(origen, e.descripcion()));
         }
         m_columnas.emplace(desde, columnas);
         return columnas;
@@ -249,7 +253,7 @@ public:
                 const int i = filas ? filas->columna(p.texto) : -1;
                 if (i < 0)
                     throw ErrorInforme(CodigoInforme::ArchivoIncorrecto,
-                                       QStringLiteral("línea %1: no hay columna %2").arg(numero).arg(p.texto));
+                                       QStringLiteral("no hay columna %1").arg(p.texto), numero);
                 if (fila)
                     r += textoDe(fila->at(i), p.formato);
                 break;
@@ -273,8 +277,7 @@ std::vector<const QVariantList*> distintas(const Filas& f, const QStringList& co
     for (const QString& c : columnas) {
         const int i = f.columna(c);
         if (i < 0)
-            throw ErrorInforme(CodigoInforme::ArchivoIncorrecto,
-                               QStringLiteral("línea %1: no hay columna %2").arg(numero).arg(c));
+            throw ErrorInforme(CodigoInforme::ArchivoIncorrecto, QStringLiteral("no hay columna %1").arg(c), numero);
         indices.push_back(i);
     }
     std::vector<const QVariantList*> r;
@@ -297,7 +300,16 @@ std::vector<const QVariantList*> distintas(const Filas& f, const QStringList& co
 
 Reporte Reporte::preparar(const PedidoInforme& pedido, ConexionBD& db) {
     const Plantilla p = Plantilla::leer(pedido.reporte);
+    try {
+        return preparar(p, pedido, db);
+    } catch (ErrorInforme& e) {
+        if (e.linea() > 0)
+            e.ubicarEn(QFileInfo(pedido.reporte).fileName());
+        throw;
+    }
+}
 
+Reporte Reporte::preparar(const Plantilla& p, const PedidoInforme& pedido, ConexionBD& db) {
     QHash<QString, QString> formulas;
     for (auto it = p.formulas.cbegin(); it != p.formulas.cend(); ++it)
         formulas.insert(it.key().toLower(), it.value());
@@ -327,7 +339,7 @@ Reporte Reporte::preparar(const PedidoInforme& pedido, ConexionBD& db) {
         std::vector<const QVariantList*> elegidas;
         if (Plantilla::leeFilas(s) || s.tipo == Plantilla::Tipo::Tabla) {
             filas = &lectura.filas(s);
-            elegidas = distintas(*filas, s.distinto, s.numero);
+            elegidas = distintas(*filas, s.distinto, s.lineaDistinto);
         }
         const QVariantList* primera = elegidas.empty() ? nullptr : elegidas.front();
         switch (s.tipo) {
@@ -356,9 +368,19 @@ Reporte Reporte::preparar(const PedidoInforme& pedido, ConexionBD& db) {
             break;
         case Plantilla::Tipo::Texto:
         case Plantilla::Tipo::Firma:
-        case Plantilla::Tipo::Barras:
             for (const Plantilla::Linea& l : s.lineas)
                 b.lineas << relleno.llenar(l.texto, filas, primera, l.numero);
+            break;
+        case Plantilla::Tipo::Barras:
+            // Refused here, not left as a blank space on the page.
+            for (const Plantilla::Linea& l : s.lineas) {
+                const QString digitos = relleno.llenar(l.texto, filas, primera, l.numero);
+                if (!CodigoBarras::verificar(digitos))
+                    throw ErrorInforme(
+                        CodigoInforme::CodigoBarrasInvalido,
+                        QStringLiteral("«%1»").arg(digitos.size() > 60 ? digitos.left(60) + u'…' : digitos), l.numero);
+                b.lineas << digitos;
+            }
             break;
         }
         inf.m_bloques.append(b);
@@ -407,6 +429,53 @@ const QTextCharFormat& letra(qreal puntos, bool negrita = false, bool cursiva = 
     return it->second;
 }
 
+// Qt looks for where to break a line ahead to the next chance to break: in a run of characters
+// without one, that look-ahead covers the rest of the run for each of its lines, and a long run
+// costs its length squared. Zero-width spaces every few characters of a long run give it chances
+// close by; they draw nothing and a PDF's text leaves them out.
+QString conCortes(const QString& texto) {
+    constexpr qsizetype kCorridaLarga = 100;
+    constexpr qsizetype kTramo = 4;
+    auto largoDesde = [&texto](qsizetype i) {
+        qsizetype j = i;
+        while (j < texto.size() && !texto[j].isSpace())
+            ++j;
+        return j - i;
+    };
+    QString r;
+    qsizetype i = 0;
+    while (i < texto.size()) {
+        if (texto[i].isSpace()) {
+            if (!r.isNull())
+                r += texto[i];
+            ++i;
+            continue;
+        }
+        const qsizetype largo = largoDesde(i);
+        if (largo <= kCorridaLarga) {
+            if (!r.isNull())
+                r += QStringView(texto).mid(i, largo);
+            i += largo;
+            continue;
+        }
+        if (r.isNull()) {
+            r.reserve(texto.size() + texto.size() / kTramo);
+            r += QStringView(texto).left(i);
+        }
+        qsizetype tramo = 0;
+        for (const qsizetype fin = i + largo; i < fin; ++i) {
+            // Never inside a character made of two, nor before a mark that goes with the last.
+            if (tramo >= kTramo && !texto[i].isLowSurrogate() && !texto[i].isMark()) {
+                r += QChar(0x200B);
+                tramo = 0;
+            }
+            r += texto[i];
+            ++tramo;
+        }
+    }
+    return r.isNull() ? texto : r;
+}
+
 QTextTableFormat formatoTabla(const QList<int>& anchos, bool bordes) {
     QTextTableFormat f;
     f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
@@ -435,7 +504,7 @@ void escribirCelda(QTextTable* t, int fila, int col, const QString& texto, const
     QTextBlockFormat bf = c.blockFormat();
     bf.setAlignment(alineacion);
     c.setBlockFormat(bf);
-    c.insertText(texto, f);
+    c.insertText(conCortes(texto), f);
 }
 
 void parrafo(QTextCursor& c, const QString& texto, const QTextCharFormat& f, Qt::Alignment alineacion,
@@ -445,7 +514,7 @@ void parrafo(QTextCursor& c, const QString& texto, const QTextCharFormat& f, Qt:
     bf.setTopMargin(espacioAntes);
     bf.setBottomMargin(espacioDespues);
     c.insertBlock(bf, f);
-    c.insertText(texto, f);
+    c.insertText(conCortes(texto), f);
 }
 
 void barraTitulo(QTextCursor& c, const QString& titulo) {
@@ -485,6 +554,12 @@ void lineas(QTextCursor& c, const QStringList& lista) {
 
 void tabla(QTextCursor& c, const Reporte::Bloque& b) {
     const int columnas = static_cast<int>(b.encabezados.size());
+    const QString vacio = b.vacio.isEmpty() ? QStringLiteral("Sin datos.") : b.vacio;
+    if (columnas == 0) {
+        // Nothing of its rows to show: only what an empty table says.
+        lineas(c, {vacio});
+        return;
+    }
     const int filas = 1 + std::max<int>(1, static_cast<int>(b.filas.size()));
     QTextTableFormat f = formatoTabla(b.anchos, true);
     f.setHeaderRowCount(1); // the headings come back at the top of every page the table reaches
@@ -493,7 +568,7 @@ void tabla(QTextCursor& c, const Reporte::Bloque& b) {
         escribirCelda(t, 0, i, b.encabezados[i], letra(8, true), kGrisEtiqueta);
     if (b.filas.isEmpty()) {
         t->mergeCells(1, 0, 1, columnas);
-        escribirCelda(t, 1, 0, b.vacio.isEmpty() ? QStringLiteral("Sin datos.") : b.vacio, letra(8.5, false, true));
+        escribirCelda(t, 1, 0, vacio, letra(8.5, false, true));
     }
     for (int r = 0; r < b.filas.size(); ++r)
         for (int i = 0; i < columnas; ++i)
@@ -518,7 +593,7 @@ void firmas(QTextCursor& c, const QStringList& lineas) {
         k.setBlockFormat(bf);
         k.insertText(QStringLiteral("________________________________"), letra(9));
         k.insertBlock(bf);
-        k.insertText(lineas[i], letra(8));
+        k.insertText(conCortes(lineas[i]), letra(8));
     }
     c.movePosition(QTextCursor::End);
 }
@@ -586,7 +661,7 @@ int Reporte::pintar(QPagedPaintDevice* d) const {
         bf.setAlignment(Qt::AlignHCenter);
         return bf;
     }());
-    c.insertText(m_encabezamiento.toUpper(), letra(8, true));
+    c.insertText(conCortes(m_encabezamiento.toUpper()), letra(8, true));
     parrafo(c, m_tituloInforme.toUpper(), letra(14, true), Qt::AlignHCenter, 4);
     if (!m_subtitulo.isEmpty())
         parrafo(c, m_subtitulo, letra(10), Qt::AlignHCenter, 2);
@@ -625,9 +700,19 @@ int Reporte::pintar(QPagedPaintDevice* d) const {
     doc.documentLayout()->setPaintDevice(d);
     doc.setPageSize(QSizeF(ancho, alto));
     const int paginas = doc.pageCount();
+    // Each page draws the blocks it shows; a block's layout would otherwise drop its shaped text
+    // after every draw and shape it all again for the next page: a paragraph over many pages then
+    // cost its length times its pages.
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        b.layout()->setCacheEnabled(true);
     const QString impreso =
         QStringLiteral("Fecha de impresión: %1 %2")
             .arg(Regional::fecha(m_impreso.date()), m_impreso.time().toString(QStringLiteral("HH:mm")));
+    // The page heading holds one line: texts too long for it are cut once, not laid out whole
+    // on every page.
+    const QFontMetricsF medida(fuente(7.5), d);
+    const QString tituloArriba = medida.elidedText(m_tituloInforme, Qt::ElideRight, ancho);
+    const QString encabezamientoArriba = medida.elidedText(m_encabezamiento, Qt::ElideRight, ancho);
     QPen linea(kBorde);
     linea.setWidthF(0.25 * mm);
     for (int i = 0; i < paginas; ++i) {
@@ -636,8 +721,8 @@ int Reporte::pintar(QPagedPaintDevice* d) const {
         p.setPen(Qt::black);
         p.setFont(fuente(7.5));
         const QRectF arriba(0, 0, ancho, cabecera - 2 * mm);
-        p.drawText(arriba, Qt::AlignLeft | Qt::AlignBottom, m_tituloInforme);
-        p.drawText(arriba, Qt::AlignRight | Qt::AlignBottom, m_encabezamiento);
+        p.drawText(arriba, Qt::AlignLeft | Qt::AlignBottom, tituloArriba);
+        p.drawText(arriba, Qt::AlignRight | Qt::AlignBottom, encabezamientoArriba);
         p.setPen(linea);
         p.drawLine(QPointF(0, cabecera - 1.2 * mm), QPointF(ancho, cabecera - 1.2 * mm));
 

@@ -39,7 +39,8 @@ class Reporte {
 public:
     // Reads the template and the rows. Throws ErrorInforme: 20504/20507 the template, 20510 a
     // formula it does not know, 20515 a selection on a column its query lacks, 20537 a missing
-    // query, 20533 any other failure of the database.
+    // query, 20533 any other failure of the database, 20540 a barcode that cannot be drawn. A
+    // fault of a line of the template names the template and the line.
     static Reporte preparar(const PedidoInforme& pedido, ConexionBD& db);
 
     // Paints every page on a PDF writer or a printer; answers the number of pages.
@@ -67,6 +68,8 @@ public:
     };
 
 private:
+    static Reporte preparar(const Plantilla& p, const PedidoInforme& pedido, ConexionBD& db);
+
     QString m_titulo;
     QString m_tituloInforme;
     QString m_subtitulo;

@@ -54,7 +54,7 @@ frmImpresion::frmImpresion(Sesion& sesion, QWidget* padre)
         try {
             m_reporte->pintar(impresora);
         } catch (const ErrorInforme& e) {
-            errores(e.codigo());
+            errores(e);
         }
     });
     connect(m_vista, &QPrintPreviewWidget::previewChanged, this, &frmImpresion::mostrarPagina);
@@ -130,6 +130,11 @@ void frmImpresion::errores(int codigo) {
         Mensajes::MostrarError(mensaje);
 }
 
+void frmImpresion::errores(const ErrorInforme& error) {
+    if (!ErrorInforme::mensajeDe(error.codigo()).isEmpty())
+        Mensajes::MostrarError(error.mensaje());
+}
+
 bool frmImpresion::cargar() {
     if (!pedido.titulo.isEmpty())
         setWindowTitle(pedido.titulo);
@@ -140,7 +145,7 @@ bool frmImpresion::cargar() {
         m_reporte.reset();
         m_error = e.codigo();
         m_cmdImprimir0->setEnabled(false);
-        errores(e.codigo());
+        errores(e);
         return false;
     }
     m_cmdImprimir0->setEnabled(true);
@@ -162,7 +167,7 @@ int frmImpresion::inicializar() {
             CursorEspera espera;
             m_reporte->escribirPdf(nombreArchivo);
         } catch (const ErrorInforme& e) {
-            errores(e.codigo());
+            errores(e);
             return e.codigo();
         }
         return 0;
@@ -193,7 +198,7 @@ int frmImpresion::imprimirEnImpresora(bool conDialogo) {
         m_reporte->pintar(&impresora);
     } catch (const ErrorInforme& e) {
         m_imprimiendo = false;
-        errores(e.codigo());
+        errores(e);
         return e.codigo();
     }
     m_imprimiendo = false;
@@ -225,7 +230,7 @@ void frmImpresion::guardarPdf() {
         CursorEspera espera;
         m_reporte->escribirPdf(ruta, reemplazar);
     } catch (const ErrorInforme& e) {
-        errores(e.codigo());
+        errores(e);
         return;
     }
     Mensajes::MostrarAviso(QStringLiteral("Se guardó el documento en %1.").arg(QDir::toNativeSeparators(ruta)));

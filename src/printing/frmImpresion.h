@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ErrorInforme.h"
 #include "Reporte.h"
 
 #include <QDialog>
@@ -35,6 +36,8 @@ public:
     bool cargar();
     // Shows the message of an engine code; a code the engine does not know shows nothing.
     static void errores(int codigo);
+    // The same for an engine error, with the template's line at fault when it names one.
+    static void errores(const ErrorInforme& error);
 
     // How the screen reaches the printers. Tests replace it, so that no dialog waits and no
     // paper is used.

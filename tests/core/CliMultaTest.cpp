@@ -2,6 +2,7 @@
 #include "apoyo/Entorno.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -99,6 +100,7 @@ TEST_F(CliMulta, LosControlesDeAceptarRechazanConSusMensajes) {
     };
     const Caso casos[] = {
         {"importe cero", fine("1", "0"), 1, "El campo debe ser mayor a 0."},
+        {"importe que se guarda como cero", fine("1", "0,04"), 1, "El campo debe ser mayor a 0."},
         {"expediente incompleto", fine("1") + QStringList{QStringLiteral("--expediente"), QStringLiteral("12////")}, 1,
          "El nro de expediente no es correcto."},
         {"expediente mal escrito", fine("1") + QStringList{QStringLiteral("--expediente"), QStringLiteral("12/x")}, 2,
@@ -116,6 +118,27 @@ TEST_F(CliMulta, LosControlesDeAceptarRechazanConSusMensajes) {
         multa(QStringLiteral("agregar"), fine("1") + QStringList{QStringLiteral("--resolucion"), QStringLiteral("7")});
     EXPECT_EQ(otra.codigo, 1);
     EXPECT_EQ(otra.errores.trimmed(), QStringLiteral("La multa ya se encuentra cargada para este período."));
+}
+
+// The archive and its payment form go together: a form that cannot be made leaves no archive and
+// the declaration as it was.
+TEST_F(CliMulta, SinFormularioDePagoNoQuedaElArchivoNiLaMarca) {
+    ASSERT_EQ(multa(QStringLiteral("agregar"), fine("2")).codigo, 0);
+    ASSERT_TRUE(QFile::remove(entorno.ruta(QStringLiteral("r111.rpt"))));
+    QTemporaryDir destino;
+    const Entorno::Corrida c = multa(QStringLiteral("generar"), {QStringLiteral("--tipo-multa"), QStringLiteral("2"),
+                                                                 QStringLiteral("--destino"), destino.path()});
+    EXPECT_EQ(c.codigo, 1) << c.todo().toStdString();
+    EXPECT_EQ(c.errores.trimmed(), QStringLiteral("Ha especificado un informe que no existe."));
+    EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    Sesion sesion;
+    entorno.iniciar(sesion);
+    EXPECT_EQ(sesion.declaraciones
+                  .BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_Generada"), condicionClaveDDJJ(), QString(),
+                               valoresClaveDDJJ({QStringLiteral("30712345671"), 3, 0, 2024, 1}))
+                  .toString(),
+              QStringLiteral("No"));
+    sesion.cerrarTodo();
 }
 
 TEST_F(CliMulta, SoloEnDeclaracionesDeMultasExistentes) {

@@ -120,6 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoChequeo{"importe negativo",
                     [](Multa& m) { m.importe = -3; },
                     {QStringLiteral("txtTotalImp: El campo debe ser mayor a 0.")}},
+        CasoChequeo{"importe que se guarda como cero",
+                    [](Multa& m) { m.importe = 0.04; },
+                    {QStringLiteral("txtTotalImp: El campo debe ser mayor a 0.")}},
+        CasoChequeo{"importe que se guarda como el maximo se acepta", [](Multa& m) { m.importe = 9999999.94; }, {}},
         CasoChequeo{"importe que no cabe en el codigo de pago",
                     [](Multa& m) { m.importe = 10000000; },
                     {QStringLiteral("txtTotalImp: El importe de la multa no puede superar 9.999.999,9 (no cabe en "
@@ -458,6 +462,45 @@ TEST_F(DeclaracionMultaCore, SeMarcaGeneradaSoloCuandoElArchivoExiste) {
     EXPECT_EQ(generar(kMultas, 2).mensaje, Empaquetado::mensajeColision());
     EXPECT_TRUE(generar(kMultas, 2, true).ok);
     EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files).size(), 1);
+}
+
+// The batch road: the archive and, beside it, its payment form, both or neither.
+TEST_F(DeclaracionMultaCore, ConElFormularioDePagoQuedanAmbosONinguno) {
+    Multas::guardarMulta(sesion.declaraciones, kMultas, multa(2));
+    sesion.declaracion = kMultas;
+    QString pdf;
+    const Generacion::Resultado r = DeclaracionMulta::generarConFormulario(sesion, 2, destino.path(), &pdf);
+    ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+    EXPECT_EQ(pdf, FormularioPago::rutaPdf(r.ruta));
+    EXPECT_TRUE(leerArchivo(pdf).startsWith("%PDF"));
+
+    // The same archive again while its form is there: the form cannot be written, so the archive
+    // goes and the mark is as it was.
+    const QByteArray formulario = leerArchivo(pdf);
+    ASSERT_TRUE(QFile::remove(r.ruta));
+    sesion.declaraciones.EjecutarSQL(
+        QStringLiteral("UPDATE ddjj SET Dj_Generada = 'No', Dj_FechaGenerada = NULL WHERE ") + condicionClaveDDJJ(),
+        valoresClaveDDJJ(kMultas));
+    const Generacion::Resultado otra = DeclaracionMulta::generarConFormulario(sesion, 2, destino.path(), &pdf);
+    EXPECT_FALSE(otra.ok);
+    EXPECT_TRUE(otra.mensaje.startsWith(QStringLiteral("El nombre especificado para la impresión a archivo ya existe")))
+        << otra.mensaje.toStdString();
+    EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files | QDir::Hidden), QStringList(QFileInfo(pdf).fileName()));
+    EXPECT_EQ(leerArchivo(pdf), formulario);
+    EXPECT_EQ(generada(kMultas), QStringLiteral("No"));
+    EXPECT_TRUE(sesion.declaraciones
+                    .BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_FechaGenerada"), condicionClaveDDJJ(),
+                                 QVariant(), valoresClaveDDJJ(kMultas))
+                    .isNull());
+
+    // A form that cannot be made stops before anything is written.
+    ASSERT_TRUE(QFile::remove(pdf));
+    ASSERT_TRUE(QFile::remove(entorno.ruta(FormularioPago::kReporte)));
+    const Generacion::Resultado sinPlantilla = DeclaracionMulta::generarConFormulario(sesion, 2, destino.path(), &pdf);
+    EXPECT_FALSE(sinPlantilla.ok);
+    EXPECT_EQ(sinPlantilla.mensaje, QStringLiteral("Ha especificado un informe que no existe."));
+    EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(generada(kMultas), QStringLiteral("No"));
 }
 
 TEST_F(DeclaracionMultaCore, NoSeGeneraSinMultaNiConLaFechaDePagoVencida) {

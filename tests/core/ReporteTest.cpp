@@ -173,8 +173,15 @@ TEST_F(Reportes, TheFineDetailShowsItsFormulas) {
                        "caract, tipoExp, nroExp, \"añoExp\", alcance, doble, importe, fechaPago) VALUES "
                        "(?, 2024, 2, 3, 0, 1, 123, 4, NULL, 5678, 2023, 2, 'A', 15000.5, '2024-02-20')"),
         {Entorno::kCuitDigitos});
+    // Saved without a file number: its five parts Null.
     sql(QStringLiteral("INSERT INTO liqMulta (cuit, DJ_Anio, DJ_Periodo, DJ_TipoDJ, DJ_NroRectif, Tipo, nroRes, "
-                       "importe, fechaPago) VALUES (?, 2024, 2, 3, 0, 2, 77, 10, '2024-02-21')"),
+                       "caract, tipoExp, nroExp, \"añoExp\", alcance, importe, fechaPago) VALUES "
+                       "(?, 2024, 2, 3, 0, 2, 77, NULL, NULL, NULL, NULL, NULL, 10, '2024-02-21')"),
+        {Entorno::kCuitDigitos});
+    // A file number whose character is 0.
+    sql(QStringLiteral("INSERT INTO liqMulta (cuit, DJ_Anio, DJ_Periodo, DJ_TipoDJ, DJ_NroRectif, Tipo, nroRes, "
+                       "caract, tipoExp, nroExp, \"añoExp\", alcance, doble, importe, fechaPago) VALUES "
+                       "(?, 2024, 2, 3, 0, 3, 78, 0, 1, 4455, 2022, 0, '00', 10, '2024-02-22')"),
         {Entorno::kCuitDigitos});
     const QString con = textoPdf(renderizar(Fichas::detalleMulta(sesion, {dj, 1}), QStringLiteral("rpdetmul")));
     for (const char* esperado :
@@ -187,6 +194,37 @@ TEST_F(Reportes, TheFineDetailShowsItsFormulas) {
     EXPECT_TRUE(sin.contains(QStringLiteral("Nro de expediente: Fecha de pago: 21/02/2024")))
         << "nothing after the file number's label:\n"
         << sin.toStdString();
+    const QString cero =
+        textoPdf(renderizar(Fichas::detalleMulta(sesion, {dj, 3}), QStringLiteral("rpdetmul-caracter-cero")));
+    EXPECT_TRUE(cero.contains(QStringLiteral("Carácter : 0 Tipo: 1 Número: 4455 Año: 2022 Alcance: 0 Doble: 00")))
+        << cero.toStdString();
+}
+
+TEST_F(Reportes, ALongLineWithoutBlanksReachesThePageWholeAndCutOnlyAtTheBoxEdge) {
+    const QString largo = QStringLiteral("palabra").repeated(400);
+    PedidoInforme pedido;
+    pedido.reporte = entorno.ruta(QStringLiteral("larga.rpt"));
+    QFile f(pedido.reporte);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("[informe]\ntitulo = Larga\n[texto]\nlinea = %1\n").arg(largo).toUtf8());
+    f.close();
+    QByteArray salida;
+    ASSERT_EQ(
+        ejecutar(QStringLiteral("pdftotext"),
+                 {QStringLiteral("-layout"), renderizar(pedido, QStringLiteral("linea-larga")), QStringLiteral("-")},
+                 &salida),
+        0);
+    // The lines of the run: only its letters (the title and the page's heading and foot have others).
+    static const QRegularExpression deLaCorrida(QStringLiteral("^[palbr]+$"));
+    QString juntos;
+    qsizetype masLargo = 0;
+    for (const QString& r : QString::fromUtf8(salida).split(u'\n'))
+        if (deLaCorrida.match(r.trimmed()).hasMatch()) {
+            juntos += r.trimmed();
+            masLargo = std::max(masLargo, r.trimmed().size());
+        }
+    EXPECT_EQ(juntos, largo) << "whole, and nothing the page does not show";
+    EXPECT_GT(masLargo, 80) << "each line filled to the box's edge";
 }
 
 TEST_F(Reportes, FontsAreEmbeddedAndTheTextSelectable) {
@@ -207,6 +245,7 @@ struct CasoError {
     const char* plantilla; // the template's text; nullptr for none
     QList<Formula> formulas;
     int codigo;
+    const char* mensaje = nullptr; // what the user reads, when the case says it
 };
 
 class ErroresDelMotor : public Reportes, public ::testing::WithParamInterface<CasoError> {};
@@ -234,18 +273,65 @@ TEST_P(ErroresDelMotor, AnswersItsCode) {
     } catch (const ErrorInforme& e) {
         EXPECT_EQ(e.codigo(), c.codigo) << e.what();
         EXPECT_FALSE(e.mensaje().isEmpty());
+        if (c.mensaje) {
+            EXPECT_EQ(e.mensaje(), QString::fromUtf8(c.mensaje));
+        }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Reportes, ErroresDelMotor,
     ::testing::Values(
-        CasoError{"MissingTemplate", nullptr, {}, 20504}, CasoError{"NotATemplate", "\x89PNG\r\n", {}, 20507},
-        CasoError{"UnknownSection", "[informe]\ntitulo = x\n[grafico]\n", {}, 20507},
+        CasoError{"MissingTemplate", nullptr, {}, 20504, "Ha especificado un informe que no existe."},
+        CasoError{"NotATemplate",
+                  "\x89PNG\r\n",
+                  {},
+                  20507,
+                  "El archivo especificado es incorrecto. (plantilla «prueba.rpt»: no está en UTF-8)"},
+        CasoError{"UnknownSection",
+                  "[informe]\ntitulo = x\n[grafico]\n",
+                  {},
+                  20507,
+                  "El archivo especificado es incorrecto. (plantilla «prueba.rpt», línea 3: sección desconocida "
+                  "«grafico»)"},
         CasoError{"UnknownColumn",
                   "[informe]\ntitulo = x\norigen = vw_PadronOperadores_D\n[datos D]\ncampo = a | {NoHay}\n",
                   {},
-                  20507},
+                  20507,
+                  "El archivo especificado es incorrecto. (plantilla «prueba.rpt», línea 5: no hay columna NoHay)"},
+        CasoError{"UnknownColumnOfAFixedCondition",
+                  "[informe]\ntitulo = x\norigen = vw_PadronOperadores_D\n\n[datos D]\ncampo = a | {CUIT}\n"
+                  "donde = NoHay = 1\n",
+                  {},
+                  20507,
+                  "El archivo especificado es incorrecto. (plantilla «prueba.rpt», línea 7: vw_PadronOperadores_D no "
+                  "tiene la columna NoHay)"},
+        CasoError{"UnknownDistinctColumn",
+                  "[informe]\ntitulo = x\norigen = vw_PadronOperadores_D\n[tabla T]\ndistinto = NoHay\n"
+                  "columna = C | {CUIT} | 100\n",
+                  {},
+                  20507,
+                  "El archivo especificado es incorrecto. (plantilla «prueba.rpt», línea 5: no hay columna NoHay)"},
+        CasoError{"ATableWithoutSource",
+                  "[informe]\ntitulo = x\n[tabla T]\ncolumna = C | fijo | 100\n",
+                  {},
+                  20507,
+                  "El archivo especificado es incorrecto. (plantilla «prueba.rpt», línea 3: la sección lee filas y no "
+                  "tiene origen)"},
+        CasoError{"LettersInABarcode",
+                  "[informe]\ntitulo = x\n[formulas]\nb = 12AB\n[barras Pago]\ncodigo = {@b}\n",
+                  {},
+                  20540,
+                  "El código de barras debe tener sólo dígitos, en cantidad par y no más de 90. (plantilla "
+                  "«prueba.rpt», línea 6: «12AB»)"},
+        CasoError{"AnOddNumberOfBarcodeDigits", "[informe]\ntitulo = x\n[barras Pago]\ncodigo = 123\n", {}, 20540},
+        CasoError{
+            "AnEmptyBarcode", "[informe]\ntitulo = x\n[formulas]\nb =\n[barras Pago]\ncodigo = {@b}\n", {}, 20540},
+        CasoError{"MoreBarcodeDigitsThanTheSymbologyTakes",
+                  "[informe]\ntitulo = x\n[barras Pago]\ncodigo = "
+                  "1234567890123456789012345678901234567890123456789012345678901234567890123456789012345678901234\n",
+                  {},
+                  20540},
         CasoError{"UndeclaredFormulaInTemplate", "[informe]\ntitulo = x\n[texto]\nlinea = {@nadie}\n", {}, 20507},
         CasoError{"FormulaTheTemplateDoesNotKnow",
                   "[informe]\ntitulo = Prueba\norigen = vw_PadronOperadores_D\n[formulas]\nuno =\n",
@@ -254,9 +340,47 @@ INSTANTIATE_TEST_SUITE_P(
         CasoError{"MissingStoredQuery",
                   "[informe]\ntitulo = x\norigen = vw_NoExiste\n[datos D]\ncampo = a | {b}\n",
                   {},
-                  20537},
+                  20537,
+                  "La tabla especificada no se encuentra. (plantilla «prueba.rpt», línea 3: no hay consulta "
+                  "vw_NoExiste)"},
         CasoError{
             "FailingDatabase", "[informe]\ntitulo = x\norigen = vw_Roto\n[datos D]\ncampo = a | {x}\n", {}, 20533}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+namespace {
+
+struct CasoPintura {
+    const char* nombre;
+    const char* plantilla;
+    const char* esperado; // a text the page shows
+};
+
+class PlantillasQuePintan : public Reportes, public ::testing::WithParamInterface<CasoPintura> {};
+
+} // namespace
+
+TEST_P(PlantillasQuePintan, PaintAPageWithTheirText) {
+    const CasoPintura& c = GetParam();
+    PedidoInforme pedido;
+    pedido.reporte = entorno.ruta(QStringLiteral("prueba.rpt"));
+    QFile f(pedido.reporte);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.plantilla);
+    f.close();
+    const QString pdf = renderizar(pedido, QStringLiteral("pintura-") + QLatin1String(c.nombre));
+    EXPECT_TRUE(textoPdf(pdf).contains(QString::fromUtf8(c.esperado))) << textoPdf(pdf).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reportes, PlantillasQuePintan,
+    ::testing::Values(
+        CasoPintura{"ATableWithoutColumnsOrRows",
+                    "[informe]\ntitulo = x\norigen = vw_PadronOperadores_D\n[tabla Nada]\ndonde = CUIT = nadie\n"
+                    "vacio = Sin columnas.\n",
+                    "Sin columnas."},
+        CasoPintura{"ATableWithoutColumnsShowsItsEmptyText",
+                    "[informe]\ntitulo = x\norigen = vw_PadronOperadores_D\n[tabla Nada]\n[texto]\nlinea = listo\n",
+                    "Sin datos. listo"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_F(Reportes, ASelectionOnAColumnTheQueryLacksIsAFormulaError) {

@@ -1,47 +1,18 @@
 // Reading pass under libFuzzer: any byte sequence, fixed width or delimited, for every record
 // type, must end the pass cleanly.
 
-#include "app/Anfitrion.h"
-#include "app/Inicio.h"
-#include "common/Carpetas.h"
-#include "db/Sesion.h"
+#include "Instalacion.h"
 #include "import/ArchivoTexto.h"
 #include "import/Importador.h"
 #include "import/Numeros.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-struct Instalacion {
-    QTemporaryDir dir;
-    Sesion sesion;
-    QString archivo;
-
-    Instalacion() {
-        const QString programa = QDir(dir.path()).filePath(QStringLiteral("programa"));
-        QDir().mkpath(programa);
-        QFile::copy(QStringLiteral(TOLVANES_SISTEMA), QDir(programa).filePath(QStringLiteral("Sistema.mdb")));
-        Anfitrion::crearDemo(dir.path());
-        Carpetas::fijarPrograma(programa);
-        Inicio inicio(sesion);
-        for (const Inicio::Paso& paso : inicio.pasos(QStringLiteral("30-71234567-1")))
-            if (paso.ejecutar().terminar) {
-                std::fprintf(stderr, "no se pudo preparar la instalación de prueba\n");
-                std::abort();
-            }
-        archivo = QDir(dir.path()).filePath(QStringLiteral("entrada.txt"));
-    }
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tam) {
     static Instalacion* inst = new Instalacion;
+    static const QString archivo = inst->ruta(QStringLiteral("entrada.txt"));
     if (tam < 1)
         return 0;
     const uint8_t control = datos[0];
@@ -56,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tam) {
         Numeros::leeComoNumero(l, &v);
     }
 
-    QFile f(inst->archivo);
+    QFile f(archivo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 0;
     f.write(bytes);
@@ -66,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tam) {
     ContextoImportacion ctx{inst->sesion.cuitAgente, DeclaracionActual{inst->sesion.cuitAgente, 1, 0, 2026, 11},
                             QStringLiteral("20111111112")};
     Importador imp(inst->sesion.declaraciones, tipos[control & 3], ctx);
-    const ResultadoVerificacion r = imp.verificar(inst->archivo, QLatin1String(delimitadores[(control >> 2) & 3]));
+    const ResultadoVerificacion r = imp.verificar(archivo, QLatin1String(delimitadores[(control >> 2) & 3]));
     if (r.fin == ResultadoVerificacion::Fin::Error) {
         std::fprintf(stderr, "la lectura terminó en error: %s\n", qPrintable(r.error));
         std::abort();

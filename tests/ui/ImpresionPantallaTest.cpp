@@ -155,6 +155,19 @@ TEST_F(PantallaImpresion, AMissingTemplateIsShownAndNothingCanBePrinted) {
     EXPECT_FALSE(QFile::exists(f.nombreArchivo));
 }
 
+TEST_F(PantallaImpresion, AFaultyTemplateLineIsNamedAfterTheMessage) {
+    QFile plantilla(entorno.ruta(Fichas::kOperadorPadron));
+    ASSERT_TRUE(plantilla.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    plantilla.write("[informe]\ntitulo = Ficha\n[grafico]\n");
+    plantilla.close();
+    frmImpresion f(sesion);
+    f.pedido = Fichas::operadorPadron(sesion, QStringLiteral("20222333444"));
+    EXPECT_FALSE(f.cargar());
+    EXPECT_EQ(mensajes.textos(),
+              QStringList{QStringLiteral("El archivo especificado es incorrecto. (plantilla "
+                                         "«padoperd.rpt», línea 3: sección desconocida «grafico»)")});
+}
+
 TEST_F(PantallaImpresion, SaveAsPdfWritesTheChosenFile) {
     frmImpresion f(sesion);
     f.pedido = Fichas::operadorPadron(sesion, QStringLiteral("20111222333"));

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -336,6 +337,36 @@ TEST_F(MultasPantalla, ImprimirFormularioGeneraLaDeclaracionYDespuesPideElFormul
                                valoresClaveDDJJ(kMultas))
                   .toString(),
               QStringLiteral("Si"));
+}
+
+// A payment form that cannot be made (here its template is missing) is said before the folder is
+// asked for, and nothing is generated.
+TEST_F(MultasPantalla, ImprimirFormularioSinPoderHacerElFormularioNoGeneraNada) {
+    guardar(2);
+    ASSERT_TRUE(QFile::remove(entorno.ruta(FormularioPago::kReporte)));
+    QTemporaryDir destino;
+    mensajes.grabador().carpetas << destino.path();
+    frmLiqMulta* f = abrir();
+    AlAbrir<FrmRutaXml> ruta([](FrmRutaXml* r) {
+        control<QAbstractButton>(r, "cmdExaminar")->click();
+        EXPECT_TRUE(pulsarAccion(r, QStringLiteral("O")));
+    });
+    AlAbrir<FrmOpPresIntMul> generacion([&](FrmOpPresIntMul* g) {
+        EXPECT_TRUE(pulsarAccion(g, QStringLiteral("FG")));
+        EXPECT_TRUE(pulsarAccion(g, QStringLiteral("S")));
+    });
+    AlAbrir<frmImpresion> formulario([](frmImpresion* i) { i->close(); });
+    ASSERT_TRUE(pulsarAccion(f, QStringLiteral("FG")));
+    EXPECT_EQ(generacion.abierto, 1);
+    EXPECT_EQ(ruta.abierto, 0);
+    EXPECT_EQ(formulario.abierto, 0);
+    EXPECT_EQ(mensajes.textos(), QStringList(QStringLiteral("Ha especificado un informe que no existe.")));
+    EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(sesion.declaraciones
+                  .BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_Generada"), condicionClaveDDJJ(), QString(),
+                               valoresClaveDDJJ(kMultas))
+                  .toString(),
+              QStringLiteral("No"));
 }
 
 // What the payment form will print, drawn at its size on a 300 dpi page: the barcode above its
