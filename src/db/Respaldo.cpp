@@ -118,8 +118,10 @@ struct EsquemaBase {
 
 QStringList tablasDe(const ConexionBD& db) {
     QStringList tablas;
-    Sentencia s(db, QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                                   "'sqlite\\_%' ESCAPE '\\'"));
+    // The connection's own schema: the reference database may be attached to another connection.
+    Sentencia s(db, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                   "'sqlite\\_%' ESCAPE '\\'")
+                        .arg(literalSql(db.esquema())));
     while (s.siguiente())
         tablas << s.valor(0).toString().toLower();
     tablas.sort();
@@ -128,7 +130,7 @@ QStringList tablasDe(const ConexionBD& db) {
 
 QStringList columnasDe(const ConexionBD& db, const QString& tabla) {
     QStringList columnas;
-    Sentencia s(db, QStringLiteral("PRAGMA main.table_info(%1)").arg(literalSql(tabla)));
+    Sentencia s(db, QStringLiteral("PRAGMA %1.table_info(%2)").arg(literalSql(db.esquema()), literalSql(tabla)));
     while (s.siguiente())
         columnas << s.valor(1).toString().toLower();
     return columnas;
