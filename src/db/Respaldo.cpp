@@ -312,11 +312,12 @@ QString empaquetar(const QString& destino, const QString& carpetaCopias, const Q
     int numero = 0;
     zip_t* zip = zip_open(nativa(destino).constData(), ZIP_CREATE | ZIP_EXCL, &numero);
     if (!zip) {
+        // The library's own texts are English: the system's reason is said in Spanish.
         zip_error_t e;
         zip_error_init_with_code(&e, numero);
-        const QString texto = QString::fromLocal8Bit(zip_error_strerror(&e));
+        const int sistema = numero == ZIP_ER_EXISTS ? EEXIST : zip_error_code_system(&e);
         zip_error_fini(&e);
-        return texto;
+        return textoErrorSistema(sistema ? sistema : EIO);
     }
     auto agregar = [&](const QString& nombre, zip_source_t* fuente) {
         if (!fuente)
@@ -334,12 +335,9 @@ QString empaquetar(const QString& destino, const QString& carpetaCopias, const Q
              agregar(nombre, zip_source_file(zip, nativa(QDir(carpetaCopias).filePath(nombre)).constData(), 0, -1));
     if (!ok || zip_close(zip) < 0) {
         const int sistema = zip_error_code_system(zip_get_error(zip));
-        const QString texto = QString::fromLocal8Bit(zip_strerror(zip));
         zip_discard(zip);
         const int razon = numeroEscritura(QFileInfo(destino).absolutePath(), sistema);
-        if (razon == ENOSPC || razon == EDQUOT)
-            return textoErrorSistema(razon);
-        return texto.isEmpty() ? textoErrorSistema(EIO) : texto;
+        return textoErrorSistema(razon ? razon : EIO);
     }
     // The library gives the file it makes the usual mode; a backup is its owner's only.
     if (::chmod(nativa(destino).constData(), 0600) != 0)
@@ -438,6 +436,9 @@ QString abrir(const QString& archivo, const QString& cuit, Paquete* p) {
         return danado(archivo);
     }
     if (!leerManifiesto(json, &p->manifiesto))
+        return danado(archivo);
+    // A manifest without an agent is no backup of this program's.
+    if (p->manifiesto.cuit.isEmpty())
         return danado(archivo);
     if (p->manifiesto.cuit != cuit)
         return QStringLiteral("El respaldo «%1» es del agente C.U.I.T. %2, no del agente C.U.I.T. %3: no se lo usa.")

@@ -1,6 +1,7 @@
 #include "Plantilla.h"
 
 #include "ErrorInforme.h"
+#include "common/ErrorSistema.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -121,7 +122,7 @@ Plantilla Plantilla::leer(const QString& ruta) {
     QFile archivo(ruta);
     try {
         if (!archivo.open(QIODevice::ReadOnly))
-            throw ErrorInforme(CodigoInforme::ArchivoIncorrecto, archivo.errorString());
+            throw ErrorInforme(CodigoInforme::ArchivoIncorrecto, textoErrorDispositivo(archivo));
         QStringDecoder utf8(QStringDecoder::Utf8);
         const QString texto = utf8(archivo.readAll());
         if (utf8.hasError())

@@ -306,6 +306,14 @@ const CasoInservible kInservibles[] = {
          f.resize(f.size() / 2);
      },
      kAgente, "no es un respaldo del sistema o está dañado"},
+    {"con un manifiesto sin agente",
+     [](const QString& a) {
+         const QByteArray zip = leerArchivo(a);
+         QByteArray manifiesto = entrada(zip, Respaldo::kManifiesto);
+         manifiesto.replace("\"30712345671\"", "\"\"");
+         reemplazarEntrada(a, QStringLiteral("Tolvanes.mdb"), entrada(zip, QStringLiteral("Tolvanes.mdb")), manifiesto);
+     },
+     QString(), "no es un respaldo del sistema o está dañado"},
     {"que no es un respaldo",
      [](const QString& a) {
          QFile f(a);
