@@ -14,10 +14,7 @@ if ! command -v clang++-14 >/dev/null; then
     echo "Falta clang-14 con libFuzzer: sh scripts/install-deps.sh" >&2
     exit 1
 fi
-lanzador=""
-if command -v ccache >/dev/null; then
-    lanzador="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
-fi
+. scripts/cache.sh
 # shellcheck disable=SC2086
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DTOLVANES_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     $lanzador -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \

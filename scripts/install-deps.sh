@@ -5,7 +5,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
-    build-essential cmake ninja-build pkg-config clang-format clang-14 libclang-rt-14-dev \
+    build-essential cmake ninja-build pkg-config ccache clang-format clang-14 libclang-rt-14-dev \
     qt6-base-dev qt6-base-dev-tools libqt6test6 qt6-translations-l10n libgl-dev \
     libsqlcipher-dev sqlcipher nettle-dev \
     libxml2-dev libxml2-utils \

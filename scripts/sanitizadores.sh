@@ -8,7 +8,9 @@ set -e
 cd "$(dirname "$0")/.."
 raiz="$(pwd)"
 banderas="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
-cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$banderas" >/dev/null
+. scripts/cache.sh
+# shellcheck disable=SC2086
+cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $lanzador -DCMAKE_CXX_FLAGS="$banderas" >/dev/null
 ninja -C build-san -j2 pruebas_core pruebas_ui tolvanes tolvanes-cli repeticion_lectura repeticion_plantilla
 
 informes="$raiz/build-san/informes"
