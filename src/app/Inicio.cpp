@@ -3,6 +3,7 @@
 #include "common/Carpetas.h"
 #include "common/Regional.h"
 #include "db/ArchivoDeclaraciones.h"
+#include "db/CambiosDDJJ.h"
 #include "db/CandadoArchivo.h"
 #include "db/Esquema.h"
 #include "db/Recordset.h"
@@ -231,6 +232,7 @@ Inicio::Resultado Inicio::abroBases() {
         return fin(Clase::Error, QStringLiteral("No se encontró la tabla '%1' en '%2'.").arg(examen.falta, referencia));
     try {
         ArchivoDeclaraciones::completarTablas(m_sesion.declaraciones);
+        CambiosDDJJ::vigilar(m_sesion.declaraciones);
     } catch (const ErrorBD& e) {
         return fin(Clase::Error, e.descripcion());
     }

@@ -30,7 +30,8 @@ bool limpiarRestos(const QString& ruta);
 // ArchivoEnUso when another process is creating it.
 void crear(const QString& ruta);
 
-// Adds the tables an interrupted creation did not get to; a file missing others is left as it is.
+// Adds the tables an interrupted creation did not get to, and those an earlier version did not
+// make (they come last); a file missing others is left as it is.
 // Answers whether anything was added.
 bool completarTablas(ConexionBD& db);
 // Stores the stored queries that are missing; the ones present are kept as they are.

@@ -55,6 +55,11 @@ Tabla tabla(const char* nombre, const QString& definicion, const QString& clave)
                  clave.isEmpty() ? QStringList() : clave.split(QLatin1Char(' '))};
 }
 
+Tabla posterior(Tabla t) {
+    t.posterior = true;
+    return t;
+}
+
 std::vector<Tabla> construir() {
     const QString dj = QString::fromUtf8(kDeclaracion);
     const QString claveDj = QString::fromUtf8(kClaveDeclaracion);
@@ -106,6 +111,9 @@ std::vector<Tabla> construir() {
         tabla("Tmp_PadronOperadores_Naiib", "codNaiib:T6:R Act_Codigo:I32", {}),
         tabla("Tmp_PadronOperadores_UbicacionDelPuesto", "Pue_Nave:T50:V Pue_Puesto:T50:V", {}),
         tabla("Tmp_DatosVendedores", "Ven_Cuit:T11 Ven_CantOperaciones:I32 Ven_TotalComprado:D", {}),
+        posterior(tabla("ddjj_Cambios",
+                        "cuit:T11 Dj_TipoDJ:I16 Dj_NroRectif:I32 Dj_Anio:I32 Dj_Periodo:I16 Dj_FechaCambio:F",
+                        "cuit Dj_TipoDJ Dj_NroRectif Dj_Anio Dj_Periodo")),
     };
 }
 

@@ -23,6 +23,9 @@ struct Tabla {
     QString nombre;
     std::vector<Campo> campos;
     QStringList clave; // empty: no index
+    // Added after files were already in use: a file or a backup made before lacks it, and the
+    // start-up adds it.
+    bool posterior = false;
 };
 
 const std::vector<Tabla>& tablas();

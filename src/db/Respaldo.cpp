@@ -113,6 +113,7 @@ int numeroEscritura(const QString& carpeta, int numero) {
 // known.
 struct EsquemaBase {
     QMap<QString, QStringList> tablas;
+    QSet<QString> posteriores; // may be missing from a backup made before they existed
     bool conColumnas = true;
 };
 
@@ -144,6 +145,8 @@ const EsquemaBase& esquemaDeclaraciones() {
             for (const Esquema::Campo& c : t.campos)
                 columnas << c.nombre.toLower();
             e.tablas.insert(t.nombre.toLower(), columnas);
+            if (t.posterior)
+                e.posteriores.insert(t.nombre.toLower());
         }
         e.tablas.insert(QString::fromLatin1(kTablaConsultas),
                         {QStringLiteral("nombre"), QStringLiteral("instruccion")});
@@ -177,14 +180,14 @@ EsquemaBase esquemaReferencia(const QString& ruta) {
 QString diferenciaEsquema(const ConexionBD& db, const EsquemaBase& esperado) {
     const QStringList tablas = tablasDe(db);
     for (auto t = esperado.tablas.cbegin(); t != esperado.tablas.cend(); ++t)
-        if (!tablas.contains(t.key()))
+        if (!tablas.contains(t.key()) && !esperado.posteriores.contains(t.key()))
             return QStringLiteral("le falta la tabla %1").arg(t.key());
     for (const QString& t : tablas)
         if (!esperado.tablas.contains(t))
             return QStringLiteral("tiene una tabla que el sistema no usa");
     if (esperado.conColumnas)
         for (auto t = esperado.tablas.cbegin(); t != esperado.tablas.cend(); ++t)
-            if (columnasDe(db, t.key()) != t.value())
+            if (tablas.contains(t.key()) && columnasDe(db, t.key()) != t.value())
                 return QStringLiteral("las columnas de la tabla %1 no son las del sistema").arg(t.key());
     return {};
 }
@@ -560,7 +563,10 @@ QString comprobarAnfitrion(const QString& carpetaPrograma, const QString& cuit) 
 // The other agents that have rows in the declaration database.
 QStringList otrosAgentes(const ConexionBD& db, const QString& cuit) {
     QSet<QString> otros;
+    const QStringList presentes = tablasDe(db);
     for (const Esquema::Tabla* t : tablasDelAgente()) {
+        if (!presentes.contains(t->nombre.toLower()))
+            continue;
         Sentencia s(db, QStringLiteral("SELECT DISTINCT Cuit FROM %1 WHERE Cuit <> ?").arg(literalSql(t->nombre)),
                     {cuit});
         while (s.siguiente())
@@ -605,10 +611,17 @@ QString ponerFilasDelAgente(const QString& ruta, const QString& copia, const QSt
         origen.Abrir(copia, Bases::kSistemaId, {.exclusivo = true, .soloLectura = true}, &descripcion) != 0)
         return descripcion;
     try {
+        const QStringList enDestino = tablasDe(destino);
+        const QStringList enOrigen = tablasDe(origen);
         Transaccion t(destino);
         for (const Esquema::Tabla* tabla : tablasDelAgente()) {
+            // A table newer than one of the files: the start-up adds it, empty, where it is missing.
+            const QString nombre = tabla->nombre.toLower();
+            if (!enDestino.contains(nombre))
+                continue;
             destino.EjecutarSQL(QStringLiteral("DELETE FROM %1 WHERE Cuit = ?").arg(literalSql(tabla->nombre)), {cuit});
-            copiarFilas(destino, origen, *tabla, cuit);
+            if (enOrigen.contains(nombre))
+                copiarFilas(destino, origen, *tabla, cuit);
         }
         t.confirmar();
     } catch (const ErrorBD& e) {

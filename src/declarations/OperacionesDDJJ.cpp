@@ -1,5 +1,6 @@
 #include "OperacionesDDJJ.h"
 
+#include "db/CambiosDDJJ.h"
 #include "db/ConexionBD.h"
 #include "db/Sentencia.h"
 #include "db/Transaccion.h"
@@ -30,6 +31,7 @@ void marcarNoGenerada(ConexionBD& db, const DeclaracionActual& dj) {
                                   "Dj_FechaVencimiento = NULL WHERE ") +
                        condicion(),
                    clave(dj));
+    CambiosDDJJ::olvidar(db, dj);
 }
 
 const QStringList kClaveCopia{QStringLiteral("cuit"), QStringLiteral("Dj_TipoDj"), QStringLiteral("Dj_NroRectif"),
@@ -38,7 +40,7 @@ const QStringList kClaveCopia{QStringLiteral("cuit"), QStringLiteral("Dj_TipoDj"
 const char* const kExcluidasCopia =
     ";TMP_DATOSCOMPRADORES;TMP_DATOSMERCADERIAS;TMP_PADRONOPERADORES;TMP_PADRONOPERADORES_NAIIB;"
     "TMP_PADRONOPERADORES_UBICACIONDELPUESTO;TMP_DATOSVENDEDORES;DATOSFORMALES;DATOSFORMALES_NAIIB_SEC;"
-    "DOMICILIO;"
+    "DOMICILIO;DDJJ_CAMBIOS;"
     "INTEGRANTES;PADRONOPERADORES;PADRONOPERADORES_NAIIB;PADRONOPERADORES_UBICACIONDELPUESTO;";
 
 } // namespace
@@ -71,10 +73,21 @@ Rechazo validoNuevaDeclaracion(const QString& anio, int periodo, int tipo, const
     return {};
 }
 
+namespace {
+// Whether the declaration d changed after its generation.
+const char* const kModificada =
+    "EXISTS (SELECT 1 FROM ddjj_Cambios c WHERE c.cuit = d.cuit AND c.Dj_TipoDJ = d.Dj_TipoDJ "
+    "AND c.Dj_NroRectif = d.Dj_NroRectif AND c.Dj_Anio = d.Dj_Anio AND "
+    "c.Dj_Periodo = d.Dj_Periodo)";
+} // namespace
+
 QString consultaLista() {
-    return QStringLiteral("SELECT d.*, t.descrip FROM ddjj d INNER JOIN TipoDDJJ t ON d.Dj_TipoDJ = t.IdTipoDJ "
-                          "WHERE d.cuit = ?");
+    return QStringLiteral("SELECT d.*, t.descrip, CASE WHEN %1 THEN ? ELSE d.Dj_Generada END AS Generada "
+                          "FROM ddjj d INNER JOIN TipoDDJJ t ON d.Dj_TipoDJ = t.IdTipoDJ WHERE d.cuit = ?")
+        .arg(QLatin1String(kModificada));
 }
+
+QVariantList parametrosLista(const QString& cuit) { return {CambiosDDJJ::textoGenerada({}, true), cuit}; }
 
 QString ordenLista(int columnaOrden) {
     const QString sentido = columnaOrden < 0 ? QStringLiteral("DESC") : QStringLiteral("ASC");
@@ -118,16 +131,18 @@ bool eliminarDeclaracion(ConexionBD& db, const DeclaracionActual& dj, QString* e
 
 std::vector<FilaDeclaracion> listar(ConexionBD& db, const QString& cuit) {
     std::vector<FilaDeclaracion> filas;
-    Sentencia s(db,
-                QStringLiteral("SELECT d.Dj_Anio, d.Dj_Periodo, d.Dj_TipoDJ, d.Dj_NroRectif, t.descrip, d.Dj_Generada "
-                               "FROM ddjj d INNER JOIN TipoDDJJ t ON d.Dj_TipoDJ = t.IdTipoDJ WHERE d.cuit = ? "
-                               "ORDER BY d.Dj_Anio, d.Dj_Periodo, d.Dj_TipoDJ, d.Dj_NroRectif"),
-                {cuit});
+    Sentencia s(
+        db,
+        QStringLiteral("SELECT d.Dj_Anio, d.Dj_Periodo, d.Dj_TipoDJ, d.Dj_NroRectif, t.descrip, d.Dj_Generada, %1 "
+                       "FROM ddjj d INNER JOIN TipoDDJJ t ON d.Dj_TipoDJ = t.IdTipoDJ WHERE d.cuit = ? "
+                       "ORDER BY d.Dj_Anio, d.Dj_Periodo, d.Dj_TipoDJ, d.Dj_NroRectif")
+            .arg(QLatin1String(kModificada)),
+        {cuit});
     while (s.siguiente()) {
         FilaDeclaracion f;
         f.dj = {cuit, s.valor(2).toInt(), s.valor(3).toInt(), s.valor(0).toInt(), s.valor(1).toInt()};
         f.tipo = s.valor(4).toString();
-        f.generada = s.valor(5).toString();
+        f.generada = CambiosDDJJ::textoGenerada(s.valor(5).toString(), s.valor(6).toBool());
         filas.push_back(f);
     }
     return filas;

@@ -24,10 +24,11 @@ QString verificoNuevaDeclaracion(const QString& anio, int periodo, int tipo, con
 // The same checks naming the entry box to look at again (txtAño, cboperiodo, cboSecuencia, txtNroRec).
 Rechazo validoNuevaDeclaracion(const QString& anio, int periodo, int tipo, const QString& numero);
 
-// The list of the agent's declarations with the description of their type (one bound value: the
-// agent's CUIT), and its ORDER BY text for an ordering column (1 year, 2 month, 4 type, 5 generated;
-// negative descending).
+// The list of the agent's declarations with the description of their type and the generated state
+// as shown (Generada), its bound values for the agent's CUIT, and its ORDER BY text for an ordering
+// column (1 year, 2 month, 4 type, 5 generated; negative descending).
 QString consultaLista();
+QVariantList parametrosLista(const QString& cuit);
 QString ordenLista(int columnaOrden);
 
 bool nuevaDeclaracion(ConexionBD& db, const DeclaracionActual& dj, QString* error);

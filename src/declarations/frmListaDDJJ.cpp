@@ -40,7 +40,7 @@ std::vector<ColumnaGrilla> columnasLista() {
             {QStringLiteral("Período"), QStringLiteral("dj_Periodo"), 800, Qt::AlignCenter, {}},
             {QStringLiteral("Nro"), QStringLiteral("Dj_NroRectif"), 500, Qt::AlignCenter, {}},
             {QStringLiteral("Tipo DJ"), QStringLiteral("descrip"), 1100, Qt::AlignLeft, {}},
-            {QStringLiteral("Generada"), QStringLiteral("Dj_Generada"), 850, Qt::AlignCenter, {}}};
+            {QStringLiteral("Generada"), QStringLiteral("Generada"), 1300, Qt::AlignCenter, {}}};
 }
 
 } // namespace
@@ -176,7 +176,7 @@ void frmListaDDJJ::refrescar(const DeclaracionActual* ubicar) {
     m_grilla->setRecordset(nullptr);
     m_rs = m_sesion.declaraciones.AbrirRecordset(
         OperacionesDDJJ::consultaLista() + QStringLiteral(" ORDER BY ") + OperacionesDDJJ::ordenLista(m_columnaOrden),
-        {soloDigitos(m_sesion.cuitAgente)}, ConexionBD::TipoRecordset::Instantanea);
+        OperacionesDDJJ::parametrosLista(soloDigitos(m_sesion.cuitAgente)), ConexionBD::TipoRecordset::Instantanea);
     if (ubicar && m_rs->RecordCount() > 0) {
         const DeclaracionActual dj = *ubicar;
         m_rs->FindFirst([&dj](const Recordset& r) {

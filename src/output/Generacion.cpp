@@ -6,6 +6,7 @@
 #include "common/Caracteres.h"
 #include "common/Carpetas.h"
 #include "common/Reloj.h"
+#include "db/CambiosDDJJ.h"
 #include "db/ConexionBD.h"
 #include "db/Sesion.h"
 #include "db/Transaccion.h"
@@ -32,6 +33,12 @@ QString mensajeSinOperadores() {
 
 QString preguntaSobreescribir() {
     return QStringLiteral("Ya se generó un archivo de salida para esta DDJJ.\r¿Desea sobreescribirlo?");
+}
+
+QString mensajeModificada(const QDateTime& cambio) {
+    return QStringLiteral("La declaración se modificó el %1 a las %2, después de su generación: el archivo generado "
+                          "no tiene esos cambios. Vuelva a generarla antes de presentarla.")
+        .arg(cambio.date().toString(QStringLiteral("dd/MM/yyyy")), cambio.time().toString(QStringLiteral("HH:mm")));
 }
 
 QString mensajeMultas() {
@@ -115,6 +122,7 @@ void IndicarGeneracionDDJJ(ConexionBD& declaraciones, const DeclaracionActual& d
                                              "Dj_FechaVencimiento = ? WHERE ") +
                                   condicionClaveDDJJ(),
                               parametros);
+    CambiosDDJJ::olvidar(declaraciones, dj);
 }
 
 void IndicarGeneracionDDJJ(ConexionBD& declaraciones, const DeclaracionActual& dj) {
@@ -125,6 +133,7 @@ void IndicarGeneracionDDJJ(ConexionBD& declaraciones, const DeclaracionActual& d
         QStringLiteral("UPDATE ddjj SET Dj_Generada = 'Si', Dj_FechaGenerada = ?, Dj_Hora = ? WHERE ") +
             condicionClaveDDJJ(),
         parametros);
+    CambiosDDJJ::olvidar(declaraciones, dj);
 }
 
 Resultado generarArchivo(ConexionBD& declaraciones, ContenidoDDJJ& contenido, const QString& base,

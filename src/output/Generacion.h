@@ -21,6 +21,9 @@ QString mensajeSinOperadores();
 QString preguntaSobreescribir();
 QString mensajeExito();
 QString mensajeMultas();
+// Said on the generation screen of a declaration changed after its generation (cambio: the first
+// change since).
+QString mensajeModificada(const QDateTime& cambio);
 
 // Every character of the agent's name passes the keystroke filter of free-text fields.
 bool razonSocialValida(const QString& razonSocial);

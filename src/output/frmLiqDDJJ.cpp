@@ -2,6 +2,7 @@
 
 #include "Generacion.h"
 #include "common/Reloj.h"
+#include "db/CambiosDDJJ.h"
 #include "db/ConexionBD.h"
 #include "db/ErrorBD.h"
 #include "db/Sesion.h"
@@ -141,6 +142,15 @@ frmLiqDDJJ::frmLiqDDJJ(Sesion& sesion, QWidget* padre) : QDialog(padre), m_sesio
                                m_fmeGeneracion),
                       fila, 0, derecha);
     campos->addWidget(m_txtFechaGene, fila, 1, 1, 3, izquierda);
+    ++fila;
+    // The filed archive is not what the screens now show: said before generating again.
+    m_lblModificada = new QLabel(m_fmeGeneracion);
+    m_lblModificada->setObjectName(QStringLiteral("lblModificada"));
+    m_lblModificada->setWordWrap(true);
+    m_lblModificada->setMinimumWidth(420);
+    m_lblModificada->setStyleSheet(QStringLiteral("color: #a00000;"));
+    m_lblModificada->hide();
+    campos->addWidget(m_lblModificada, fila, 0, 1, 4);
     campos->setColumnStretch(3, 1);
 
     m_barraProg = new QProgressBar(this);
@@ -235,10 +245,14 @@ bool frmLiqDDJJ::llenar() {
         db.BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_Generada"), condicion, QString()).toString();
     const QDate fechaGenerada =
         aDia(db.BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_FechaGenerada"), condicion, QVariant()));
-    if (generada.compare(QStringLiteral("Si"), Qt::CaseInsensitive) != 0 || !fechaGenerada.isValid())
+    const bool fueGenerada = generada.compare(QStringLiteral("Si"), Qt::CaseInsensitive) == 0;
+    if (!fueGenerada || !fechaGenerada.isValid())
         m_txtFechaGene->setText(Reloj::hoy().toString(kFormatoFecha));
     else
         m_txtFechaGene->setText(fechaGenerada.toString(kFormatoFecha));
+    const auto cambio = fueGenerada ? CambiosDDJJ::modificadaDesde(db, dj) : std::nullopt;
+    m_lblModificada->setText(cambio ? Generacion::mensajeModificada(*cambio) : QString());
+    m_lblModificada->setVisible(cambio.has_value());
 
     const QDate vence =
         aDia(db.BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_FechaVencimiento"), condicion, QVariant()));

@@ -51,6 +51,7 @@ private:
     QLineEdit* m_txtRectif = nullptr;
     ControlFecha* m_txtFechaVence = nullptr;
     QLabel* m_lblVenceSist = nullptr;
+    QLabel* m_lblModificada = nullptr;
     QAbstractButton* m_cmdRest = nullptr;
     QLineEdit* m_txtFechaGene = nullptr;
     QProgressBar* m_barraProg = nullptr;

@@ -72,7 +72,7 @@ TEST_F(BasesFixture, CondicionDDJJConYSinPrefijo) {
                              "DatosOperadores.Dj_NroRectif = 1"));
 }
 
-TEST_F(BasesFixture, EliminoDeclaracionBorraLasOchoTablasYNadaMas) {
+TEST_F(BasesFixture, EliminoDeclaracionBorraLasOchoTablasYSusCambiosYNadaMas) {
     cargarDeclaracion(2026, 10);
     cargarDeclaracion(2026, 11);
     ejecutar(QStringLiteral(
@@ -83,7 +83,8 @@ TEST_F(BasesFixture, EliminoDeclaracionBorraLasOchoTablasYNadaMas) {
     ASSERT_TRUE(eliminoDeclaracion(sesion.declaraciones, Entorno::kCuitDigitos, 2026, 10, QStringLiteral("1"), 0,
                                    &error, [&] { ++avances; }))
         << error.toStdString();
-    EXPECT_EQ(avances, 8);
+    // The eight, and the record of changes after a generation.
+    EXPECT_EQ(avances, 9);
     for (const char* t : kTablasDeclaracion) {
         EXPECT_EQ(contar(QLatin1String(t)), 1) << t;
         EXPECT_EQ(contar(QLatin1String(t), QStringLiteral("Dj_Periodo = 11")), 1) << t;

@@ -29,13 +29,15 @@ protected:
 
 } // namespace
 
-TEST_F(EsquemaFixture, BaseNuevaTieneLas22TablasVaciasSinConsultasNiClave) {
+TEST_F(EsquemaFixture, BaseNuevaTieneLas23TablasVaciasSinConsultasNiClave) {
     EXPECT_FALSE(db.Protegida());
     const QStringList tablas = db.Tablas();
-    ASSERT_EQ(tablas.size(), 22);
+    ASSERT_EQ(tablas.size(), 23);
     EXPECT_EQ(tablas.first(), QStringLiteral("DatosCompradores"));
     EXPECT_EQ(tablas.at(9), QStringLiteral("ddjj"));
-    EXPECT_EQ(tablas.last(), QStringLiteral("Tmp_DatosVendedores"));
+    EXPECT_EQ(tablas.at(21), QStringLiteral("Tmp_DatosVendedores"));
+    // Added after files were in use: last, where the start-up adds it to an older file.
+    EXPECT_EQ(tablas.last(), QStringLiteral("ddjj_Cambios"));
     for (const QString& t : tablas)
         EXPECT_EQ(db.ContarRegistros(t, QString()), 0) << t.toStdString();
     EXPECT_TRUE(db.Consultas().isEmpty());

@@ -11,6 +11,7 @@
 #include "declarations/frmPadronOperadoresGRD.h"
 #include "forms/ArbolHojas.h"
 #include "forms/GrillaDatos.h"
+#include "output/Generacion.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -331,6 +333,22 @@ TEST_F(DeclaracionesPantalla, OrdenarPorUnEncabezadoDosVecesInvierteYConservaLaF
     EXPECT_EQ(f.columnaOrden(), 1);
     EXPECT_EQ(g->model()->index(0, 0).data().toString(), QStringLiteral("2023"));
     EXPECT_EQ(sesion.declaracion.periodo, 1);
+}
+
+// The list tells a declaration changed after its generation from one that is as it was filed.
+TEST_F(DeclaracionesPantalla, LaListaMuestraLaDeclaracionModificadaDespuesDeGenerarla) {
+    conEnero();
+    QTemporaryDir destino;
+    sesion.declaracion = enero2024();
+    ASSERT_TRUE(Generacion::generar(sesion, QDate(2024, 2, 15), destino.path()).ok);
+    const auto generada = [&] {
+        frmListaDDJJ f(sesion);
+        GrillaDatos* g = control<GrillaDatos>(&f, QStringLiteral("grdDatos"));
+        return g->model()->index(0, 4).data().toString();
+    };
+    EXPECT_EQ(generada(), QStringLiteral("Si"));
+    sesion.declaraciones.EjecutarSQL(QStringLiteral("DELETE FROM DatosMercaderias"));
+    EXPECT_EQ(generada(), QStringLiteral("Si (modificada)"));
 }
 
 TEST_F(DeclaracionesPantalla, CopiarHaceLaRectificativaSiguienteYLaListaQuedaEnElla) {

@@ -424,3 +424,31 @@ TEST_F(GeneracionPantalla, UnFalloAlGenerarDejaLaDeclaracionComoEstaba) {
 }
 
 } // namespace
+
+// A declaration changed after its generation says so on the generation screen, before the user
+// takes the filed archive for the current data; generating it again takes the warning away.
+TEST_F(GeneracionPantalla, UnaDeclaracionCambiadaDespuesDeGenerarLoAvisa) {
+    ASSERT_TRUE(Generacion::generar(sesion, QDate(2024, 2, 15), destino.path()).ok);
+    {
+        auto f = abrir();
+        EXPECT_FALSE(control<QLabel>(f.get(), "lblModificada")->isVisible()) << "nothing changed yet";
+    }
+    Reloj::fijar(QDateTime(QDate(2024, 2, 12), QTime(9, 5, 0)));
+    sesion.declaraciones.EjecutarSQL(
+        QStringLiteral("UPDATE DatosCompradores SET Com_TotalVendido = Com_TotalVendido + 1 WHERE Dj_Anio = 2024"));
+    auto f = abrir();
+    auto* aviso = control<QLabel>(f.get(), "lblModificada");
+    EXPECT_TRUE(aviso->isVisible());
+    EXPECT_EQ(aviso->text(), Generacion::mensajeModificada(QDateTime(QDate(2024, 2, 12), QTime(9, 5, 0))));
+    mostrarYCapturar(f.get(), QStringLiteral("frmLiqDDJJ-modificada"));
+
+    g().carpetas = {destino.path()};
+    g().respuestas = {true}; // the archive filed before is replaced
+    AlElegirDestino eleccion([&](FrmRutaXml* r) {
+        control<QAbstractButton>(r, "cmdExaminar")->click();
+        EXPECT_TRUE(pulsarAccion(r, QStringLiteral("O")));
+    });
+    ASSERT_TRUE(pulsarAccion(f.get(), QStringLiteral("G")));
+    ASSERT_EQ(eleccion.abierto, 1);
+    EXPECT_FALSE(aviso->isVisible()) << "the new archive holds the change";
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Bases.h"
+
+#include <QDateTime>
+#include <optional>
+
+class ConexionBD;
+
+// A generated declaration whose content changes afterwards is marked, so that nobody takes the
+// filed archive for the current data. The generated state itself stays as it is stored.
+namespace CambiosDDJJ {
+
+// Keeps the marks on this connection: every row written, changed or removed in a generated
+// declaration's detail marks it, whichever screen, import or command wrote it. Other connections
+// (a backup, a restore) are not watched.
+void vigilar(ConexionBD& db);
+
+// When the declaration was first changed after its last generation; none if it was not.
+std::optional<QDateTime> modificadaDesde(const ConexionBD& db, const DeclaracionActual& dj);
+
+// A generation (or the declaration's going back to not generated) starts afresh; inside the
+// caller's transaction.
+void olvidar(ConexionBD& db, const DeclaracionActual& dj);
+
+// How the lists show the generated state: the stored value, or that it changed since.
+QString textoGenerada(const QString& generada, bool modificada);
+
+} // namespace CambiosDDJJ
