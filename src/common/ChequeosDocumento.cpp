@@ -59,10 +59,10 @@ bool validoConvenioMultilateral(const QString& numero, QString* mensaje) {
     return true;
 }
 
-bool cuitValido(const QString& texto, const TiposCuit& tipos) {
+EstadoCuit examinarCuit(const QString& texto, const TiposCuit& tipos) {
     const QString cuit = soloDigitos(texto);
     if (cuit.size() != 11)
-        return false;
+        return EstadoCuit::MalFormado;
     const int prefijo = cuit.left(2).toInt();
     bool aceptado = false;
     switch (prefijo) {
@@ -87,10 +87,20 @@ bool cuitValido(const QString& texto, const TiposCuit& tipos) {
         break;
     }
     if (!aceptado)
-        return false;
+        return EstadoCuit::MalFormado;
     static const int pesos[11] = {5, 4, 3, 2, 7, 6, 5, 4, 3, 2, 1};
     int suma = 0;
     for (int i = 0; i < 11; ++i)
         suma += cuit.at(i).digitValue() * pesos[i];
-    return suma % 11 == 0;
+    return suma % 11 == 0 ? EstadoCuit::Valido : EstadoCuit::DigitoErroneo;
+}
+
+bool cuitValido(const QString& texto, const TiposCuit& tipos) {
+    return examinarCuit(texto, tipos) == EstadoCuit::Valido;
+}
+
+QString motivoCuit(const QString& texto, const TiposCuit& tipos) {
+    return examinarCuit(texto, tipos) == EstadoCuit::DigitoErroneo
+               ? QStringLiteral("el dígito verificador no corresponde a los diez primeros")
+               : QString();
 }

@@ -21,3 +21,8 @@ struct TiposCuit {
 // A CUIT in any written form ("20-12345678-6", "20 12345678 6", 11 digits): 11 digits, a
 // prefix of an accepted kind, and the weighted sum 5,4,3,2,7,6,5,4,3,2,1 divisible by 11.
 bool cuitValido(const QString& texto, const TiposCuit& tipos = {});
+enum class EstadoCuit { Valido, MalFormado, DigitoErroneo };
+EstadoCuit examinarCuit(const QString& texto, const TiposCuit& tipos = {});
+// Why a CUIT of the right form is refused, in a few words for a message ("el dígito verificador
+// no corresponde…"); empty when it is valid or not a CUIT at all.
+QString motivoCuit(const QString& texto, const TiposCuit& tipos = {});

@@ -14,6 +14,7 @@ struct ChequeosCampo::Estado {
     QSet<QString> cuitsLeidos;     // a CUIT is given once per file
     bool documentoCuit = false;    // the document type read last is checked as a CUIT
     QString formatoDesconocido;    // the first format met that the program does not know
+    bool formatoRechazado = false; // the format check refused the value being checked
 };
 
 namespace {
@@ -25,8 +26,15 @@ using Estado = ChequeosCampo::Estado;
 // A format's check: what it says of a value it refuses, after the field's name; empty accepts it.
 using ChequeoValor = QString (*)(const QString& valor, Estado& estado);
 
+// The reason a CUIT of the right form is refused, after the message.
+QString conMotivo(const QString& mensaje, const QString& valor) {
+    const QString motivo = motivoCuit(valor);
+    return motivo.isEmpty() ? mensaje : mensaje + QStringLiteral(": ") + motivo;
+}
+
 QString formatoCuit(const QString& valor, Estado&) {
-    return cuitValido(valor) ? QString() : QStringLiteral(" deben ser CUIT ('99-99999999-9' ó '99 99999999 9')");
+    return cuitValido(valor) ? QString()
+                             : conMotivo(QStringLiteral(" deben ser CUIT ('99-99999999-9' ó '99 99999999 9')"), valor);
 }
 
 QString formatoByte(const QString& valor, Estado&) {
@@ -112,8 +120,9 @@ const Formato kFormatos[] = {
 
 QString tipoCuit(const QString& valor, Estado& estado) {
     QString mensaje;
-    if (!cuitValido(valor))
-        mensaje = QStringLiteral("deben ser de la forma ('99-99999999-9')");
+    // A value its format already refused as a CUIT is said to be wrong once.
+    if (!cuitValido(valor) && !estado.formatoRechazado)
+        mensaje = conMotivo(QStringLiteral("deben ser de la forma ('99-99999999-9')"), valor);
     // One lookup: the set grows unless the CUIT was in it already.
     const qsizetype antes = estado.cuitsLeidos.size();
     estado.cuitsLeidos.insert(valor);
@@ -208,6 +217,7 @@ QString chequearFormato(const Campo& campo, const QString& valor, Estado& estado
     if (!e.formatoConocido && estado.formatoDesconocido.isEmpty())
         estado.formatoDesconocido = e.formato;
     const QString mensaje = e.chequeoFormato ? e.chequeoFormato(valor, estado) : QString();
+    estado.formatoRechazado = !mensaje.isEmpty();
     return mensaje.isEmpty() ? QString() : dicho(mensaje, valor);
 }
 

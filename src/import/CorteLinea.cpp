@@ -7,19 +7,28 @@ CorteLinea::CorteLinea(const std::vector<FilaDiseno>& diseno, const QString& del
         m_tramos.push_back({!fila.formato.isEmpty(), fila.desde, fila.longitud});
 }
 
-QString CorteLinea::rechazo(const QString& linea) const {
+QString CorteLinea::rechazo(const QString& linea, int numero) const {
     if (m_anchoFijo) {
         if (linea.size() <= m_longitudRegistro)
             return {};
         return QStringLiteral("La Longitud de Registro de este Archivo No se Corresponde con la indicada,\n"
-                              "Verifique el archivo de entrada!");
+                              "Verifique el archivo de entrada!\n"
+                              "Línea %1: tiene %2 caracteres; el registro, %3.")
+            .arg(numero)
+            .arg(linea.size())
+            .arg(m_longitudRegistro);
     }
     // Every row of the layout, headings included, counts one delimiter; a longer delimiter is never found.
     const int cuenta = m_delimitador.size() == 1 ? int(linea.count(m_delimitador.at(0))) : 0;
     if (cuenta == int(m_tramos.size()))
         return {};
     return QStringLiteral("No se ha encontrado la cantidad necesaria de Delimitadores,\n"
-                          "Verifique el archivo de entrada!");
+                          "Verifique el archivo de entrada!\n"
+                          "Línea %1: tiene %2 delimitadores «%3» y deben ser %4.")
+        .arg(numero)
+        .arg(cuenta)
+        .arg(m_delimitador)
+        .arg(m_tramos.size());
 }
 
 QStringList CorteLinea::cortar(const QString& linea) const {

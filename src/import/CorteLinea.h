@@ -13,8 +13,9 @@ public:
     CorteLinea(const std::vector<FilaDiseno>& diseno, const QString& delimitador, int longitudRegistro);
 
     bool anchoFijo() const { return m_anchoFijo; }
-    // Why a line cannot be cut at all (the pass stops on it); empty when it can.
-    QString rechazo(const QString& linea) const;
+    // Why a line cannot be cut at all (the pass stops on it), naming the line by its number in the
+    // file; empty when it can.
+    QString rechazo(const QString& linea, int numero = 0) const;
     // One text per layout row, as read (blanks kept); empty for a row that takes nothing from a line.
     // Only for a line without rechazo.
     QStringList cortar(const QString& linea) const;

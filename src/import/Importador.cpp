@@ -114,7 +114,7 @@ ResultadoVerificacion Importador::verificar(const QString& ruta, const QString& 
                 r.fin = ResultadoVerificacion::Fin::Cancelada;
                 break;
             }
-            const QString rechazo = corte.rechazo(texto);
+            const QString rechazo = corte.rechazo(texto, r.lineas + 1);
             if (!rechazo.isEmpty()) {
                 r.fin = ResultadoVerificacion::Fin::Detenida;
                 r.aviso = rechazo;

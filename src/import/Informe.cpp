@@ -14,10 +14,14 @@ QString encabezado(const QDateTime& momento) {
 }
 
 QString problemas(const ResultadoVerificacion& r) {
+    // A pass stopped on a whole line: why, as the screen said it, where the user keeps the report.
+    QString informe = r.informe;
+    if (r.fin == ResultadoVerificacion::Fin::Detenida && !r.aviso.isEmpty())
+        informe += QString(r.aviso).replace(QLatin1Char('\n'), kFin) + kFin;
     const int sinListar = r.problemasSinListar();
     if (sinListar == 0)
-        return r.informe;
-    return r.informe +
+        return informe;
+    return informe +
            QStringLiteral("... y %1 error(es) más, que no se listan: este informe muestra solo los primeros %2.")
                .arg(sinListar)
                .arg(ResultadoVerificacion::kProblemasListados) +

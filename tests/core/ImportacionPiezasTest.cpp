@@ -84,13 +84,16 @@ TEST_P(Corte, cortarLinea) {
 
 INSTANTIATE_TEST_SUITE_P(Casos, Corte, ::testing::ValuesIn(kCortes), nombreDelCaso<CasoCorte>);
 
-TEST(Corte, rechazosConSuAviso) {
-    EXPECT_EQ(CorteLinea(kConTitulo, QString(), 5).rechazo(QStringLiteral("abc123")),
+TEST(Corte, rechazosConSuAvisoYSuLinea) {
+    EXPECT_EQ(CorteLinea(kConTitulo, QString(), 5).rechazo(QStringLiteral("abc123"), 7),
               QStringLiteral("La Longitud de Registro de este Archivo No se Corresponde con la indicada,\n"
-                             "Verifique el archivo de entrada!"));
-    EXPECT_EQ(CorteLinea(kConTitulo, QStringLiteral(";"), 0).rechazo(QStringLiteral("abc")),
+                             "Verifique el archivo de entrada!\n"
+                             "Línea 7: tiene 6 caracteres; el registro, 5."));
+    EXPECT_EQ(CorteLinea(kConTitulo, QStringLiteral(";"), 0).rechazo(QStringLiteral("a;bc"), 12),
               QStringLiteral("No se ha encontrado la cantidad necesaria de Delimitadores,\n"
-                             "Verifique el archivo de entrada!"));
+                             "Verifique el archivo de entrada!\n"
+                             "Línea 12: tiene 1 delimitadores «;» y deben ser %1.")
+                  .arg(kConTitulo.size()));
 }
 
 struct CasoGuardado {
@@ -169,7 +172,9 @@ const CasoCampos kCampos[] = {
      {kTipoDoc, kNroDoc},
      false,
      {{"1", "20111111113"}, {"2", "20111111112"}, {"1", "20111111112"}},
-     error(1, "Número de Documento", " deben ser de la forma ('99-99999999-9')", "20111111113") +
+     error(1, "Número de Documento",
+           " deben ser de la forma ('99-99999999-9'): el dígito verificador no corresponde a los diez primeros",
+           "20111111113") +
          error(3, "Número de Documento", " ya fué informado anteriormente", "20111111112"),
      {}},
     {"documento de un tipo sin control de CUIT se chequea como número entero",

@@ -118,10 +118,10 @@ TEST_F(ImportacionFixture, MensajesDeCampo) {
         QString linea;
         QString esperado;
     } casos[] = {
+        // Once, with the reason.
         {"dígito verificador", vendedor("20111111113", "1", "1,00"),
          "Error en Registro 1: los datos del campo " + cuitV + "  deben ser CUIT ('99-99999999-9' ó '99 99999999 9')" +
-             kFin + "Valor leído = 20111111113" + kFin + "Error en Registro 1: los datos del campo " + cuitV +
-             " deben ser de la forma ('99-99999999-9')" + kFin + "Valor leído = 20111111113" + kFin},
+             ": el dígito verificador no corresponde a los diez primeros" + kFin + "Valor leído = 20111111113" + kFin},
         {"prefijo 25", vendedor("25111111114", "1", "1,00"), " deben ser CUIT ('99-99999999-9' ó '99 99999999 9')"},
         {"campo requerido ausente", vendedor("20222222223", "", "1,00"),
          "Error en Registro 1: los datos del campo ''Cantidad de Operaciones'' no pueden faltar!" + kFin +
@@ -151,6 +151,16 @@ TEST_F(ImportacionFixture, MensajesDeCampo) {
         EXPECT_FALSE(r.exitosa()) << c.que;
         EXPECT_TRUE(r.informe.contains(c.esperado)) << c.que << "\n" << r.informe.toStdString();
     }
+}
+
+// A CUIT of the right form whose check digit is wrong is one problem, with its reason.
+TEST_F(ImportacionFixture, UnCuitConDigitoVerificadorErroneoEsUnSoloProblema) {
+    const ResultadoVerificacion r = verificar(4, {vendedor("20111111113", "1", "1,00")});
+    EXPECT_EQ(r.problemas, 1) << r.informe.toStdString();
+    EXPECT_EQ(r.informe.count(QStringLiteral("el dígito verificador no corresponde")), 1);
+    // Not of the form at all: no reason about a digit.
+    const ResultadoVerificacion otra = verificar(4, {vendedor("2011111", "1", "1,00")});
+    EXPECT_FALSE(otra.informe.contains(QStringLiteral("dígito verificador"))) << otra.informe.toStdString();
 }
 
 TEST_F(ImportacionFixture, FormatosDelDiseno) {
@@ -215,8 +225,9 @@ TEST_F(ImportacionFixture, LineasQueDetienenLaLectura) {
     ResultadoVerificacion r =
         verificar(4, {vendedor("20222222223", "1", "1,00"), vendedor("20333333334", "1", "1,00") + "X"});
     EXPECT_EQ(r.fin, ResultadoVerificacion::Fin::Detenida);
-    EXPECT_EQ(r.aviso, QStringLiteral("La Longitud de Registro de este Archivo No se Corresponde con la indicada,\n"
-                                      "Verifique el archivo de entrada!"));
+    EXPECT_EQ(r.aviso,
+              QStringLiteral("La Longitud de Registro de este Archivo No se Corresponde con la indicada,\n"
+                             "Verifique el archivo de entrada!\nLínea 2: tiene 30 caracteres; el registro, 29."));
     EXPECT_EQ(r.lineas, 1);
     EXPECT_FALSE(r.exitosa());
 
@@ -224,6 +235,13 @@ TEST_F(ImportacionFixture, LineasQueDetienenLaLectura) {
                   QStringLiteral(";"));
     EXPECT_EQ(r.fin, ResultadoVerificacion::Fin::Detenida);
     EXPECT_TRUE(r.aviso.startsWith(QStringLiteral("No se ha encontrado la cantidad necesaria de Delimitadores,\n")));
+    EXPECT_TRUE(r.aviso.endsWith(QStringLiteral("\nLínea 2: tiene 2 delimitadores «;» y deben ser 3.")))
+        << r.aviso.toStdString();
+    // The saved report says it too, where the user keeps it.
+    const QString informe = Informe::deVerificacion(r, QStringLiteral("v.txt"), QDateTime(QDate(2026, 12, 1), QTime()));
+    EXPECT_TRUE(informe.contains(QStringLiteral("No se ha encontrado la cantidad necesaria de Delimitadores,\r\n"
+                                                "Verifique el archivo de entrada!\r\nLínea 2: tiene 2 delimitadores")))
+        << informe.toStdString();
 
     r = verificar(4, {QStringLiteral("20-22222222-3;1;1,00;"), QStringLiteral("20333333334;;2,50;")},
                   QStringLiteral(";"));
