@@ -23,7 +23,10 @@ Inicio::Resultado fin(Inicio::Clase clase, const QString& texto) { return {{{cla
 } // namespace
 
 QString Inicio::mensajeSinLineaComando() {
-    return QStringLiteral("El ingreso al sistema se debe realizar por medio del módulo K.O.Rb.");
+    // On a workstation without the host, the launcher plays its part.
+    return QStringLiteral("El ingreso al sistema se debe realizar por medio del módulo K.O.Rb.\n"
+                          "En este equipo, empiece por «Tolvanes» en el menú de aplicaciones (tolvanes-lanzador): "
+                          "allí elige el agente o agrega uno nuevo.");
 }
 
 QString Inicio::mensajeOtroUsuario() {

@@ -13,10 +13,11 @@ struct Agente {
 
 struct Lectura {
     std::vector<Agente> agentes; // by name
-    QString error;               // for the user; empty when the agents were read
+    QString error;               // for the user: the database could not be read
+    QString aviso;               // without agents (no database yet, or an empty one): the way to add one
 };
 
-// Reads vexo.mdb in the host's folder, read-only; a missing database says how to make one.
+// Reads vexo.mdb in the host's folder, read-only.
 Lectura leer(const QString& carpetaAnfitrion);
 
 } // namespace AgentesAnfitrion

@@ -2,6 +2,7 @@
 
 #include "forms/Imagenes.h"
 #include "forms/Mensajes.h"
+#include "frmAgregarAgente.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -12,42 +13,71 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-frmLanzador::frmLanzador(std::vector<AgentesAnfitrion::Agente> agentes, Arranque arranque, QWidget* padre)
-    : QDialog(padre), m_agentes(std::move(agentes)), m_arranque(std::move(arranque)) {
+frmLanzador::frmLanzador(const QString& carpetaAnfitrion, AgentesAnfitrion::Lectura lectura, Arranque arranque,
+                         QWidget* padre)
+    : QDialog(padre), m_carpeta(carpetaAnfitrion), m_arranque(std::move(arranque)) {
     setObjectName(QStringLiteral("frmLanzador"));
     setWindowTitle(QStringLiteral("Tolvanes"));
     setWindowIcon(Imagenes::iconoAplicacion());
 
-    auto* leyenda = new QLabel(QStringLiteral("Elija el agente de información con el que desea ingresar al sistema:"));
-    leyenda->setObjectName(QStringLiteral("lblAgentes"));
+    m_lblAgentes = new QLabel;
+    m_lblAgentes->setObjectName(QStringLiteral("lblAgentes"));
+    m_lblAgentes->setWordWrap(true);
+    m_lblAgentes->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_lstAgentes = new QTreeWidget;
     m_lstAgentes->setObjectName(QStringLiteral("lstAgentes"));
+    m_lstAgentes->setAccessibleName(QStringLiteral("Agentes"));
     m_lstAgentes->setHeaderLabels({QStringLiteral("Agente"), QStringLiteral("C.U.I.T.")});
     m_lstAgentes->setRootIsDecorated(false);
     m_lstAgentes->setAllColumnsShowFocus(true);
     m_lstAgentes->header()->setStretchLastSection(false);
     m_lstAgentes->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_lstAgentes->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    for (const auto& agente : m_agentes)
-        new QTreeWidgetItem(m_lstAgentes, {agente.nombre, agente.cuit});
-    m_lstAgentes->setCurrentItem(m_lstAgentes->topLevelItem(0));
+    m_lblAgentes->setBuddy(m_lstAgentes);
     // Enter is left to the default button: the list would pass it on after activating the row.
     connect(m_lstAgentes, &QTreeWidget::itemDoubleClicked, this, &frmLanzador::iniciarElegido);
 
     auto* botones = new QDialogButtonBox;
-    QPushButton* iniciar = botones->addButton(QStringLiteral("&Iniciar"), QDialogButtonBox::AcceptRole);
-    iniciar->setObjectName(QStringLiteral("cmdIniciar"));
-    iniciar->setDefault(true);
+    m_cmdIniciar = botones->addButton(QStringLiteral("&Iniciar"), QDialogButtonBox::AcceptRole);
+    m_cmdIniciar->setObjectName(QStringLiteral("cmdIniciar"));
+    m_cmdAgregarAgente = botones->addButton(QStringLiteral("&Agregar agente…"), QDialogButtonBox::ActionRole);
+    m_cmdAgregarAgente->setObjectName(QStringLiteral("cmdAgregarAgente"));
+    m_cmdAgregarAgente->setAccessibleName(QStringLiteral("Agregar agente"));
     QPushButton* salir = botones->addButton(QStringLiteral("&Salir"), QDialogButtonBox::RejectRole);
     salir->setObjectName(QStringLiteral("cmdSalir"));
-    connect(iniciar, &QPushButton::clicked, this, &frmLanzador::iniciarElegido);
+    connect(m_cmdIniciar, &QPushButton::clicked, this, &frmLanzador::iniciarElegido);
+    connect(m_cmdAgregarAgente, &QPushButton::clicked, this, &frmLanzador::agregarAgente);
     connect(salir, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* capa = new QVBoxLayout(this);
-    capa->addWidget(leyenda);
+    capa->addWidget(m_lblAgentes);
     capa->addWidget(m_lstAgentes);
     capa->addWidget(botones);
-    resize(560, 320);
+    resize(600, 340);
+    mostrar(std::move(lectura), {});
+}
+
+void frmLanzador::mostrar(AgentesAnfitrion::Lectura lectura, const QString& elegido) {
+    m_agentes = std::move(lectura.agentes);
+    m_lstAgentes->clear();
+    QTreeWidgetItem* actual = nullptr;
+    for (const auto& agente : m_agentes) {
+        auto* fila = new QTreeWidgetItem(m_lstAgentes, {agente.nombre, agente.cuit});
+        if (agente.cuit == elegido)
+            actual = fila;
+    }
+    m_lstAgentes->setCurrentItem(actual ? actual : m_lstAgentes->topLevelItem(0));
+    const bool hay = !m_agentes.empty();
+    // Without agents the way forward is adding one, and the window says so in place of the choice.
+    m_lblAgentes->setText(hay ? QStringLiteral("Elija el agente de información con el que desea ingresar al sistema:")
+                              : lectura.aviso);
+    m_cmdIniciar->setEnabled(hay);
+    m_cmdIniciar->setDefault(hay);
+    m_cmdAgregarAgente->setDefault(!hay);
+    if (hay)
+        m_lstAgentes->setFocus();
+    else
+        m_cmdAgregarAgente->setFocus();
 }
 
 QString frmLanzador::programa() {
@@ -72,6 +102,18 @@ void frmLanzador::iniciarElegido() {
         accept();
 }
 
+void frmLanzador::agregarAgente() {
+    const QString cuit = frmAgregarAgente::Ejecutar(m_carpeta, this);
+    if (cuit.isEmpty())
+        return;
+    AgentesAnfitrion::Lectura lectura = AgentesAnfitrion::leer(m_carpeta);
+    if (!lectura.error.isEmpty()) {
+        Mensajes::MostrarError(lectura.error, this);
+        lectura.aviso = lectura.error;
+    }
+    mostrar(std::move(lectura), cuit);
+}
+
 int frmLanzador::Ejecutar(const QString& carpetaAnfitrion, const Arranque& arranque) {
     AgentesAnfitrion::Lectura lectura = AgentesAnfitrion::leer(carpetaAnfitrion);
     if (!lectura.error.isEmpty()) {
@@ -80,7 +122,7 @@ int frmLanzador::Ejecutar(const QString& carpetaAnfitrion, const Arranque& arran
     }
     if (lectura.agentes.size() == 1)
         return iniciar(lectura.agentes.front(), arranque) ? 0 : 1;
-    frmLanzador lanzador(std::move(lectura.agentes), arranque);
+    frmLanzador lanzador(carpetaAnfitrion, std::move(lectura), arranque);
     lanzador.exec();
     return 0;
 }

@@ -6,20 +6,25 @@
 #include <functional>
 #include <vector>
 
+class QLabel;
+class QPushButton;
 class QTreeWidget;
 
 // The launcher plays the host's part on a workstation: it offers the agents of the host's database
 // and starts the program for the one chosen, with its command line exactly as the host stores it.
+// It also adds agents, so a new workstation reaches the program without the command line.
 class frmLanzador : public QDialog {
     Q_OBJECT
 public:
     // Starts a program without waiting for it; false when it could not be started.
     using Arranque = std::function<bool(const QString& programa, const QStringList& argumentos)>;
 
-    frmLanzador(std::vector<AgentesAnfitrion::Agente> agentes, Arranque arranque, QWidget* padre = nullptr);
+    frmLanzador(const QString& carpetaAnfitrion, AgentesAnfitrion::Lectura lectura, Arranque arranque,
+                QWidget* padre = nullptr);
 
-    // The whole launcher: without agents it says why; with one it starts the program at once; with
-    // more it lets the user choose. Answers the launcher's exit code.
+    // The whole launcher: with one agent it starts the program at once; with more, or none yet, it
+    // lets the user choose or add one; a database it cannot read is reported. Answers the launcher's
+    // exit code.
     static int Ejecutar(const QString& carpetaAnfitrion, const Arranque& arranque);
     // The program started: the one beside the launcher.
     static QString programa();
@@ -27,9 +32,15 @@ public:
     static bool iniciar(const AgentesAnfitrion::Agente& agente, const Arranque& arranque, QWidget* padre = nullptr);
 
 private:
+    void mostrar(AgentesAnfitrion::Lectura lectura, const QString& elegido);
     void iniciarElegido();
+    void agregarAgente();
 
+    QString m_carpeta;
     std::vector<AgentesAnfitrion::Agente> m_agentes;
     Arranque m_arranque;
+    QLabel* m_lblAgentes;
     QTreeWidget* m_lstAgentes;
+    QPushButton* m_cmdIniciar;
+    QPushButton* m_cmdAgregarAgente;
 };

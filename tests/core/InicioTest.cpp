@@ -86,7 +86,9 @@ TEST(Inicio, FallasQueTerminanElPrograma) {
         QString mensaje;
     } casos[] = {
         {"línea de comandos vacía", [](Entorno&) {}, QString(),
-         QStringLiteral("El ingreso al sistema se debe realizar por medio del módulo K.O.Rb.")},
+         QStringLiteral("El ingreso al sistema se debe realizar por medio del módulo K.O.Rb.\n"
+                        "En este equipo, empiece por «Tolvanes» en el menú de aplicaciones (tolvanes-lanzador): "
+                        "allí elige el agente o agrega uno nuevo.")},
         {"CUIT que el anfitrión no conoce", [](Entorno&) {}, QStringLiteral("20-12345678-6"),
          QStringLiteral("Imposible localizar los datos del contribuyente 20-12345678-6")},
         {"blanco antes del CUIT", [](Entorno&) {}, QStringLiteral(" 30-71234567-1"),

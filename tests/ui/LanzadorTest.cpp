@@ -1,10 +1,12 @@
 #include "apoyo/Pantallas.h"
 #include "app/Anfitrion.h"
 #include "db/ConexionBD.h"
+#include "lanzador/frmAgregarAgente.h"
 #include "lanzador/frmLanzador.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -124,14 +126,168 @@ TEST(Lanzador, ConUnSoloAgenteIniciaElProgramaSinPreguntar) {
     }
 }
 
-TEST(Lanzador, SinBaseDelAnfitrionDiceComoCrearlaYNoDejaNada) {
+// A workstation without agents (no host database yet, or an empty one) is shown the way forward in
+// the window itself: the user adds the agent, finds it chosen in the list and starts the program.
+TEST(Lanzador, SinAgentesMuestraComoEmpezarYAgregaElPrimero) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(const QString&)> preparar;
+        QString leyenda; // %1 the host database's path
+        QString captura;
+    };
+    const QList<Caso> casos = {
+        {"sin base del anfitrion", [](const QString&) {},
+         QStringLiteral("Todavía no hay agentes: no se encontró la base de datos del anfitrión (%1).\n"
+                        "Para empezar, agregue el agente de información con «Agregar agente…»; la base de datos "
+                        "se creará con él."),
+         QStringLiteral("lanzador-sin-agentes")},
+        {"base del anfitrion sin agentes",
+         [](const QString& carpeta) {
+             Anfitrion::crearDemo(carpeta);
+             ConexionBD db;
+             ASSERT_EQ(db.Abrir(QDir(carpeta).filePath(QStringLiteral("vexo.mdb")), QStringLiteral("korb"), {}), 0);
+             db.EjecutarSQL(QStringLiteral("DELETE FROM contribs"));
+             db.Cerrar();
+         },
+         QStringLiteral("La base de datos del anfitrión (%1) no tiene agentes.\n"
+                        "Para empezar, agregue el agente de información con «Agregar agente…»."),
+         QString()},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        QTemporaryDir temporal;
+        // The host's folder of a new installation may not be there yet.
+        const QString carpeta = QDir(temporal.path()).filePath(QStringLiteral("tolvanes"));
+        caso.preparar(carpeta);
+        const QString base = QDir(carpeta).filePath(QStringLiteral("vexo.mdb"));
+        MensajesDePrueba mensajes;
+        Arranques arranques;
+        struct Visto {
+            QString leyenda;
+            bool iniciarHabilitado = true;
+            bool agregarPorDefecto = false;
+            QString foco;
+            QString destino;
+            QStringList filas;
+            QString elegida;
+            bool iniciarPorDefecto = false;
+        } visto;
+        AlAbrirse<frmAgregarAgente> dialogo([&](frmAgregarAgente* d) {
+            visto.destino = control<QLabel>(d, QStringLiteral("lblDestino"))->text();
+            QTest::keyClicks(control<QWidget>(d, QStringLiteral("txtCuit")), QStringLiteral("30-65432109-0"));
+            QTest::keyClicks(control<QWidget>(d, QStringLiteral("txtRazonSocial")),
+                             QStringLiteral("Feria Norte S.R.L."));
+            if (!caso.captura.isEmpty())
+                capturar(d, QStringLiteral("lanzador-agregar-agente"));
+            QTest::keyClick(control<QWidget>(d, QStringLiteral("txtRazonSocial")), Qt::Key_Return);
+        });
+        AlAbrirse<frmLanzador> guion([&](frmLanzador* f) {
+            auto* agregar = control<QPushButton>(f, QStringLiteral("cmdAgregarAgente"));
+            auto* iniciar = control<QPushButton>(f, QStringLiteral("cmdIniciar"));
+            visto.leyenda = control<QLabel>(f, QStringLiteral("lblAgentes"))->text();
+            visto.iniciarHabilitado = iniciar->isEnabled();
+            visto.agregarPorDefecto = agregar->isDefault();
+            visto.foco = f->focusWidget() ? f->focusWidget()->objectName() : QString();
+            if (!caso.captura.isEmpty())
+                capturar(f, caso.captura);
+            // Enter takes the way offered.
+            QTest::keyClick(f->focusWidget() ? f->focusWidget() : f, Qt::Key_Return);
+            auto* lista = control<QTreeWidget>(f, QStringLiteral("lstAgentes"));
+            for (int i = 0; i < lista->topLevelItemCount(); ++i)
+                visto.filas << lista->topLevelItem(i)->text(0) + QStringLiteral(" | ") +
+                                   lista->topLevelItem(i)->text(1);
+            visto.elegida = lista->currentItem() ? lista->currentItem()->text(1) : QString();
+            visto.iniciarPorDefecto = iniciar->isDefault() && iniciar->isEnabled();
+            if (!caso.captura.isEmpty())
+                capturar(f, QStringLiteral("lanzador-agente-agregado"));
+            QTest::keyClick(lista, Qt::Key_Return);
+        });
+        EXPECT_EQ(frmLanzador::Ejecutar(carpeta, arranques.funcion()), 0);
+        EXPECT_EQ(guion.abierta, 1);
+        EXPECT_EQ(dialogo.abierta, 1);
+        EXPECT_EQ(visto.leyenda, QString(caso.leyenda).arg(base));
+        EXPECT_FALSE(visto.iniciarHabilitado);
+        EXPECT_TRUE(visto.agregarPorDefecto);
+        EXPECT_EQ(visto.foco, QStringLiteral("cmdAgregarAgente"));
+        EXPECT_EQ(visto.destino, QStringLiteral("Se agregará a la base de datos del anfitrión (%1).").arg(base));
+        EXPECT_EQ(visto.filas, QStringList{QStringLiteral("FERIA NORTE S.R.L. | 30-65432109-0")});
+        EXPECT_EQ(visto.elegida, QStringLiteral("30-65432109-0"));
+        EXPECT_TRUE(visto.iniciarPorDefecto);
+        ASSERT_EQ(arranques.pedidos.size(), 1);
+        EXPECT_EQ(arranques.pedidos[0].second, QStringList{QStringLiteral("30-65432109-0")});
+        EXPECT_EQ(mensajes.textos(), QStringList());
+    }
+}
+
+// What the dialog refuses is said in Spanish with the focus on the box to correct, and the dialog
+// stays; Escape leaves without adding anything.
+TEST(Lanzador, AgregarAgenteRechazaLoQueNoSirveYEscapeCancela) {
     QTemporaryDir anfitrion;
+    crearAnfitrion(anfitrion.path(), {});
+    const QString base = QDir(anfitrion.path()).filePath(QStringLiteral("vexo.mdb"));
+    struct Caso {
+        const char* nombre;
+        QString cuit;
+        QString razonSocial;
+        Qt::Key tecla;
+        QString mensaje;
+        QString foco;
+    };
+    const QList<Caso> casos = {
+        {"digito verificador equivocado", QStringLiteral("30-65432109-9"), QStringLiteral("FERIA NORTE"),
+         Qt::Key_Return, QStringLiteral("El número de C.U.I.T. ingresado es incorrecto."), QStringLiteral("txtCuit")},
+        {"sin razon social", QStringLiteral("30654321090"), QString(), Qt::Key_Return,
+         QStringLiteral("Debe ingresar la razón social."), QStringLiteral("txtRazonSocial")},
+        {"C.U.I.T. que ya esta", QStringLiteral("30712345671"), QStringLiteral("OTRO"), Qt::Key_Return,
+         QStringLiteral("El agente con C.U.I.T. 30-71234567-1 ya está en la base de datos del anfitrión '%1'.")
+             .arg(base),
+         QStringLiteral("txtCuit")},
+        {"Escape", QStringLiteral("30-65432109-0"), QStringLiteral("FERIA NORTE"), Qt::Key_Escape, QString(),
+         QString()},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        MensajesDePrueba mensajes;
+        bool quedoAbierto = false;
+        QString foco;
+        AlAbrirse<frmAgregarAgente> guion([&](frmAgregarAgente* d) {
+            QTest::keyClicks(control<QWidget>(d, QStringLiteral("txtCuit")), caso.cuit);
+            auto* razon = control<QWidget>(d, QStringLiteral("txtRazonSocial"));
+            razon->setFocus();
+            QTest::keyClicks(razon, caso.razonSocial);
+            QTest::keyClick(razon, caso.tecla);
+            quedoAbierto = d->isVisible();
+            foco = d->focusWidget() ? d->focusWidget()->objectName() : QString();
+        });
+        EXPECT_EQ(frmAgregarAgente::Ejecutar(anfitrion.path()), QString());
+        EXPECT_EQ(guion.abierta, 1);
+        EXPECT_EQ(mensajes.textos(), caso.mensaje.isEmpty() ? QStringList() : QStringList{caso.mensaje});
+        EXPECT_EQ(quedoAbierto, !caso.mensaje.isEmpty());
+        EXPECT_EQ(quedoAbierto ? foco : QString(), caso.foco);
+        EXPECT_EQ(AgentesAnfitrion::leer(anfitrion.path()).agentes.size(), 1u) << "nothing added";
+    }
+}
+
+// A host database the launcher cannot read is named in the error, and nothing starts.
+TEST(Lanzador, UnaBaseQueNoSePuedeLeerSeNombra) {
+    QTemporaryDir anfitrion;
+    const QString base = QDir(anfitrion.path()).filePath(QStringLiteral("vexo.mdb"));
+    QFile(base).open(QIODevice::WriteOnly);
+    {
+        ConexionBD db;
+        ASSERT_EQ(db.Abrir(base, QStringLiteral("korb"), {.exclusivo = true}), 0);
+        db.AsignarClave(QString());
+        db.EjecutarSQL(QStringLiteral("CREATE TABLE otra (a TEXT)"));
+        db.Cerrar();
+    }
     MensajesDePrueba mensajes;
     Arranques arranques;
+    AlAbrirse<frmLanzador> guion([](frmLanzador*) {});
     EXPECT_EQ(frmLanzador::Ejecutar(anfitrion.path(), arranques.funcion()), 1);
+    EXPECT_EQ(guion.abierta, 0);
     EXPECT_TRUE(arranques.pedidos.isEmpty());
     ASSERT_EQ(mensajes.textos().size(), 1);
-    EXPECT_TRUE(mensajes.textos().first().contains(QStringLiteral("tolvanes-cli crear-anfitrion")))
+    EXPECT_TRUE(mensajes.textos().first().startsWith(
+        QStringLiteral("No se pudo leer la base de datos del anfitrión (%1).\n").arg(base)))
         << mensajes.textos().first().toStdString();
-    EXPECT_FALSE(QFileInfo::exists(QDir(anfitrion.path()).filePath(QStringLiteral("vexo.mdb"))));
 }

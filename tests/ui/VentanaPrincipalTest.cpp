@@ -223,7 +223,9 @@ TEST(VentanaPrincipal, LasCajasDeUnInicioFallidoSeLeenSobreLaPresentacion) {
         {"contribuyente desconocido", QStringLiteral("20-12345678-6"),
          QStringLiteral("Imposible localizar los datos del contribuyente 20-12345678-6")},
         {"sin línea de comando", QString(),
-         QStringLiteral("El ingreso al sistema se debe realizar por medio del módulo K.O.Rb.")},
+         QStringLiteral("El ingreso al sistema se debe realizar por medio del módulo K.O.Rb.\n"
+                        "En este equipo, empiece por «Tolvanes» en el menú de aplicaciones (tolvanes-lanzador): "
+                        "allí elige el agente o agrega uno nuevo.")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
