@@ -297,15 +297,15 @@ TEST_F(ImportacionPantalla, VerificacionFallidaNoOfreceDatosNiConfirmacion) {
          {vendedor("20222222223", "1", "1,00"), vendedor("20333333334", "1", "1,00") + "X"},
          false,
          QStringLiteral("La Longitud de Registro de este Archivo No se Corresponde con la indicada,\n"
-                        "Verifique el archivo de entrada!"),
-         {},
+                        "Verifique el archivo de entrada!\nLínea 2: tiene 30 caracteres; el registro, 29."),
+         QStringLiteral("Verifique el archivo de entrada!\r\nLínea 2: tiene 30 caracteres"),
          false},
         {"faltan delimitadores",
          {QStringLiteral("20222222223;1;1,00")},
          true,
-         QStringLiteral(
-             "No se ha encontrado la cantidad necesaria de Delimitadores,\nVerifique el archivo de entrada!"),
-         {},
+         QStringLiteral("No se ha encontrado la cantidad necesaria de Delimitadores,\nVerifique el archivo de entrada!"
+                        "\nLínea 1: tiene 2 delimitadores «;» y deben ser 3."),
+         QStringLiteral("No se ha encontrado la cantidad necesaria de Delimitadores,\r\n"),
          false},
     };
     for (const Caso& c : casos) {
