@@ -57,6 +57,11 @@ frmPadronOperadores::frmPadronOperadores(Sesion& sesion, QWidget* padre)
     auto* v = new QVBoxLayout(this);
     v->addWidget(m_lista);
     connect(m_lista, &ListaMantenimiento::estadoCambiado, this, &frmPadronOperadores::estadoCambiado);
+    // An operator being added has nothing yet: its tree is not the one of the row left behind.
+    connect(m_lista, &ListaMantenimiento::estadoCambiado, this, [this](int estado) {
+        if (estado == ListaMantenimiento::Agregando)
+            cargoArbol();
+    });
     connect(m_lista, &ListaMantenimiento::filaMostrada, this, [this] {
         cargoArbol();
         Q_EMIT filaMostrada();
@@ -121,7 +126,7 @@ void frmPadronOperadores::limpiar() { m_campos.limpiar(); }
 
 void frmPadronOperadores::cargoArbol() {
     try {
-        const QString ope = cuitActual();
+        const QString ope = m_lista->estado() == ListaMantenimiento::Agregando ? QString() : cuitActual();
         const QString cuit = soloDigitos(m_sesion.cuitAgente);
         const QString abierta = m_tvwDatosO->claveActual();
         QTreeWidgetItem* raiz = m_tvwDatosO->empezar(QStringLiteral("Datos del Operador"));

@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -506,6 +507,29 @@ TEST_F(Operadores, AddModifyAndCheckTheRegister) {
     EXPECT_EQ(db().ContarRegistros(QStringLiteral("PadronOperadores_UbicacionDelPuesto"),
                                    QStringLiteral("Ope_Cuit = ?"), {kMiembro}),
               1);
+}
+
+// The operator being added shows its tree empty: the checks of the row left behind are not its own.
+TEST_F(Operadores, ANewOperatorsTreeShowsNoChecksOfThePreviousOne) {
+    operador(kOperador, Padron::kActivo, true);
+    frmDatosAI f(sesion, new frmPadronOperadores(sesion));
+    f.resize(900, 640);
+    f.show();
+    irAOperadores(f);
+    auto* arbol = c<ArbolHojas>(&f, "tvwDatosO");
+    const auto llenas = [&] {
+        QStringList claves;
+        for (QTreeWidgetItemIterator it(arbol); *it; ++it)
+            if ((*it)->parent() &&
+                (*it)->icon(0).pixmap(16).toImage() == ArbolHojas::imagen(QStringLiteral("lleno")).pixmap(16).toImage())
+                claves << (*it)->data(0, Qt::UserRole).toString();
+        return claves;
+    };
+    ASSERT_EQ(llenas().size(), 2) << "the operator on show has an activity and a stall";
+    ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("A")));
+    EXPECT_TRUE(llenas().isEmpty()) << llenas().join(QLatin1Char(' ')).toStdString();
+    ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("C")));
+    EXPECT_EQ(llenas().size(), 2) << "back on the operator, its own checks";
 }
 
 TEST_F(Operadores, LockedOperatorsCannotChangeAndDeclaredOnesAreRetired) {
