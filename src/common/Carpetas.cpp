@@ -45,9 +45,9 @@ QString plantillas() {
 }
 
 QString anfitrion() {
-    QDir dir(programa());
-    dir.cdUp();
-    return dir.absolutePath();
+    // By name: on a first start the program's folder does not exist yet, and QDir::cdUp would
+    // stay where it is.
+    return QFileInfo(QDir::cleanPath(programa())).absolutePath();
 }
 
 QString enPrograma(const QString& nombre) { return QDir(programa()).filePath(nombre); }

@@ -1,6 +1,7 @@
 #include "app/Anfitrion.h"
 #include "apoyo/Entorno.h"
 #include "apoyo/NombreCaso.h"
+#include "common/Carpetas.h"
 #include "db/ConexionBD.h"
 #include "db/Recordset.h"
 #include "lanzador/AgentesAnfitrion.h"
@@ -237,4 +238,14 @@ TEST(AgregarAgente, UnaBaseQueNoSePuedeUsarSeNombraYQuedaComoEstaba) {
             QString(c.mensaje).replace(QStringLiteral("%1"), rutaBase(carpeta)).replace(QStringLiteral("%2"), carpeta));
         EXPECT_EQ(bytes(rutaBase(carpeta)), antes);
     }
+}
+
+// On a first start the program's folder is not made yet: the host's database goes above it all the
+// same, where the program then looks for it.
+TEST(AgregarAgente, EnElPrimerInicioLaBaseVaArribaDeLaCarpetaQueTodaviaNoExiste) {
+    QTemporaryDir raiz;
+    const QString programa = QDir(raiz.path()).filePath(QStringLiteral("tolvanes/Tolvanes"));
+    Carpetas::fijarPrograma(programa);
+    EXPECT_EQ(Carpetas::anfitrion(), QDir(raiz.path()).filePath(QStringLiteral("tolvanes")));
+    Carpetas::fijarPrograma({});
 }
