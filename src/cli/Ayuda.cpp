@@ -132,9 +132,8 @@ QString ayudaGeneral() {
     Texto t;
     t.linea(QStringLiteral("Uso: tolvanes-cli COMANDO [OPCIONES]"));
     t.linea();
-    t.parrafo(QStringLiteral("Cada comando hace sin ventanas una tarea del programa Tolvanes con los datos del agente "
-                             "que indica --cuit, con los mismos controles y mensajes que su pantalla. Después de un "
-                             "comando, --help muestra sólo la ayuda de ese comando."));
+    t.parrafo(QStringLiteral("Cada comando hace sin ventanas una tarea del programa Tolvanes, con los datos del agente "
+                             "que indica --cuit. Después de un comando, --help muestra sólo la ayuda de ese comando."));
     comandos(t, todos());
 
     t.titulo(QStringLiteral("Opciones generales"));

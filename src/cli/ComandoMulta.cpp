@@ -111,7 +111,7 @@ Comando agregar() {
     };
     c.ejecutar = [](const Orden& orden) {
         Multas::Multa m;
-        leerMulta(orden, &m);
+        leerMulta(orden, &m); // checked already: it says nothing now
         SesionCli sesion;
         if (!abrir(sesion, orden))
             return 1;
