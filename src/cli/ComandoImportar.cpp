@@ -1,72 +1,36 @@
 #include "ComandoImportar.h"
 
 #include "Utiles.h"
+#include "common/Caracteres.h"
 #include "common/ReemplazoArchivo.h"
 #include "common/Reloj.h"
 #include "common/RutaSistema.h"
+#include "db/ErrorBD.h"
 #include "db/UtilesBD.h"
 #include "import/Importador.h"
 #include "import/Informe.h"
 
 namespace Comandos {
 
-QString ayudaImportar() {
-    return QStringLiteral(
-               "  importar --cuit C --registro 1|4|5|6 --archivo F [--delimitador D] [--informe F [--sobreescribir]]\n"
-               "           [--solo-verificar]\n"
-               "           [--anio A --periodo M --tipo T [--rectificativa N] --operador CUIT]\n"
-               "                                 Verifica un archivo de importación (de ancho fijo, o delimitado con D)\n"
-               "                                 y, si no tiene errores, carga sus registros: 1 operadores del padrón;\n"
-               "                                 4 vendedores, 5 compradores y 6 mercaderías del operador declarado.\n"
-               "                                 Muestra el informe (los primeros %1 errores y cuántos más hubo)\n"
-               "                                 y, con --informe, lo guarda en un archivo nuevo (o reemplaza uno que\n"
-               "                                 existe, con --sobreescribir).\n")
-        .arg(ResultadoVerificacion::kProblemasListados);
-}
+namespace {
 
-int comandoImportar(const QStringList& args) {
-    QMap<QString, QString> op;
-    QStringList sueltos;
-    QString problema;
-    const QStringList conValor{"--cuit", "--registro", "--archivo", "--delimitador",   "--informe",
-                               "--anio", "--periodo",  "--tipo",    "--rectificativa", "--operador"};
-    if (!opciones(args, conValor, {QStringLiteral("--solo-verificar"), QStringLiteral("--sobreescribir")}, &op,
-                  &sueltos, &problema))
-        return uso(problema);
-    if (!sueltos.isEmpty())
-        return uso(QStringLiteral("Argumento inesperado: %1.").arg(sueltos.first()));
-    for (const char* o : {"--cuit", "--registro", "--archivo"})
-        if (op.value(QLatin1String(o)).trimmed().isEmpty())
-            return uso(QStringLiteral("Falta %1.").arg(QLatin1String(o)));
-    const int tipo = op.value(QStringLiteral("--registro")).toInt();
-    if (tipo != 1 && tipo != 4 && tipo != 5 && tipo != 6)
-        return uso(QStringLiteral("--registro debe ser 1, 4, 5 o 6."));
-    const QString delimitador = op.value(QStringLiteral("--delimitador"));
-    if (op.contains(QStringLiteral("--delimitador")) && delimitador.size() != 1)
-        return uso(QStringLiteral("--delimitador debe ser un solo carácter."));
+const QString kRegistro = QStringLiteral("--registro");
+const QString kArchivo = QStringLiteral("--archivo");
+const QString kDelimitador = QStringLiteral("--delimitador");
+const QString kInforme = QStringLiteral("--informe");
+const QString kSobreescribir = QStringLiteral("--sobreescribir");
+const QString kSoloVerificar = QStringLiteral("--solo-verificar");
+const QString kOperador = QStringLiteral("--operador");
 
-    DeclaracionActual dj;
-    QString operador;
-    if (tipo != 1) {
-        for (const char* o : {"--anio", "--periodo", "--tipo", "--operador"})
-            if (!op.contains(QLatin1String(o)))
-                return uso(QStringLiteral("Falta %1.").arg(QLatin1String(o)));
-        if (!entero(op, QStringLiteral("--anio"), 1900, 9999, &dj.anio, &problema) ||
-            !entero(op, QStringLiteral("--periodo"), 1, 12, &dj.periodo, &problema) ||
-            !entero(op, QStringLiteral("--tipo"), 1, 99, &dj.tipo, &problema) ||
-            (op.contains(QStringLiteral("--rectificativa")) &&
-             !entero(op, QStringLiteral("--rectificativa"), 0, 99, &dj.rectificativa, &problema)))
-            return uso(problema);
-        operador = soloDigitos(op.value(QStringLiteral("--operador")));
-        if (operador.size() != 11)
-            return uso(QStringLiteral("--operador debe ser un CUIT de 11 dígitos."));
-    }
+int ejecutar(const Orden& orden) {
+    const int tipo = orden.valor(kRegistro).toInt();
+    const QString operador = soloDigitos(orden.valor(kOperador));
     // The report's place is checked before anything is loaded.
-    const auto existente = op.contains(QStringLiteral("--sobreescribir")) ? ReemplazoArchivo::Existente::Reemplazar
-                                                                          : ReemplazoArchivo::Existente::Rechazar;
-    if (op.contains(QStringLiteral("--informe"))) {
+    const auto existente =
+        orden.tiene(kSobreescribir) ? ReemplazoArchivo::Existente::Reemplazar : ReemplazoArchivo::Existente::Rechazar;
+    if (orden.tiene(kInforme)) {
         QString motivo;
-        const auto falla = ReemplazoArchivo::comprobar(op.value(QStringLiteral("--informe")), existente, &motivo);
+        const auto falla = ReemplazoArchivo::comprobar(orden.valor(kInforme), existente, &motivo);
         if (falla != ReemplazoArchivo::Falla::Ninguna) {
             error(motivo);
             if (falla == ReemplazoArchivo::Falla::Existe)
@@ -74,33 +38,27 @@ int comandoImportar(const QStringList& args) {
             return 1;
         }
     }
-    const QString archivo = RutaSistema::absoluta(op.value(QStringLiteral("--archivo")));
-    if (!RutaSistema::esArchivo(archivo)) {
-        error(QStringLiteral("No se pudo localizar el archivo especificado."));
-        return 1;
-    }
+    const QString archivo = orden.valor(kArchivo);
+    if (!RutaSistema::esArchivo(archivo))
+        return fallo(QStringLiteral("No se pudo localizar el archivo especificado."));
 
-    Sesion sesion;
-    if (!iniciar(sesion, op.value(QStringLiteral("--cuit"))))
+    SesionCli sesion;
+    if (!sesion.iniciar(orden))
         return 1;
-    dj.cuit = sesion.cuitAgente;
-    sesion.declaracion = dj;
     if (tipo != 1) {
-        const bool declarado = sesion.declaraciones.ExisteRegistro(
-            QStringLiteral("DatosOperadores"), sesion.condicionDDJJ() + QStringLiteral(" and Ope_Cuit = ?"),
+        const bool declarado = sesion->declaraciones.ExisteRegistro(
+            QStringLiteral("DatosOperadores"), sesion->condicionDDJJ() + QStringLiteral(" and Ope_Cuit = ?"),
             {operador});
-        if (!declarado) {
-            error(QStringLiteral("El operador %1 no forma parte de la declaración jurada indicada.")
-                      .arg(formatoCuit(operador)));
-            sesion.cerrarTodo();
-            return 1;
-        }
+        if (!declarado)
+            return fallo(QStringLiteral("El operador %1 no forma parte de la declaración jurada indicada.")
+                             .arg(formatoCuit(operador)));
     }
 
     int codigo = 1;
     try {
-        Importador importador(sesion.declaraciones, tipo, ContextoImportacion{sesion.cuitAgente, dj, operador});
-        const ResultadoVerificacion r = importador.verificar(archivo, delimitador);
+        Importador importador(sesion->declaraciones, tipo,
+                              ContextoImportacion{sesion->cuitAgente, sesion->declaracion, operador});
+        const ResultadoVerificacion r = importador.verificar(archivo, orden.valor(kDelimitador));
         if (!r.error.isEmpty())
             error(r.error);
         if (!r.aviso.isEmpty())
@@ -109,7 +67,7 @@ int comandoImportar(const QStringList& args) {
                           Informe::resultadoVerificacion(r, RutaSistema::mostrable(archivo));
         if (r.exitosa()) {
             codigo = 0;
-            if (!op.contains(QStringLiteral("--solo-verificar"))) {
+            if (!orden.tiene(kSoloVerificar)) {
                 QString problemaCarga;
                 if (importador.cargar(&problemaCarga)) {
                     informe += Informe::resultadoCarga(RutaSistema::mostrable(archivo), r.lineas);
@@ -121,10 +79,9 @@ int comandoImportar(const QStringList& args) {
         }
         informe += Informe::cierre();
         salida(QString(informe).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        if (op.contains(QStringLiteral("--informe"))) {
+        if (orden.tiene(kInforme)) {
             QString motivo;
-            if (!ReemplazoArchivo::escribir(op.value(QStringLiteral("--informe")), informe.toUtf8(), existente,
-                                            &motivo)) {
+            if (!ReemplazoArchivo::escribir(orden.valor(kInforme), informe.toUtf8(), existente, &motivo)) {
                 error(motivo);
                 codigo = 1;
             }
@@ -133,8 +90,53 @@ int comandoImportar(const QStringList& args) {
         error(e.descripcion());
         codigo = 1;
     }
-    sesion.cerrarTodo();
     return codigo;
+}
+
+} // namespace
+
+Comando comandoImportar() {
+    Comando c;
+    c.nombre = QStringLiteral("importar");
+    c.descripcion =
+        QStringLiteral("Verifica un archivo de importación (de ancho fijo, o delimitado con --delimitador) y, si no "
+                       "tiene errores, carga sus registros: 1 operadores del padrón; 4 vendedores, 5 compradores y 6 "
+                       "mercaderías del operador declarado, que piden la declaración y --operador. Muestra el informe "
+                       "(los primeros %1 errores y cuántos más hubo) y, con --informe, lo guarda en un archivo nuevo "
+                       "(o reemplaza uno que existe, con --sobreescribir).")
+            .arg(ResultadoVerificacion::kProblemasListados);
+    c.clave = Clave::SiHaceFalta;
+    c.opciones = {
+        {{kRegistro.mid(2), QStringLiteral("Tipo de registro del archivo: 1, 4, 5 o 6."), QStringLiteral("REGISTRO")},
+         true},
+        {{kArchivo.mid(2), QStringLiteral("Archivo de importación."), QStringLiteral("ARCHIVO")}, true, true},
+        {{kDelimitador.mid(2), QStringLiteral("Carácter que separa los campos de un archivo delimitado."),
+          QStringLiteral("D")}},
+        {{kInforme.mid(2), QStringLiteral("Archivo donde se guarda el informe."), QStringLiteral("ARCHIVO")},
+         false,
+         true},
+        {{kSobreescribir.mid(2), QStringLiteral("Con --informe, reemplaza un archivo que ya existe.")}},
+        {{kSoloVerificar.mid(2), QStringLiteral("Verifica el archivo sin cargar sus registros.")}},
+        {{kOperador.mid(2), QStringLiteral("Operador declarado de los registros 4, 5 y 6."), QStringLiteral("CUIT")}},
+    };
+    c.comprobar = [](Orden& orden) {
+        const int tipo = orden.valor(kRegistro).toInt();
+        if (tipo != 1 && tipo != 4 && tipo != 5 && tipo != 6)
+            return uso(QStringLiteral("--registro debe ser 1, 4, 5 o 6."));
+        if (orden.tiene(kDelimitador) && orden.valor(kDelimitador).size() != 1)
+            return uso(QStringLiteral("--delimitador debe ser un solo carácter."));
+        if (tipo == 1)
+            return 0;
+        if (const int r = leerClave(orden, Clave::Completa, &orden.dj))
+            return r;
+        if (!orden.tiene(kOperador))
+            return uso(QStringLiteral("Falta --operador."));
+        if (soloDigitos(orden.valor(kOperador)).size() != 11)
+            return uso(QStringLiteral("--operador debe ser un CUIT de 11 dígitos."));
+        return 0;
+    };
+    c.ejecutar = ejecutar;
+    return c;
 }
 
 } // namespace Comandos

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QStringList>
+#include "Comando.h"
 
 namespace Comandos {
 
 // tolvanes-cli importar: reads, verifies and loads an import file like the import screen does.
-int comandoImportar(const QStringList& argumentos);
-QString ayudaImportar();
+Comando comandoImportar();
 
 } // namespace Comandos

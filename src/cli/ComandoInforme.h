@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QStringList>
+#include "Comando.h"
 
 namespace Comandos {
 
 // tolvanes-cli informe: writes one of the program's sheets as a PDF file.
-int comandoInforme(const QStringList& argumentos);
-QString ayudaInforme();
+QList<Comando> comandosInforme();
 
 } // namespace Comandos

@@ -1,47 +1,37 @@
 #include "ComandoMulta.h"
 
-#include "ComandosDeclaracion.h"
 #include "Utiles.h"
 #include "common/Regional.h"
 #include "db/ErrorBD.h"
 #include "fines/DeclaracionMulta.h"
 #include "fines/Multas.h"
+#include "output/Generacion.h"
 
 namespace Comandos {
 
-namespace {
-
-const QString kTipoMulta = QStringLiteral("--tipo-multa");
-
-using Declaracion::fallo;
-
-struct Orden : Declaracion::Orden {
-    int tipoMulta = 0;
-};
-
-// The fines declaration named on the command line (always of type 3) and, when pideTipo, the fine's type.
-int leer(const QStringList& args, QStringList conValor, const QStringList& sinValor, bool pideTipo, Orden* orden) {
-    if (pideTipo)
-        conValor << kTipoMulta;
-    if (const int r = Declaracion::leer(args, conValor, sinValor, true, orden, Multas::kTipoDeclaracion))
-        return r;
-    if (!pideTipo)
-        return 0;
-    if (orden->op.value(kTipoMulta).trimmed().isEmpty())
-        return uso(QStringLiteral("Falta %1.").arg(kTipoMulta));
-    QString problema;
-    if (!entero(orden->op, kTipoMulta, 1, 99, &orden->tipoMulta, &problema))
-        return uso(problema);
-    return 0;
+const Opcion& opcionTipoMulta() {
+    static const Opcion o{
+        {QStringLiteral("tipo-multa"), QStringLiteral("Tipo de la multa (1 a 99)."), QStringLiteral("TIPO")}, true};
+    return o;
 }
 
+namespace {
+
+const QString kFecha = QStringLiteral("--fecha-pago");
+const QString kImporte = QStringLiteral("--importe");
+const QString kResolucion = QStringLiteral("--resolucion");
+const QString kExpediente = QStringLiteral("--expediente");
+const QString kSobreescribir = QStringLiteral("--sobreescribir");
+
+int tipoMulta(const Orden& orden) { return orden.valor(opcionTipoMulta().nombre()).trimmed().toInt(); }
+
 // Start-up, then the fines declaration becomes the current one; false (reason printed) when it cannot hold fines.
-bool abrir(Sesion& sesion, Orden& orden) {
-    if (!Declaracion::abrir(sesion, orden))
+bool abrir(SesionCli& sesion, const Orden& orden) {
+    if (!sesion.iniciar(orden))
         return false;
-    const QString motivo = Multas::verificoDeclaracion(sesion.declaraciones, orden.dj);
+    const QString motivo = Multas::verificoDeclaracion(sesion->declaraciones, sesion->declaracion);
     if (!motivo.isEmpty()) {
-        fallo(sesion, motivo);
+        fallo(motivo);
         return false;
     }
     return true;
@@ -65,158 +55,169 @@ bool leerExpediente(const QString& texto, Multas::Multa* m) {
     return true;
 }
 
-int agregar(const QStringList& args) {
-    Orden orden;
-    const QString kFecha = QStringLiteral("--fecha-pago"), kImporte = QStringLiteral("--importe"),
-                  kResolucion = QStringLiteral("--resolucion"), kExpediente = QStringLiteral("--expediente");
-    if (const int r = leer(args, {kFecha, kImporte, kResolucion, kExpediente}, {}, true, &orden))
-        return r;
-    Multas::Multa m;
-    m.tipo = orden.tipoMulta;
-    m.fechaPago = Regional::leerFecha(orden.op.value(kFecha));
-    if (!m.fechaPago.isValid())
+// The fine the options describe: 0, or the usage exit code once the problem is printed.
+int leerMulta(const Orden& orden, Multas::Multa* m) {
+    if (!entero(orden, opcionTipoMulta().nombre(), 1, 99, &m->tipo))
+        return 2;
+    m->fechaPago = Regional::leerFecha(orden.valor(kFecha));
+    if (!m->fechaPago.isValid())
         return uso(QStringLiteral("--fecha-pago debe ser una fecha dd/mm/aaaa."));
     bool ok = false;
-    m.importe = Regional::leerNumero(orden.op.value(kImporte).trimmed(), &ok);
+    m->importe = Regional::leerNumero(orden.valor(kImporte).trimmed(), &ok);
     if (!ok)
         return uso(QStringLiteral("--importe debe ser un número con coma decimal (1234,5)."));
-    if (orden.op.contains(kResolucion)) {
-        const qint64 n = orden.op.value(kResolucion).trimmed().toLongLong(&ok);
+    if (orden.tiene(kResolucion)) {
+        const qint64 n = orden.valor(kResolucion).trimmed().toLongLong(&ok);
         if (!ok || n < 0)
             return uso(QStringLiteral("--resolucion debe ser un número."));
-        m.nroRes = n;
+        m->nroRes = n;
     }
-    if (orden.op.contains(kExpediente) && !leerExpediente(orden.op.value(kExpediente), &m))
+    if (orden.tiene(kExpediente) && !leerExpediente(orden.valor(kExpediente), m))
         return uso(QStringLiteral("--expediente debe tener la forma CARACT/TIPO/NUMERO/AÑO/ALCANCE."));
+    return 0;
+}
 
-    Sesion sesion;
-    if (!abrir(sesion, orden))
-        return 1;
-    try {
-        if (Multas::posicionTipo(Multas::tiposMulta(sesion.referencia), m.tipo) < 0)
-            return fallo(sesion, QStringLiteral("El tipo de multa %1 no existe.").arg(m.tipo));
-        const QList<Rechazo> rechazos = Multas::verificoMulta(sesion.declaraciones, orden.dj, m, true);
-        if (!rechazos.isEmpty()) {
-            for (const Rechazo& r : rechazos)
-                error(r.mensaje);
-            sesion.cerrarTodo();
+Comando multa(const QString& accion, const QString& descripcion, bool conTipo) {
+    Comando c;
+    c.nombre = QStringLiteral("multa ") + accion;
+    c.descripcion = descripcion;
+    c.clave = Clave::DeMultas;
+    if (conTipo) {
+        c.opciones << opcionTipoMulta();
+        c.comprobar = [](Orden& orden) {
+            int tipo = 0;
+            return entero(orden, opcionTipoMulta().nombre(), 1, 99, &tipo) ? 0 : 2;
+        };
+    }
+    return c;
+}
+
+Comando agregar() {
+    Comando c =
+        multa(QStringLiteral("agregar"),
+              QStringLiteral("Agrega una multa a la declaración jurada de multas (tipo 3), con los controles de "
+                             "la pantalla. El importe va con coma decimal (1234,5)."),
+              true);
+    c.opciones << Opcion{{kFecha.mid(2), QStringLiteral("Fecha de pago (dd/mm/aaaa)."), QStringLiteral("FECHA")}, true}
+               << Opcion{{kImporte.mid(2), QStringLiteral("Importe pagado, con coma decimal."),
+                          QStringLiteral("IMPORTE")},
+                         true}
+               << Opcion{{kResolucion.mid(2), QStringLiteral("Número de resolución."), QStringLiteral("N")}}
+               << Opcion{{kExpediente.mid(2), QStringLiteral("Expediente: cada parte, un número o nada."),
+                          QStringLiteral("CARACT/TIPO/NUMERO/AÑO/ALCANCE")}};
+    c.comprobar = [](Orden& orden) {
+        Multas::Multa m;
+        return leerMulta(orden, &m);
+    };
+    c.ejecutar = [](const Orden& orden) {
+        Multas::Multa m;
+        leerMulta(orden, &m); // checked already: it says nothing now
+        SesionCli sesion;
+        if (!abrir(sesion, orden))
             return 1;
+        const DeclaracionActual& dj = sesion->declaracion;
+        try {
+            if (Multas::posicionTipo(Multas::tiposMulta(sesion->referencia), m.tipo) < 0)
+                return fallo(QStringLiteral("El tipo de multa %1 no existe.").arg(m.tipo));
+            const QList<Rechazo> rechazos = Multas::verificoMulta(sesion->declaraciones, dj, m, true);
+            if (!rechazos.isEmpty()) {
+                for (const Rechazo& r : rechazos)
+                    error(r.mensaje);
+                return 1;
+            }
+            Multas::guardarMulta(sesion->declaraciones, dj, m);
+        } catch (const ErrorBD& e) {
+            return fallo(e.numero() == CodigoError::ClaveDuplicada ? Multas::mensajeClaveDuplicada() : e.descripcion());
         }
-        Multas::guardarMulta(sesion.declaraciones, orden.dj, m);
-    } catch (const ErrorBD& e) {
-        return fallo(sesion,
-                     e.numero() == CodigoError::ClaveDuplicada ? Multas::mensajeClaveDuplicada() : e.descripcion());
-    }
-    salida(QStringLiteral("Multa de tipo %1 agregada.").arg(m.tipo));
-    sesion.cerrarTodo();
-    return 0;
+        salida(QStringLiteral("Multa de tipo %1 agregada.").arg(m.tipo));
+        return 0;
+    };
+    return c;
 }
 
-int listar(const QStringList& args) {
-    Orden orden;
-    if (const int r = leer(args, {}, {}, false, &orden))
-        return r;
-    Sesion sesion;
-    if (!abrir(sesion, orden))
-        return 1;
-    try {
-        const QList<Multas::TipoMulta> tipos = Multas::tiposMulta(sesion.referencia);
-        salida(QStringLiteral("Tipo\tDescripción\tNro res\tExpediente\tFecha pago\tImporte"));
-        for (const Multas::Multa& m : Multas::leerMultas(sesion.declaraciones, orden.dj)) {
-            const int i = Multas::posicionTipo(tipos, m.tipo);
-            QStringList partes;
-            for (int p = 0; p < Multas::kPartes; ++p)
-                partes << Multas::textoParte(m, p);
-            salida(QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6")
-                       .arg(m.tipo)
-                       .arg(i >= 0 ? tipos[i].descrip : QString(), Multas::textoResolucion(m),
-                            m.sinExpediente() ? QString() : partes.join(QLatin1Char('/')), Regional::fecha(m.fechaPago),
-                            Multas::textoImporte(m.importe)));
+Comando listar() {
+    Comando c = multa(QStringLiteral("listar"), QStringLiteral("Lista las multas de la declaración."), false);
+    c.ejecutar = [](const Orden& orden) {
+        SesionCli sesion;
+        if (!abrir(sesion, orden))
+            return 1;
+        try {
+            const QList<Multas::TipoMulta> tipos = Multas::tiposMulta(sesion->referencia);
+            salida(QStringLiteral("Tipo\tDescripción\tNro res\tExpediente\tFecha pago\tImporte"));
+            for (const Multas::Multa& m : Multas::leerMultas(sesion->declaraciones, sesion->declaracion)) {
+                const int i = Multas::posicionTipo(tipos, m.tipo);
+                QStringList partes;
+                for (int p = 0; p < Multas::kPartes; ++p)
+                    partes << Multas::textoParte(m, p);
+                salida(QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6")
+                           .arg(m.tipo)
+                           .arg(i >= 0 ? tipos[i].descrip : QString(), Multas::textoResolucion(m),
+                                m.sinExpediente() ? QString() : partes.join(QLatin1Char('/')),
+                                Regional::fecha(m.fechaPago), Multas::textoImporte(m.importe)));
+            }
+        } catch (const ErrorBD& e) {
+            return fallo(e.descripcion());
         }
-    } catch (const ErrorBD& e) {
-        return fallo(sesion, e.descripcion());
-    }
-    sesion.cerrarTodo();
-    return 0;
+        return 0;
+    };
+    return c;
 }
 
-int eliminar(const QStringList& args) {
-    Orden orden;
-    if (const int r = leer(args, {}, {}, true, &orden))
-        return r;
-    Sesion sesion;
-    if (!abrir(sesion, orden))
-        return 1;
-    try {
-        if (!Multas::eliminarMulta(sesion.declaraciones, orden.dj, orden.tipoMulta))
-            return fallo(sesion, QStringLiteral("La multa no existe."));
-    } catch (const ErrorBD& e) {
-        return fallo(sesion, e.descripcion());
-    }
-    salida(QStringLiteral("Multa de tipo %1 eliminada.").arg(orden.tipoMulta));
-    sesion.cerrarTodo();
-    return 0;
+Comando eliminar() {
+    Comando c = multa(QStringLiteral("eliminar"), QStringLiteral("Elimina una multa."), true);
+    c.ejecutar = [](const Orden& orden) {
+        SesionCli sesion;
+        if (!abrir(sesion, orden))
+            return 1;
+        try {
+            if (!Multas::eliminarMulta(sesion->declaraciones, sesion->declaracion, tipoMulta(orden)))
+                return fallo(QStringLiteral("La multa no existe."));
+        } catch (const ErrorBD& e) {
+            return fallo(e.descripcion());
+        }
+        salida(QStringLiteral("Multa de tipo %1 eliminada.").arg(tipoMulta(orden)));
+        return 0;
+    };
+    return c;
 }
 
-int generar(const QStringList& args) {
-    Orden orden;
-    const QString kDestino = QStringLiteral("--destino"), kSobre = QStringLiteral("--sobreescribir");
-    if (const int r = leer(args, {kDestino}, {kSobre}, true, &orden))
-        return r;
-    Sesion sesion;
-    if (!abrir(sesion, orden))
-        return 1;
-    QString carpeta = orden.op.value(kDestino);
-    if (carpeta.isEmpty()) {
-        QString problema;
-        carpeta = Generacion::carpetaPorDefecto(sesion.cuitAgente, &problema);
-        if (carpeta.isEmpty())
-            return fallo(sesion, problema);
-    }
-    sesion.sobreescribirSalida = orden.op.contains(kSobre);
-    // The payment form goes beside the archive, with the archive's name: both or neither.
-    QString pdf;
-    const Generacion::Resultado r = DeclaracionMulta::generarConFormulario(sesion, orden.tipoMulta, carpeta, &pdf);
-    if (!r.ok)
-        return fallo(sesion, r.mensaje);
-    salida(r.ruta);
-    salida(pdf);
-    sesion.cerrarTodo();
-    return 0;
+Comando generar() {
+    Comando c =
+        multa(QStringLiteral("generar"),
+              QStringLiteral("Genera la declaración jurada de la multa y su formulario de pago en PDF, junto al "
+                             "archivo; escribe la ruta del archivo y luego la del PDF. Sin --destino usa la "
+                             "carpeta del C.U.I.T. dentro de la del programa."),
+              true);
+    c.opciones << Compartidas::destino()
+               << Opcion{{kSobreescribir.mid(2),
+                          QStringLiteral("Reemplaza los archivos generados antes para la misma multa.")}};
+    c.ejecutar = [](const Orden& orden) {
+        SesionCli sesion;
+        if (!abrir(sesion, orden))
+            return 1;
+        QString carpeta = orden.valor(Compartidas::destino().nombre());
+        if (carpeta.isEmpty()) {
+            QString problema;
+            carpeta = Generacion::carpetaPorDefecto(sesion->cuitAgente, &problema);
+            if (carpeta.isEmpty())
+                return fallo(problema);
+        }
+        sesion->sobreescribirSalida = orden.tiene(kSobreescribir);
+        // The payment form goes beside the archive, with the archive's name: both or neither.
+        QString pdf;
+        const Generacion::Resultado r =
+            DeclaracionMulta::generarConFormulario(*sesion, tipoMulta(orden), carpeta, &pdf);
+        if (!r.ok)
+            return fallo(r.mensaje);
+        salida(r.ruta);
+        salida(pdf);
+        return 0;
+    };
+    return c;
 }
 
 } // namespace
 
-QString ayudaMulta() {
-    return QStringLiteral(
-        "  multa agregar --cuit C --anio A --periodo M [--rectificativa N] --tipo-multa T\n"
-        "        --fecha-pago dd/mm/aaaa --importe I [--resolucion N]\n"
-        "        [--expediente CARACT/TIPO/NUMERO/AÑO/ALCANCE]\n"
-        "                                 Agrega una multa a la declaración jurada de multas (tipo 3), con los\n"
-        "                                 controles de la pantalla. El importe va con coma decimal (1234,5).\n"
-        "  multa listar --cuit C --anio A --periodo M [--rectificativa N]\n"
-        "                                 Lista las multas de la declaración.\n"
-        "  multa eliminar --cuit C --anio A --periodo M [--rectificativa N] --tipo-multa T\n"
-        "                                 Elimina una multa.\n"
-        "  multa generar --cuit C --anio A --periodo M [--rectificativa N] --tipo-multa T\n"
-        "        [--destino CARPETA] [--sobreescribir]\n"
-        "                                 Genera la declaración jurada de la multa y su formulario de pago en PDF,\n"
-        "                                 junto al archivo; escribe la ruta del archivo y luego la del PDF.\n");
-}
-
-int comandoMulta(const QStringList& argumentos) {
-    const QString sub = argumentos.value(0);
-    const QStringList resto = argumentos.mid(1);
-    if (sub == QLatin1String("agregar"))
-        return agregar(resto);
-    if (sub == QLatin1String("listar"))
-        return listar(resto);
-    if (sub == QLatin1String("eliminar"))
-        return eliminar(resto);
-    if (sub == QLatin1String("generar"))
-        return generar(resto);
-    return uso(sub.isEmpty() ? QStringLiteral("Falta la acción de multa (agregar, listar, eliminar o generar).")
-                             : QStringLiteral("Acción de multa desconocida: %1.").arg(sub));
-}
+QList<Comando> comandosMulta() { return {agregar(), listar(), eliminar(), generar()}; }
 
 } // namespace Comandos

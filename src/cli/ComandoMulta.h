@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QStringList>
+#include "Comando.h"
 
 // tolvanes-cli multa: the fines of a fines declaration (type 3) and the fine's own declaration.
 namespace Comandos {
 
-int comandoMulta(const QStringList& argumentos);
-QString ayudaMulta();
+QList<Comando> comandosMulta();
+// --tipo-multa, which the fine's sheet also takes.
+const Opcion& opcionTipoMulta();
 
 } // namespace Comandos

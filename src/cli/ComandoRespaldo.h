@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QStringList>
+#include "Comando.h"
 
 // tolvanes-cli respaldo: make, check and restore a backup of the program's data.
 namespace Comandos {
 
-int comandoRespaldo(const QStringList& argumentos);
-QString ayudaRespaldo();
+QList<Comando> comandosRespaldo();
 
 } // namespace Comandos

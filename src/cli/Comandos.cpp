@@ -1,5 +1,6 @@
 #include "Comandos.h"
 
+#include "Ayuda.h"
 #include "ComandoImportar.h"
 #include "ComandoInforme.h"
 #include "ComandoMulta.h"
@@ -8,10 +9,8 @@
 #include "Utiles.h"
 
 #include "app/Anfitrion.h"
-#include "app/Inicio.h"
 #include "common/Carpetas.h"
-#include "common/Instalacion.h"
-#include "db/Sesion.h"
+#include "db/ErrorBD.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,109 +19,148 @@ namespace Comandos {
 
 namespace {
 
-int comandoIniciar(const QStringList& args) {
-    QMap<QString, QString> op;
-    QStringList sueltos;
-    QString problema;
-    if (!opciones(args, {QStringLiteral("--cuit")}, {}, &op, &sueltos, &problema))
-        return uso(problema);
-    if (op.contains(QStringLiteral("--cuit")))
-        sueltos.prepend(op.value(QStringLiteral("--cuit")));
-    if (sueltos.size() > 1)
-        return uso(QStringLiteral("iniciar recibe un solo CUIT."));
-    Sesion sesion;
-    if (!iniciar(sesion, sueltos.value(0)))
-        return 1;
-    salida(QStringLiteral("Sistema iniciado para %1 (C.U.I.T. %2) en %3.")
-               .arg(sesion.razonSocialAgente, sesion.lineaComando, Carpetas::programa()));
-    sesion.cerrarTodo();
-    return 0;
+const QString kCarpeta = QStringLiteral("--carpeta");
+const QString kCuitDemo = QStringLiteral("--cuit");
+const QString kNombre = QStringLiteral("--nombre");
+const QString kReemplazar = QStringLiteral("--reemplazar");
+
+Comando comandoIniciar() {
+    Comando c;
+    c.nombre = QStringLiteral("iniciar");
+    c.descripcion = QStringLiteral(
+        "Ejecuta el inicio del sistema sin ventanas: busca al agente en la base del anfitrión, crea y protege la base "
+        "de declaraciones si falta, abre las bases, vincula las tablas de referencia y crea las consultas. El CUIT "
+        "va solo o con --cuit.");
+    c.agente = Agente::Opcional;
+    c.sueltos = QStringLiteral("<CUIT>");
+    c.comprobar = [](Orden& orden) {
+        if (orden.tiene(QStringLiteral("--cuit")))
+            orden.sueltos.prepend(orden.cuit);
+        if (orden.sueltos.size() > 1)
+            return uso(QStringLiteral("iniciar recibe un solo CUIT."));
+        orden.cuit = orden.sueltos.value(0);
+        return 0;
+    };
+    c.ejecutar = [](const Orden& orden) {
+        SesionCli sesion;
+        if (!sesion.iniciar(orden.cuit))
+            return 1;
+        salida(QStringLiteral("Sistema iniciado para %1 (C.U.I.T. %2) en %3.")
+                   .arg(sesion->razonSocialAgente, sesion->lineaComando, Carpetas::programa()));
+        return 0;
+    };
+    return c;
 }
 
-int comandoCrearAnfitrion(const QStringList& args) {
-    QMap<QString, QString> op;
-    QStringList sueltos;
-    QString problema;
-    if (!opciones(args, {QStringLiteral("--carpeta"), QStringLiteral("--cuit"), QStringLiteral("--nombre")},
-                  {QStringLiteral("--reemplazar")}, &op, &sueltos, &problema))
-        return uso(problema);
-    if (!sueltos.isEmpty())
-        return uso(QStringLiteral("Argumento inesperado: %1.").arg(sueltos.first()));
-    Anfitrion::Contribuyente agente;
-    agente.cuit = op.value(QStringLiteral("--cuit"), agente.cuit);
-    agente.nombre = op.value(QStringLiteral("--nombre"), agente.nombre);
-    const QString carpeta = op.value(QStringLiteral("--carpeta"), Carpetas::anfitrion());
-    // The host's agents are not ours to lose.
-    const QString base = QDir(carpeta).filePath(QStringLiteral("vexo.mdb"));
-    if (QFileInfo::exists(base) && !op.contains(QStringLiteral("--reemplazar"))) {
-        error(QStringLiteral("Ya existe una base del anfitrión en %1; no se reemplaza sin --reemplazar.").arg(base));
-        return 1;
-    }
-    try {
-        Anfitrion::crearDemo(carpeta, agente);
-    } catch (const ErrorBD& e) {
-        error(e.descripcion());
-        return 1;
-    }
-    salida(QStringLiteral("Base del anfitrión creada en %1 con el agente %2 (%3).")
-               .arg(carpeta, agente.nombre, agente.cuit));
-    return 0;
+Comando comandoCrearAnfitrion() {
+    const Anfitrion::Contribuyente demo;
+    Comando c;
+    c.nombre = QStringLiteral("crear-anfitrion");
+    c.descripcion = QStringLiteral("Crea una base del anfitrión (vexo.mdb) de demostración; una que ya existe sólo se "
+                                   "reemplaza con --reemplazar.");
+    c.agente = Agente::Ninguno;
+    c.opciones = {
+        {{kCarpeta.mid(2), QStringLiteral("Carpeta de la base; sin ella, la del anfitrión."),
+          QStringLiteral("CARPETA")},
+         false,
+         true},
+        {{kCuitDemo.mid(2), QStringLiteral("C.U.I.T. del agente de la base (sin ella, %1).").arg(demo.cuit),
+          QStringLiteral("CUIT")}},
+        {{kNombre.mid(2), QStringLiteral("Razón social del agente (sin ella, %1).").arg(demo.nombre),
+          QStringLiteral("NOMBRE")}},
+        {{kReemplazar.mid(2), QStringLiteral("Reemplaza una base del anfitrión que ya existe.")}},
+    };
+    c.ejecutar = [](const Orden& orden) {
+        Anfitrion::Contribuyente agente;
+        if (orden.tiene(kCuitDemo))
+            agente.cuit = orden.valor(kCuitDemo);
+        if (orden.tiene(kNombre))
+            agente.nombre = orden.valor(kNombre);
+        const QString carpeta = orden.tiene(kCarpeta) ? orden.valor(kCarpeta) : Carpetas::anfitrion();
+        // The host's agents are not ours to lose.
+        const QString base = QDir(carpeta).filePath(QStringLiteral("vexo.mdb"));
+        if (QFileInfo::exists(base) && !orden.tiene(kReemplazar))
+            return fallo(
+                QStringLiteral("Ya existe una base del anfitrión en %1; no se reemplaza sin --reemplazar.").arg(base));
+        try {
+            Anfitrion::crearDemo(carpeta, agente);
+        } catch (const ErrorBD& e) {
+            return fallo(e.descripcion());
+        }
+        salida(QStringLiteral("Base del anfitrión creada en %1 con el agente %2 (%3).")
+                   .arg(carpeta, agente.nombre, agente.cuit));
+        return 0;
+    };
+    return c;
+}
+
+const Comando* buscar(const QString& nombre) {
+    for (const Comando& c : todos())
+        if (c.nombre == nombre)
+            return &c;
+    return nullptr;
 }
 
 } // namespace
 
-QString ayuda() {
-    return QStringLiteral(
-               "Uso: tolvanes-cli <comando> [opciones]\n"
-               "\n"
-               "Comandos:\n"
-               "  iniciar <CUIT>                 Ejecuta el inicio del sistema sin ventanas: busca al agente en la base\n"
-               "                                 del anfitrión, crea y protege la base de declaraciones si falta, abre\n"
-               "                                 las bases, vincula las tablas de referencia y crea las consultas.\n"
-               "  crear-anfitrion [--carpeta D] [--cuit C] [--nombre N] [--reemplazar]\n"
-               "                                 Crea una base del anfitrión (vexo.mdb) de demostración; una que ya\n"
-               "                                 existe sólo se reemplaza con --reemplazar.\n") +
-           ayudaDeclaracion() + ayudaImportar() + ayudaInforme() + ayudaMulta() + ayudaRespaldo() +
-           QStringLiteral(
-               "\n"
-               "La carpeta del programa es la que indica TOLVANES_CARPETA o, si no, la clave Programa de la sección\n"
-               "[Carpetas] de tolvanes/Tolvanes.ini (en ~/.config o /etc/xdg); si tampoco, instalado es\n"
-               "~/.local/share/tolvanes/Tolvanes (la primera vez se completa con /usr/share/tolvanes) y,\n"
-               "en una construcción, la del ejecutable. La carpeta superior es la del anfitrión.\n"
-               "Salida: 0 si el comando se cumplió, 1 si fue rechazado o falló, 2 si el uso es incorrecto.");
+const QList<Comando>& todos() {
+    static const QList<Comando> lista = [] {
+        QList<Comando> l{comandoIniciar(), comandoCrearAnfitrion()};
+        l << comandosDeclaracion() << comandoImportar() << comandosInforme() << comandosMulta() << comandosRespaldo();
+        return l;
+    }();
+    return lista;
+}
+
+const QList<Grupo>& grupos() {
+    static const QList<Grupo> lista{
+        {QStringLiteral("declaracion"),
+         QStringLiteral("Las declaraciones juradas del agente: crearlas, eliminarlas, listarlas, elegir sus "
+                        "operadores, copiarlas y vaciar sus ramas."),
+         QStringLiteral("Falta la acción de declaracion."), QStringLiteral("Acción desconocida: declaracion %1.")},
+        {QStringLiteral("informe"), QStringLiteral("Las hojas del programa, escritas en un archivo PDF."),
+         QStringLiteral("informe espera agente, padron, operador o multa."),
+         QStringLiteral("informe espera agente, padron, operador o multa.")},
+        {QStringLiteral("multa"), QStringLiteral("Las multas de una declaración jurada de multas (tipo 3)."),
+         QStringLiteral("Falta la acción de multa (agregar, listar, eliminar o generar)."),
+         QStringLiteral("Acción de multa desconocida: %1.")},
+        {QStringLiteral("respaldo"), QStringLiteral("Los respaldos de los datos del agente."),
+         QStringLiteral("Falta la acción de respaldo: crear, verificar o restaurar."),
+         QStringLiteral("Acción de respaldo desconocida: %1.")},
+    };
+    return lista;
 }
 
 int ejecutar(const QStringList& argumentos) {
     if (argumentos.isEmpty())
         return uso(QStringLiteral("Falta el comando."));
-    const QString comando = argumentos.first();
-    const QStringList resto = argumentos.mid(1);
-    if (comando == QLatin1String("--help") || comando == QLatin1String("-h") || comando == QLatin1String("ayuda")) {
-        salida(ayuda());
+    const QString palabra = argumentos.first();
+    if (palabra == QLatin1String("--help") || palabra == QLatin1String("-h") || palabra == QLatin1String("ayuda")) {
+        salida(ayudaGeneral());
         return 0;
     }
-    QString sinCarpeta;
-    if (!Instalacion::completarCarpeta(&sinCarpeta)) {
-        error(sinCarpeta);
-        return 1;
+    if (palabra == QLatin1String("--version")) {
+        salida(QStringLiteral("tolvanes-cli " TOLVANES_VERSION));
+        return 0;
     }
-    if (comando == QLatin1String("iniciar"))
-        return comandoIniciar(resto);
-    if (comando == QLatin1String("crear-anfitrion"))
-        return comandoCrearAnfitrion(resto);
-    if (comando == QLatin1String("declaracion"))
-        return comandoDeclaracion(resto);
-    if (comando == QLatin1String("generar"))
-        return comandoGenerar(resto);
-    if (comando == QLatin1String("importar"))
-        return comandoImportar(resto);
-    if (comando == QLatin1String("informe"))
-        return comandoInforme(resto);
-    if (comando == QLatin1String("multa"))
-        return comandoMulta(resto);
-    if (comando == QLatin1String("respaldo"))
-        return comandoRespaldo(resto);
-    return uso(QStringLiteral("Comando desconocido: %1.").arg(comando));
+    for (const Grupo& grupo : grupos()) {
+        if (palabra != grupo.nombre)
+            continue;
+        const QString accion = argumentos.value(1);
+        if (accion == QLatin1String("--help") || accion == QLatin1String("-h")) {
+            salida(ayudaGrupo(grupo));
+            return 0;
+        }
+        if (const Comando* c = buscar(palabra + QLatin1Char(' ') + accion))
+            return correr(*c, argumentos.mid(2));
+        if (accion.isEmpty())
+            return uso(grupo.sinAccion);
+        return uso(grupo.accionDesconocida.contains(QLatin1String("%1")) ? grupo.accionDesconocida.arg(accion)
+                                                                         : grupo.accionDesconocida);
+    }
+    if (const Comando* c = buscar(palabra))
+        return correr(*c, argumentos.mid(1));
+    return uso(QStringLiteral("Comando desconocido: %1.").arg(palabra));
 }
 
 } // namespace Comandos

@@ -44,6 +44,13 @@ for f in usr/bin/tolvanes usr/bin/tolvanes-cli usr/bin/tolvanes-lanzador usr/sha
 done
 zcat "$raiz/usr/share/man/man1/tolvanes-cli.1.gz" | grep -qF 'crear\-anfitrion' || fallar "manual sin los comandos"
 zcat "$raiz/usr/share/man/man1/tolvanes-cli.1.gz" | grep -qF 'declaración' || fallar "manual con los acentos perdidos"
+# Each command of the help is a paragraph of the page of its own: the tag of a .TP.
+etiquetas=$(zcat "$raiz/usr/share/man/man1/tolvanes-cli.1.gz" | sed -n '/^\.TP$/{n;p}' | sed 's/\\-/-/g')
+HOME="$trabajo" "$raiz/usr/bin/tolvanes-cli" --help | sed -n '/^Comandos:$/,/^$/s/^  \([a-z][^ ]*\( [a-z<][^ ]*\)*\).*/\1/p' >"$trabajo/comandos"
+[ -s "$trabajo/comandos" ] || fallar "la ayuda de tolvanes-cli no lista comandos"
+while IFS= read -r comando; do
+    echo "$etiquetas" | grep -qxF "$comando" || fallar "el manual no le da un párrafo a $comando"
+done <"$trabajo/comandos"
 
 echo "== primer inicio con una carpeta personal nueva"
 export HOME="$trabajo/casa"
