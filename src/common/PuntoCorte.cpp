@@ -1,18 +1,16 @@
 #include "PuntoCorte.h"
 
-#include <QByteArray>
-#include <csignal>
-#include <cstdlib>
-
 namespace PuntoCorte {
 
+namespace {
+Gancho g_gancho = nullptr;
+}
+
+void instalar(Gancho gancho) { g_gancho = gancho; }
+
 void alcanzar(const char* nombre) {
-    static const QByteArray pedido = qgetenv("TOLVANES_CORTE");
-    static const QByteArray pausa = qgetenv("TOLVANES_PAUSA");
-    if (!pedido.isEmpty() && pedido == nombre)
-        std::raise(SIGKILL);
-    if (!pausa.isEmpty() && pausa == nombre)
-        std::raise(SIGSTOP);
+    if (g_gancho)
+        g_gancho(nombre);
 }
 
 } // namespace PuntoCorte

@@ -58,13 +58,17 @@ Entorno::Corrida Entorno::correrCli(const QStringList& argumentos, const QString
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
+QString Entorno::programaConCortes(const QString& nombre) {
+    return programaConstruido(nombre + QStringLiteral("-cortes"));
+}
+
 bool Entorno::arrancarPrograma(QProcess& programa, const QProcessEnvironment& extra) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TOLVANES_CARPETA"), this->programa());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(extra);
     programa.setProcessEnvironment(env);
-    programa.start(programaConstruido(QStringLiteral("tolvanes")), {kCuit});
+    programa.start(programaConCortes(QStringLiteral("tolvanes")), {kCuit});
     if (!programa.waitForStarted())
         return false;
     const QString candado = ruta(QStringLiteral("Tolvanes.lck"));

@@ -25,6 +25,9 @@ public:
     void iniciar(Sesion& sesion, const QString& lineaComando = kCuit);
     // Path of a program built beside the tests (tolvanes-cli, tolvanes).
     static QString programaConstruido(const QString& nombre);
+    // The tests' own build of a program (tolvanes, tolvanes-cli), the only one that acts at the
+    // crash points TOLVANES_CORTE and TOLVANES_PAUSA name.
+    static QString programaConCortes(const QString& nombre);
 
     // Runs tolvanes-cli on this installation.
     struct Corrida {

@@ -31,7 +31,7 @@ Corrida iniciarCli(const Entorno& entorno, const char* corte = nullptr) {
     if (corte)
         env.insert(QStringLiteral("TOLVANES_CORTE"), QString::fromUtf8(corte));
     p.setProcessEnvironment(env);
-    p.start(Entorno::programaConstruido(QStringLiteral("tolvanes-cli")), {QStringLiteral("iniciar"), Entorno::kCuit});
+    p.start(Entorno::programaConCortes(QStringLiteral("tolvanes-cli")), {QStringLiteral("iniciar"), Entorno::kCuit});
     p.waitForFinished(120000);
     return {p.exitStatus() == QProcess::CrashExit, p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
 }

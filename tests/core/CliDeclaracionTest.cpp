@@ -35,7 +35,7 @@ protected:
         if (corte)
             env.insert(QStringLiteral("TOLVANES_CORTE"), QString::fromUtf8(corte));
         p.setProcessEnvironment(env);
-        p.start(Entorno::programaConstruido(QStringLiteral("tolvanes-cli")), argumentos);
+        p.start(Entorno::programaConCortes(QStringLiteral("tolvanes-cli")), argumentos);
         p.waitForFinished(60000);
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
                 QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
@@ -202,7 +202,7 @@ TEST_F(CliDeclaracion, UnaGeneracionDetenidaNoDejaLaDeclaracionEnClaro) {
     env.insert(QStringLiteral("TOLVANES_CARPETA"), entorno.programa());
     env.insert(QStringLiteral("TOLVANES_PAUSA"), QStringLiteral("empaquetado-escrito"));
     p.setProcessEnvironment(env);
-    p.start(Entorno::programaConstruido(QStringLiteral("tolvanes-cli")),
+    p.start(Entorno::programaConCortes(QStringLiteral("tolvanes-cli")),
             QStringList{QStringLiteral("generar")} + declaracion());
     ASSERT_TRUE(p.waitForStarted());
     const pid_t pid = pid_t(p.processId());

@@ -387,7 +387,7 @@ Corrida cli(const Entorno& e, const QStringList& argumentos, const char* corte =
         env.insert(QStringLiteral("TOLVANES_CORTE"), QString::fromUtf8(corte));
     env.insert(extra);
     p.setProcessEnvironment(env);
-    p.start(Entorno::programaConstruido(QStringLiteral("tolvanes-cli")), argumentos);
+    p.start(Entorno::programaConCortes(QStringLiteral("tolvanes-cli")), argumentos);
     p.waitForFinished(120000);
     return {p.exitStatus() == QProcess::CrashExit, p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
             QString::fromUtf8(p.readAllStandardError()).trimmed()};
@@ -707,7 +707,7 @@ TEST(CliRespaldo, DosRespaldosALaVezEnUnaMismaCarpetaSalenLosDos) {
     env.insert(QStringLiteral("TOLVANES_CARPETA"), primera.programa());
     env.insert(QStringLiteral("TOLVANES_PAUSA"), QStringLiteral("respaldo-copias"));
     demorado.setProcessEnvironment(env);
-    demorado.start(Entorno::programaConstruido(QStringLiteral("tolvanes-cli")), orden);
+    demorado.start(Entorno::programaConCortes(QStringLiteral("tolvanes-cli")), orden);
     ASSERT_TRUE(demorado.waitForStarted());
     for (int i = 0; i < 2400 && !parado(demorado.processId()) && demorado.state() == QProcess::Running; ++i)
         demorado.waitForFinished(50);

@@ -42,6 +42,10 @@ for f in usr/bin/tolvanes usr/bin/tolvanes-cli usr/bin/tolvanes-lanzador usr/sha
     usr/share/icons/hicolor/48x48/apps/tolvanes.png usr/share/icons/hicolor/scalable/apps/tolvanes.svg; do
     [ -e "$raiz/$f" ] || fallar "el paquete no trae /$f"
 done
+# The crash points of the tests act only in the tests' own builds of the programs.
+for programa in tolvanes tolvanes-cli tolvanes-lanzador; do
+    ! grep -qaE 'TOLVANES_(CORTE|PAUSA)' "$raiz/usr/bin/$programa" || fallar "/usr/bin/$programa trae los puntos de corte"
+done
 zcat "$raiz/usr/share/man/man1/tolvanes-cli.1.gz" | grep -qF 'crear\-anfitrion' || fallar "manual sin los comandos"
 zcat "$raiz/usr/share/man/man1/tolvanes-cli.1.gz" | grep -qF 'declaración' || fallar "manual con los acentos perdidos"
 # Each command of the help is a paragraph of the page of its own: the tag of a .TP.
