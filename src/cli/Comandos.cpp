@@ -1,6 +1,7 @@
 #include "Comandos.h"
 
 #include "Ayuda.h"
+#include "ComandoExportar.h"
 #include "ComandoImportar.h"
 #include "ComandoInforme.h"
 #include "ComandoMulta.h"
@@ -106,7 +107,8 @@ const Comando* buscar(const QString& nombre) {
 const QList<Comando>& todos() {
     static const QList<Comando> lista = [] {
         QList<Comando> l{comandoIniciar(), comandoCrearAnfitrion()};
-        l << comandosDeclaracion() << comandoImportar() << comandosInforme() << comandosMulta() << comandosRespaldo();
+        l << comandosDeclaracion() << comandoImportar() << comandoExportar() << comandosInforme() << comandosMulta()
+          << comandosRespaldo();
         return l;
     }();
     return lista;
