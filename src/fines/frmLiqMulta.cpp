@@ -132,6 +132,10 @@ frmLiqMulta::frmLiqMulta(Sesion& sesion, const QString& titulo, bool edicion, QW
         m_txtNroExp[i]->setObjectName(Multas::cajaExpediente(i));
         FijarTag(m_txtNroExp[i], kTagCampo);
     }
+    // One caption over five boxes: each box says which part it holds.
+    const char* partes[Multas::kPartes] = {"característica", "tipo", "número", "año", "alcance"};
+    for (int i = 0; i < Multas::kPartes; ++i)
+        m_txtNroExp[i]->setAccessibleName(QStringLiteral("Nro de expediente: ") + QString::fromUtf8(partes[i]));
 
     m_txtFechaPago = new ControlFecha;
     m_txtFechaPago->setFixedWidth(110);

@@ -4,6 +4,7 @@
 #include "db/Sesion.h"
 #include "forms/CursorEspera.h"
 #include "forms/Mensajes.h"
+#include "forms/UtilForm.h"
 
 #include <QAction>
 #include <QDir>
@@ -48,6 +49,7 @@ frmImpresion::frmImpresion(Sesion& sesion, QWidget* padre)
     m_vista = new QPrintPreviewWidget(m_impresoraVista.get(), this);
     m_vista->setObjectName(QStringLiteral("vistaPrevia"));
     m_vista->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    m_vista->setAccessibleName(QStringLiteral("Vista previa"));
     connect(m_vista, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* impresora) {
         if (!m_reporte)
             return;
@@ -120,6 +122,7 @@ frmImpresion::frmImpresion(Sesion& sesion, QWidget* padre)
     todo->addWidget(m_vista, 1);
     todo->addLayout(botones);
     resize(900, 700);
+    UtilForm::NombrarControles(this);
 }
 
 frmImpresion::~frmImpresion() = default;
