@@ -426,6 +426,10 @@ void NombrarControles(QWidget* formulario) {
     }
 }
 
+QString TituloConCuit(const QString& texto, const QString& cuit) {
+    return texto.trimmed() + QStringLiteral(" C.U.I.T. ") + formatoCuit(NormalizarCuit(cuit));
+}
+
 void RegistrarFormulario(QWidget* formulario) {
     if (!formulario)
         return;

@@ -78,6 +78,10 @@ bool PonerFoco(QWidget* control);
 bool ConfirmarEliminacion(Recordset& rs, const QString& pregunta, bool* respuesta = nullptr,
                           QString* descripcion = nullptr);
 
+// A window title about an agent or operator: "texto C.U.I.T. 30-71234567-1", the CUIT dashed however
+// it was written.
+QString TituloConCuit(const QString& texto, const QString& cuit);
+
 // Places a window: (screen - window) / divisorX across and / divisorY down.
 void UbicarFormulario(QWidget* formulario, int divisorX, int divisorY);
 

@@ -68,7 +68,7 @@ QLabel* etiqueta(const QString& nombre, const QString& titulo, QWidget* campo, Q
 
 frmLiqDDJJ::frmLiqDDJJ(Sesion& sesion, QWidget* padre) : QDialog(padre), m_sesion(sesion) {
     setObjectName(QStringLiteral("frmLiqDDJJ"));
-    setWindowTitle(QStringLiteral("Declaración Jurada -"));
+    setWindowTitle(QStringLiteral("Declaración Jurada"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setProperty("HelpContextID", 25);
     setModal(true);

@@ -122,6 +122,8 @@ class CadaPantalla : public ::testing::TestWithParam<PantallaDelPrograma> {
 protected:
     void SetUp() override {
         entorno.iniciar(sesion);
+        // The host may write the CUIT without its dashes.
+        sesion.lineaComando = Entorno::kCuitDigitos;
         sesion.declaracion = DeclaracionActual{sesion.cuitAgente, 1, 0, 2026, 11};
         pantalla = GetParam().abrir(sesion);
         pantalla->show();
@@ -162,7 +164,7 @@ TEST_P(CadaPantalla, NingunRotuloBotonNiEncabezadoSeMuestraCortado) {
 
 TEST_P(CadaPantalla, ElTituloNoLlevaBlancosDeRellenoYElCuitVaConGuiones) {
     const QString titulo = pantalla->windowTitle();
-    EXPECT_EQ(titulo, titulo.simplified()) << titulo.toStdString();
+    EXPECT_EQ(titulo.toStdString(), titulo.simplified().toStdString());
     EXPECT_FALSE(titulo.contains(QRegularExpression(QStringLiteral("(?<![\\d-])\\d{11}(?![\\d-])"))))
         << titulo.toStdString();
     EXPECT_FALSE(titulo.endsWith(QLatin1Char('-'))) << titulo.toStdString();
