@@ -152,15 +152,17 @@ frmLiqMulta::frmLiqMulta(Sesion& sesion, const QString& titulo, bool edicion, QW
     m_lista->agregarCampo(QStringLiteral("Importe de Multa"), m_txtTotalImp, QStringLiteral("txtTotalImp"),
                           kTagEnlazado, QStringLiteral("importe"));
 
-    m_fraAyuda = new QGroupBox(QStringLiteral("Ayuda Rápida"));
+    // The quick help floats over the screen beside its picture: showing it moves nothing and never
+    // grows the window.
+    m_fraAyuda = new QGroupBox(QStringLiteral("Ayuda Rápida"), this);
     m_fraAyuda->setObjectName(QStringLiteral("fraAyuda"));
+    m_fraAyuda->setAutoFillBackground(true);
     auto* texto = new QLabel(kAyuda, m_fraAyuda);
     texto->setObjectName(QStringLiteral("lblAyuda"));
     texto->setWordWrap(true);
     texto->setFixedWidth(260);
     (new QVBoxLayout(m_fraAyuda))->addWidget(texto);
     m_fraAyuda->hide();
-    m_lista->ponerAlLado(m_fraAyuda);
     // Moving over the form, the grid or the frame hides the help again.
     for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_lista->grdDatos()),
                        static_cast<QWidget*>(m_lista->fraDatos())})
@@ -318,10 +320,20 @@ void frmLiqMulta::imprimirFormulario() {
     generacion.exec();
 }
 
+void frmLiqMulta::mostrarAyudaRapida() {
+    m_fraAyuda->adjustSize();
+    const QRect dibujo(m_imgAyuda->mapTo(this, QPoint(0, 0)), m_imgAyuda->size());
+    const int x = qBound(0, dibujo.right() + 6, qMax(0, width() - m_fraAyuda->width()));
+    const int y = qBound(0, dibujo.top() - m_fraAyuda->height() / 2, qMax(0, height() - m_fraAyuda->height()));
+    m_fraAyuda->move(x, y);
+    m_fraAyuda->raise();
+    m_fraAyuda->show();
+}
+
 bool frmLiqMulta::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::Enter || evento->type() == QEvent::MouseMove) {
         if (objeto == m_imgAyuda)
-            m_fraAyuda->show();
+            mostrarAyudaRapida();
         else if (m_fraAyuda->isVisible())
             m_fraAyuda->hide();
     }

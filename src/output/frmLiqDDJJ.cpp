@@ -147,6 +147,10 @@ frmLiqDDJJ::frmLiqDDJJ(Sesion& sesion, QWidget* padre) : QDialog(padre), m_sesio
     m_barraProg->setObjectName(QStringLiteral("barraProg"));
     m_barraProg->setRange(0, 0);
     m_barraProg->setTextVisible(false);
+    // Its room is kept while hidden: the window does not grow and shrink around a generation.
+    QSizePolicy lugar = m_barraProg->sizePolicy();
+    lugar.setRetainSizeWhenHidden(true);
+    m_barraProg->setSizePolicy(lugar);
     m_barraProg->hide();
 
     m_botonera = new BotoneraMant(this, Qt::Horizontal);
