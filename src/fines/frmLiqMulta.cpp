@@ -161,6 +161,7 @@ frmLiqMulta::frmLiqMulta(Sesion& sesion, const QString& titulo, bool edicion, QW
     texto->setObjectName(QStringLiteral("lblAyuda"));
     texto->setWordWrap(true);
     texto->setFixedWidth(260);
+    texto->setFixedHeight(texto->heightForWidth(260));
     (new QVBoxLayout(m_fraAyuda))->addWidget(texto);
     m_fraAyuda->hide();
     // Moving over the form, the grid or the frame hides the help again.
@@ -323,8 +324,11 @@ void frmLiqMulta::imprimirFormulario() {
 void frmLiqMulta::mostrarAyudaRapida() {
     m_fraAyuda->adjustSize();
     const QRect dibujo(m_imgAyuda->mapTo(this, QPoint(0, 0)), m_imgAyuda->size());
-    const int x = qBound(0, dibujo.right() + 6, qMax(0, width() - m_fraAyuda->width()));
-    const int y = qBound(0, dibujo.top() - m_fraAyuda->height() / 2, qMax(0, height() - m_fraAyuda->height()));
+    // Over the list and its fields, never over the button strip.
+    const int derecha = m_lista->mapTo(this, QPoint(m_lista->width(), 0)).x();
+    // Just above the picture, which stays in sight.
+    const int x = qBound(0, dibujo.left(), qMax(0, derecha - m_fraAyuda->width()));
+    const int y = qBound(0, dibujo.top() - m_fraAyuda->height() - 4, qMax(0, height() - m_fraAyuda->height()));
     m_fraAyuda->move(x, y);
     m_fraAyuda->raise();
     m_fraAyuda->show();
