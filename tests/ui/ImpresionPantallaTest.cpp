@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -115,6 +116,23 @@ TEST_F(PantallaImpresion, ThePreviewFillsTheScreenAboveItsTwoButtons) {
     const QString png = mostrarYCapturar(&f, QStringLiteral("frmImpresion_padoperd"));
     EXPECT_TRUE(QFile::exists(png));
     EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(u'|').toStdString();
+}
+
+TEST_F(PantallaImpresion, EveryToolOfThePreviewShowsAtTheScreensOwnSize) {
+    frmImpresion f(sesion);
+    f.pedido = Fichas::operadorPadron(sesion, QStringLiteral("20222333444"));
+    ASSERT_TRUE(f.cargar());
+    mostrarYCapturar(&f, QStringLiteral("frmImpresion_propio"));
+    auto* barra = control<QToolBar>(&f, QStringLiteral("barraVista"));
+    ASSERT_NE(barra, nullptr);
+    for (QAction* a : barra->actions()) {
+        if (a->isSeparator() || a->objectName().isEmpty())
+            continue;
+        QWidget* boton = barra->widgetForAction(a);
+        ASSERT_NE(boton, nullptr) << a->objectName().toStdString();
+        EXPECT_TRUE(boton->isVisible() && barra->rect().contains(boton->geometry()))
+            << a->objectName().toStdString() << " is not on the strip";
+    }
 }
 
 TEST_F(PantallaImpresion, PrintingWithoutAPrinterSaysSoAndPrintingWithOneConfirms) {
