@@ -237,8 +237,10 @@ void frmImpresion::cmdImprimir_Click(int indice) {
 void frmImpresion::guardarPdf() {
     if (!m_reporte)
         return;
-    QString ruta = Mensajes::elegirArchivoGuardar(QStringLiteral("Guardar como PDF"), QDir::homePath(),
-                                                  QStringLiteral("Documentos PDF (*.pdf)"), this);
+    // Where the last PDF went, under the report's own name.
+    QString ruta = Mensajes::elegirArchivoGuardar(
+        QStringLiteral("Guardar como PDF"), QString(), QStringLiteral("Documentos PDF (*.pdf)"), this,
+        Mensajes::nombreDeArchivo(m_reporte->tituloInforme(), QStringLiteral("pdf")));
     if (ruta.isEmpty())
         return;
     // The chooser has asked before replacing the file it shows; a name it completed has not.

@@ -9,11 +9,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <functional>
@@ -195,6 +198,25 @@ TEST_F(PantallaImpresion, SaveAsPdfWritesTheChosenFile) {
     f.findChild<QAction*>(QStringLiteral("accGuardarPdf"))->trigger();
     EXPECT_TRUE(texto(ruta + QStringLiteral(".pdf")).contains(QStringLiteral("García & Hijos")));
     EXPECT_TRUE(mensajes.grabador().ultimo().startsWith(QStringLiteral("Se guardó el documento en ")));
+}
+
+TEST_F(PantallaImpresion, SaveAsPdfProposesTheReportsNameInTheFolderLastUsed) {
+    QTemporaryDir otra;
+    auto guardar = [&](const QString& ruta) {
+        frmImpresion f(sesion);
+        f.pedido = Fichas::operadorPadron(sesion, QStringLiteral("20111222333"));
+        EXPECT_TRUE(f.cargar());
+        mensajes.grabador().archivos << ruta;
+        f.findChild<QAction*>(QStringLiteral("accGuardarPdf"))->trigger();
+    };
+    guardar(QDir(otra.path()).filePath(QStringLiteral("mia.pdf")));
+    guardar(QString());
+    const QStringList inicios = mensajes.grabador().inicios;
+    ASSERT_EQ(inicios.size(), 2);
+    EXPECT_EQ(QFileInfo(inicios[0]).fileName(), QStringLiteral("Padrón de Operadores.pdf"));
+    EXPECT_EQ(QFileInfo(inicios[1]).absoluteFilePath(),
+              QDir(otra.path()).filePath(QStringLiteral("Padrón de Operadores.pdf")))
+        << "the next time it opens where the user saved last";
 }
 
 TEST_F(PantallaImpresion, DestinationFileWritesThePdfWithoutShowingTheScreen) {
