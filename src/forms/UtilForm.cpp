@@ -408,10 +408,10 @@ public:
 void NombrarControles(QWidget* formulario) {
     if (!formulario)
         return;
-    // Qt looks for a control's label only among the control's siblings; a label in front of a row
-    // of boxes names the box it is the buddy of all the same.
+    // Qt looks for a control's label only among the control's siblings, and a list without one
+    // announces its current entry instead: the label names its control wherever it stands.
     for (QLabel* l : formulario->findChildren<QLabel*>())
-        if (QWidget* control = l->buddy(); control && nombreAnunciado(control).isEmpty())
+        if (QWidget* control = l->buddy(); control && control->accessibleName().isEmpty())
             control->setAccessibleName(sinAdornos(l->text()));
     for (QWidget* w : formulario->findChildren<QWidget*>()) {
         if (!(w->focusPolicy() & Qt::TabFocus) || !nombreAnunciado(w).isEmpty())
