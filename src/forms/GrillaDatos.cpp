@@ -96,11 +96,15 @@ void GrillaDatos::aplicarAnchos() {
     ajustarAValores();
 }
 
-void GrillaDatos::ajustarAValores() {
+void GrillaDatos::ajustarAValores(bool soloCrecer) {
     // Every column shows its values whole; the one that takes the room left may still grow.
+    // Scrolling or resizing only widens, so that the columns do not jump back and forth.
     m_ajustando = true;
-    for (int i = 0; i < int(m_anchos.size()); ++i)
-        setColumnWidth(i, qMax(m_anchos[i], anchoValores(i)));
+    for (int i = 0; i < int(m_anchos.size()); ++i) {
+        const int ancho = qMax(m_anchos[i], anchoValores(i));
+        if (!soloCrecer || ancho > columnWidth(i))
+            setColumnWidth(i, ancho);
+    }
     m_ajustando = false;
     estirarElastica();
 }
@@ -120,7 +124,7 @@ void GrillaDatos::estirarElastica() {
 
 void GrillaDatos::resizeEvent(QResizeEvent* evento) {
     QTableView::resizeEvent(evento);
-    ajustarAValores();
+    ajustarAValores(true);
 }
 
 void GrillaDatos::setRecordset(Recordset* rs) {
@@ -139,7 +143,7 @@ void GrillaDatos::scrollContentsBy(int dx, int dy) {
     QTableView::scrollContentsBy(dx, dy);
     // Rows scrolled into view may hold wider values.
     if (dy != 0 && !m_ajustando)
-        ajustarAValores();
+        ajustarAValores(true);
 }
 
 void GrillaDatos::seguirRecordset() {

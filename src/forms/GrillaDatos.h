@@ -48,7 +48,7 @@ Q_SIGNALS:
 private:
     void alCambiarFila(const QModelIndex& actual, const QModelIndex& anterior);
     void aplicarAnchos();
-    void ajustarAValores();
+    void ajustarAValores(bool soloCrecer = false);
     void estirarElastica();
     int elastica() const;
     int anchoEncabezado(int columna) const;
