@@ -123,6 +123,7 @@ void Act_Domicilio::construir() {
     m_nroCRentas = new QLineEdit(m_fme);
     m_nroCRentas->setObjectName(QStringLiteral("VTB_NroCRentas"));
     m_nroCRentas->setReadOnly(true);
+    m_nroCRentas->setAccessibleName(QStringLiteral("Código de rentas del partido"));
     m_nroCRentas->setAlignment(Qt::AlignRight);
     m_nroCRentas->setFixedWidth(50);
     QFont negrita = m_nroCRentas->font();
@@ -138,6 +139,9 @@ void Act_Domicilio::construir() {
     m_telNro = caja(QStringLiteral("VTB_TelNro"), 10, TextoValidado::Entero, 2147483647.0);
     m_faxPref = caja(QStringLiteral("VTB_FaxPref"), 5, TextoValidado::Digitos, 0);
     m_faxNro = caja(QStringLiteral("VTB_FaxNro"), 10, TextoValidado::Entero, 2147483647.0);
+    // The label of the row names the area code; the number after the dash has its own name.
+    m_telNro->setAccessibleName(QStringLiteral("Número de teléfono"));
+    m_faxNro->setAccessibleName(QStringLiteral("Número de fax"));
     m_mail = caja(QStringLiteral("VTB_Mail"), 40, TextoValidado::Texto, 0);
     m_mail->setFixedWidth(330);
     m_observacion = new QPlainTextEdit(m_fme);

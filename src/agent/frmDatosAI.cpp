@@ -63,7 +63,7 @@ QLabel* etiqueta(const QString& texto, const QString& nombre, QWidget* padre) {
 frmDatosAI::frmDatosAI(Sesion& sesion, PaginaMantenimiento* operadores, QWidget* padre)
     : QWidget(padre), m_sesion(sesion), m_operadores(operadores) {
     setObjectName(QStringLiteral("frmDatosAI"));
-    setWindowTitle(QStringLiteral("Datos generales C.U.I.T. ") + sesion.lineaComando);
+    setWindowTitle(UtilForm::TituloConCuit(QStringLiteral("Datos generales"), sesion.lineaComando));
     construir();
     cargar();
 }

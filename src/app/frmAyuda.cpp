@@ -18,6 +18,7 @@ frmAyuda::frmAyuda(QWidget* padre) : QDialog(padre) {
     m_texto = new QTextBrowser(this);
     m_texto->setObjectName(QStringLiteral("txtAyuda"));
     m_texto->setOpenLinks(true);
+    m_texto->setAccessibleName(QStringLiteral("Página de ayuda"));
     auto* botones = new QDialogButtonBox(this);
     auto* indice = botones->addButton(QStringLiteral("&Contenido"), QDialogButtonBox::ActionRole);
     auto* cerrar = botones->addButton(QStringLiteral("&Cerrar"), QDialogButtonBox::RejectRole);

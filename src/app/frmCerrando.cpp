@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 QString textoEspere() { return QStringLiteral("Espere mientras se cierra el sistema..."); }
@@ -103,7 +104,20 @@ void frmCerrando::comenzar() {
     QTimer::singleShot(0, this, &frmCerrando::cerrar);
 }
 
+void frmCerrando::paintEvent(QPaintEvent* e) {
+    QDialog::paintEvent(e);
+    m_pintada = true;
+}
+
 void frmCerrando::cerrar() {
+    // The work holds the loop until it ends: it starts once the window is on the screen with its
+    // text (the window manager may take a while to show it), or after a second without it.
+    if (!m_pintada && windowHandle() && windowHandle()->isExposed())
+        repaint();
+    if (!m_pintada && ++m_esperasPintura <= 50) {
+        QTimer::singleShot(20, this, &frmCerrando::cerrar);
+        return;
+    }
     repaint();
     QCoreApplication::processEvents();
     // A restored backup replaces the files: there is nothing of the current ones left to compact.

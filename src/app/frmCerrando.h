@@ -21,6 +21,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void reject() override {}
 
 private:
@@ -37,4 +38,6 @@ private:
     QString m_restaurar;
     bool m_esperar = false;
     bool m_hecho = false;
+    bool m_pintada = false;
+    int m_esperasPintura = 0;
 };

@@ -43,7 +43,7 @@ frmDatosOperadores::frmDatosOperadores(Sesion& sesion, QWidget* padre)
     : DialogoMantenimiento(padre), m_sesion(sesion), m_lista(new ListaMantenimiento(sesion.declaraciones, *this, this)),
       m_arbol(new ArbolHojas(this)) {
     setObjectName(QStringLiteral("frmDatosOperadores"));
-    setWindowTitle(QStringLiteral("Operadores C.U.I.T. ") + sesion.lineaComando);
+    setWindowTitle(UtilForm::TituloConCuit(QStringLiteral("Operadores"), sesion.lineaComando));
     setTemaAyuda(19);
     setLista(m_lista);
     FijarTag(m_lista->grdDatos(), QStringLiteral(";ENABLED=%0%;"));

@@ -47,8 +47,7 @@ std::vector<ColumnaGrilla> columnasLista() {
 
 frmListaDDJJ::frmListaDDJJ(Sesion& sesion, QWidget* padre) : DialogoMantenimiento(padre), m_sesion(sesion) {
     setObjectName(QStringLiteral("frmListaDDJJ"));
-    setWindowTitle(QStringLiteral("Datos de la Declaración Jurada") + QString(24, QLatin1Char(' ')) +
-                   QStringLiteral("C.U.I.T. ") + sesion.cuitAgente + QStringLiteral("  "));
+    setWindowTitle(UtilForm::TituloConCuit(QStringLiteral("Datos de la Declaración Jurada"), sesion.cuitAgente));
     setTemaAyuda(18);
     construir();
     UtilForm::CargarCombo(sesion.referencia, QStringLiteral("select * from TipoDDJJ order by IdTipoDJ"), m_cboSecuencia,

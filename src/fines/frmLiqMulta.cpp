@@ -132,6 +132,10 @@ frmLiqMulta::frmLiqMulta(Sesion& sesion, const QString& titulo, bool edicion, QW
         m_txtNroExp[i]->setObjectName(Multas::cajaExpediente(i));
         FijarTag(m_txtNroExp[i], kTagCampo);
     }
+    // One caption over five boxes: each box says which part it holds.
+    const char* partes[Multas::kPartes] = {"característica", "tipo", "número", "año", "alcance"};
+    for (int i = 0; i < Multas::kPartes; ++i)
+        m_txtNroExp[i]->setAccessibleName(QStringLiteral("Nro de expediente: ") + QString::fromUtf8(partes[i]));
 
     m_txtFechaPago = new ControlFecha;
     m_txtFechaPago->setFixedWidth(110);
@@ -148,15 +152,18 @@ frmLiqMulta::frmLiqMulta(Sesion& sesion, const QString& titulo, bool edicion, QW
     m_lista->agregarCampo(QStringLiteral("Importe de Multa"), m_txtTotalImp, QStringLiteral("txtTotalImp"),
                           kTagEnlazado, QStringLiteral("importe"));
 
-    m_fraAyuda = new QGroupBox(QStringLiteral("Ayuda Rápida"));
+    // The quick help floats over the screen beside its picture: showing it moves nothing and never
+    // grows the window.
+    m_fraAyuda = new QGroupBox(QStringLiteral("Ayuda Rápida"), this);
     m_fraAyuda->setObjectName(QStringLiteral("fraAyuda"));
+    m_fraAyuda->setAutoFillBackground(true);
     auto* texto = new QLabel(kAyuda, m_fraAyuda);
     texto->setObjectName(QStringLiteral("lblAyuda"));
     texto->setWordWrap(true);
     texto->setFixedWidth(260);
+    texto->setFixedHeight(texto->heightForWidth(260));
     (new QVBoxLayout(m_fraAyuda))->addWidget(texto);
     m_fraAyuda->hide();
-    m_lista->ponerAlLado(m_fraAyuda);
     // Moving over the form, the grid or the frame hides the help again.
     for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_lista->grdDatos()),
                        static_cast<QWidget*>(m_lista->fraDatos())})
@@ -314,10 +321,23 @@ void frmLiqMulta::imprimirFormulario() {
     generacion.exec();
 }
 
+void frmLiqMulta::mostrarAyudaRapida() {
+    m_fraAyuda->adjustSize();
+    const QRect dibujo(m_imgAyuda->mapTo(this, QPoint(0, 0)), m_imgAyuda->size());
+    // Over the list and its fields, never over the button strip.
+    const int derecha = m_lista->mapTo(this, QPoint(m_lista->width(), 0)).x();
+    // Just above the picture, which stays in sight.
+    const int x = qBound(0, dibujo.left(), qMax(0, derecha - m_fraAyuda->width()));
+    const int y = qBound(0, dibujo.top() - m_fraAyuda->height() - 4, qMax(0, height() - m_fraAyuda->height()));
+    m_fraAyuda->move(x, y);
+    m_fraAyuda->raise();
+    m_fraAyuda->show();
+}
+
 bool frmLiqMulta::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() == QEvent::Enter || evento->type() == QEvent::MouseMove) {
         if (objeto == m_imgAyuda)
-            m_fraAyuda->show();
+            mostrarAyudaRapida();
         else if (m_fraAyuda->isVisible())
             m_fraAyuda->hide();
     }

@@ -42,6 +42,7 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    void mostrarAyudaRapida();
     QString tabla() const override { return QStringLiteral("liqMulta"); }
     QString condicion() const override;
     QVariantList parametros() const override;

@@ -23,12 +23,13 @@ GrillaDatos::GrillaDatos(QWidget* padre) : QTableView(padre), m_modelo(new Model
     verticalHeader()->setFixedWidth(14);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setSortIndicatorShown(false);
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     horizontalHeader()->setStretchLastSection(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &GrillaDatos::HeadClick);
     // A column the user narrows or widens gives its room to, or takes it from, the last one.
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int columna) {
-        if (columna + 1 < int(m_anchos.size()))
+        if (!m_ajustando && columna != elastica())
             estirarElastica();
     });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &GrillaDatos::alCambiarFila);
@@ -40,9 +41,42 @@ void GrillaDatos::configurarColumnas(std::vector<ColumnaGrilla> columnas) {
     seguirRecordset();
 }
 
+int GrillaDatos::anchoEncabezado(int columna) const {
+    // The header measures with room for the ordering mark: it is always shown, on no column or on one.
+    return horizontalHeader()->sectionSizeHint(columna);
+}
+
+int GrillaDatos::anchoValores(int columna) const {
+    // Only the rows on view are measured: a long list costs no more than a short one.
+    const int filas = m_modelo->rowCount();
+    if (filas == 0)
+        return 0;
+    const int primera = qMax(0, rowAt(0));
+    int ultima = rowAt(viewport()->height() - 1);
+    if (ultima < 0)
+        ultima = filas - 1;
+    ultima = qMin(ultima, primera + 60);
+    int ancho = 0;
+    for (int fila = primera; fila <= ultima; ++fila)
+        ancho = qMax(ancho, sizeHintForIndex(m_modelo->index(fila, columna)).width());
+    return ancho + (showGrid() ? 1 : 0);
+}
+
+int GrillaDatos::elastica() const {
+    // Unless told, the room left goes to the column meant for the longest texts: the widest one given.
+    if (m_elastica >= 0 && m_elastica < int(m_anchos.size()) && !isColumnHidden(m_elastica))
+        return m_elastica;
+    const auto& cs = m_modelo->columnas();
+    int elegida = -1;
+    for (int i = 0; i < int(cs.size()); ++i)
+        if (!isColumnHidden(i) && (elegida < 0 || cs[i].anchoTwips > cs[elegida].anchoTwips))
+            elegida = i;
+    return elegida;
+}
+
 void GrillaDatos::aplicarAnchos() {
-    // The widths were set for a smaller font than ours: a formatted column never gets narrower
-    // than its widest value, so a CUIT is never cut, and no column hides its heading.
+    // The widths were set for a smaller font than ours: a column is never narrower than its heading,
+    // nor a formatted one than its widest value, so a CUIT is never cut.
     const auto& cs = m_modelo->columnas();
     m_anchos.assign(cs.size(), 0);
     int total = 0;
@@ -53,38 +87,44 @@ void GrillaDatos::aplicarAnchos() {
             muestra.replace(QLatin1Char('#'), QLatin1Char('0'));
             ancho = qMax(ancho, fontMetrics().horizontalAdvance(muestra) + 12);
         }
-        // Nor narrower than its heading, with room for the ordering mark.
-        const QFontMetrics encabezado(horizontalHeader()->font());
-        ancho = qMax(ancho, encabezado.horizontalAdvance(cs[i].titulo) + 22);
+        ancho = qMax(ancho, anchoEncabezado(i));
         m_anchos[i] = ancho;
-        setColumnWidth(i, ancho);
         total += ancho;
     }
+    // The least width comes from the columns alone, never from the rows: new rows do not grow the window.
     setMinimumWidth(total + verticalHeader()->width() + 2 * frameWidth() + verticalScrollBar()->sizeHint().width() + 2);
+    ajustarAValores();
+}
+
+void GrillaDatos::ajustarAValores(bool soloCrecer) {
+    // Every column shows its values whole; the one that takes the room left may still grow.
+    // Scrolling or resizing only widens, so that the columns do not jump back and forth.
+    m_ajustando = true;
+    for (int i = 0; i < int(m_anchos.size()); ++i) {
+        const int ancho = qMax(m_anchos[i], anchoValores(i));
+        if (!soloCrecer || ancho > columnWidth(i))
+            setColumnWidth(i, ancho);
+    }
+    m_ajustando = false;
     estirarElastica();
 }
 
 void GrillaDatos::estirarElastica() {
-    int elastica = m_elastica;
-    if (elastica < 0 || elastica >= int(m_anchos.size()) || isColumnHidden(elastica)) {
-        elastica = int(m_anchos.size()) - 1;
-        while (elastica >= 0 && isColumnHidden(elastica))
-            --elastica;
-    }
-    if (elastica < 0)
+    const int columna = elastica();
+    if (columna < 0)
         return;
     int otras = 0;
     for (int i = 0; i < int(m_anchos.size()); ++i)
-        if (i != elastica && !isColumnHidden(i))
+        if (i != columna && !isColumnHidden(i))
             otras += columnWidth(i);
-    const int ancho = qMax(m_anchos[elastica], viewport()->width() - otras);
-    if (columnWidth(elastica) != ancho)
-        setColumnWidth(elastica, ancho);
+    const int ancho = qMax(qMax(m_anchos[columna], anchoValores(columna)), viewport()->width() - otras);
+    if (columnWidth(columna) != ancho)
+        setColumnWidth(columna, ancho);
 }
 
 void GrillaDatos::resizeEvent(QResizeEvent* evento) {
     QTableView::resizeEvent(evento);
-    estirarElastica();
+    ajustarAValores(true);
 }
 
 void GrillaDatos::setRecordset(Recordset* rs) {
@@ -97,6 +137,13 @@ void GrillaDatos::refrescar() {
     m_modelo->refrescar();
     aplicarAnchos();
     seguirRecordset();
+}
+
+void GrillaDatos::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    // Rows scrolled into view may hold wider values.
+    if (dy != 0 && !m_ajustando)
+        ajustarAValores(true);
 }
 
 void GrillaDatos::seguirRecordset() {
@@ -164,7 +211,5 @@ void GrillaDatos::keyPressEvent(QKeyEvent* evento) {
 }
 
 void GrillaDatos::marcarOrden(int columna, bool descendente) {
-    horizontalHeader()->setSortIndicatorShown(columna >= 0);
-    if (columna >= 0)
-        horizontalHeader()->setSortIndicator(columna, descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
+    horizontalHeader()->setSortIndicator(columna, descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
 }

@@ -6,8 +6,8 @@
 
 // The grid of a maintenance screen over its recordset: selecting a row moves the recordset
 // there and raises Reposition; a heading click raises HeadClick with the 0-based column. The
-// columns keep their given widths at least, and one of them (the last, unless told) fills whatever
-// room is left.
+// columns keep their given widths at least, are as wide as their heading and the values on view,
+// and one of them (the widest given, unless told) fills whatever room is left.
 class GrillaDatos : public QTableView {
     Q_OBJECT
 public:
@@ -39,6 +39,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 Q_SIGNALS:
     void Reposition();
@@ -47,11 +48,16 @@ Q_SIGNALS:
 private:
     void alCambiarFila(const QModelIndex& actual, const QModelIndex& anterior);
     void aplicarAnchos();
+    void ajustarAValores(bool soloCrecer = false);
     void estirarElastica();
+    int elastica() const;
+    int anchoEncabezado(int columna) const;
+    int anchoValores(int columna) const;
 
     ModeloRecordset* m_modelo;
     std::vector<int> m_anchos; // the given widths, each column's least
     bool m_moviendo = false;
     bool m_fija = false;
+    bool m_ajustando = false;
     int m_elastica = -1;
 };

@@ -1,13 +1,18 @@
 #include "Mensajes.h"
 
 #include "UtilForm.h"
+#include "common/Carpetas.h"
 #include "common/Rechazo.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -155,16 +160,61 @@ void MostrarEstado(QWidget* formulario, const QString& texto) {
         }
 }
 
-QString elegirArchivoAbrir(const QString& titulo, const QString& carpeta, const QString& filtro, QWidget* padre) {
-    return presentador().elegirArchivo(false, titulo, carpeta, filtro, padre);
+namespace {
+
+// The folders last chosen, by the chooser's title, among the things the program remembers for the user.
+QString claveRecordada(const QString& titulo) { return QStringLiteral("Dialogos/") + titulo; }
+QSettings recordadas() {
+    return QSettings(Carpetas::enPrograma(QStringLiteral("Recientes.ini")), QSettings::IniFormat);
 }
 
-QString elegirArchivoGuardar(const QString& titulo, const QString& carpeta, const QString& filtro, QWidget* padre) {
-    return presentador().elegirArchivo(true, titulo, carpeta, filtro, padre);
+QString inicio(const QString& titulo, const QString& carpeta, const QString& nombre) {
+    QString desde = carpeta;
+    if (desde.isEmpty()) {
+        desde = recordadas().value(claveRecordada(titulo)).toString();
+        if (desde.isEmpty() || !QFileInfo(desde).isDir())
+            desde = QDir::homePath();
+    }
+    return nombre.isEmpty() ? desde : QDir(desde).filePath(nombre);
+}
+
+QString recordar(const QString& titulo, const QString& elegida, bool esCarpeta) {
+    if (!elegida.isEmpty()) {
+        QSettings ajustes = recordadas();
+        ajustes.setValue(claveRecordada(titulo),
+                         esCarpeta ? QDir::cleanPath(elegida) : QFileInfo(elegida).absolutePath());
+        ajustes.sync();
+    }
+    return elegida;
+}
+
+} // namespace
+
+QString elegirArchivoAbrir(const QString& titulo, const QString& carpeta, const QString& filtro, QWidget* padre,
+                           const QString& nombre) {
+    return recordar(titulo, presentador().elegirArchivo(false, titulo, inicio(titulo, carpeta, nombre), filtro, padre),
+                    false);
+}
+
+QString elegirArchivoGuardar(const QString& titulo, const QString& carpeta, const QString& filtro, QWidget* padre,
+                             const QString& nombre) {
+    return recordar(titulo, presentador().elegirArchivo(true, titulo, inicio(titulo, carpeta, nombre), filtro, padre),
+                    false);
 }
 
 QString elegirCarpeta(const QString& titulo, const QString& carpeta, QWidget* padre) {
-    return presentador().elegirCarpeta(titulo, carpeta, padre);
+    return recordar(titulo, presentador().elegirCarpeta(titulo, inicio(titulo, carpeta, {}), padre), true);
+}
+
+QString nombreDeArchivo(const QString& texto, const QString& extension) {
+    QString nombre = texto;
+    nombre.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]")), QStringLiteral("-"));
+    nombre = nombre.simplified();
+    while (nombre.startsWith(QLatin1Char('.')))
+        nombre.remove(0, 1);
+    if (nombre.isEmpty())
+        nombre = QStringLiteral("Documento");
+    return nombre + QLatin1Char('.') + extension;
 }
 
 bool Grabador::mostrar(Tipo tipo, const QString& titulo, const QString& texto, QWidget*) {
@@ -174,7 +224,8 @@ bool Grabador::mostrar(Tipo tipo, const QString& titulo, const QString& texto, Q
     return respuestas.isEmpty() ? false : respuestas.takeFirst();
 }
 
-QString Grabador::elegirArchivo(bool, const QString&, const QString&, const QString&, QWidget*) {
+QString Grabador::elegirArchivo(bool, const QString&, const QString& carpeta, const QString&, QWidget*) {
+    inicios << carpeta;
     return archivos.isEmpty() ? QString() : archivos.takeFirst();
 }
 
@@ -183,7 +234,8 @@ bool Grabador::avisarConAccion(const QString& titulo, const QString& texto, cons
     return acciones.isEmpty() ? false : acciones.takeFirst();
 }
 
-QString Grabador::elegirCarpeta(const QString&, const QString&, QWidget*) {
+QString Grabador::elegirCarpeta(const QString&, const QString& carpeta, QWidget*) {
+    inicios << carpeta;
     return carpetas.isEmpty() ? QString() : carpetas.takeFirst();
 }
 

@@ -52,11 +52,15 @@ bool MostrarRechazo(QWidget* formulario, const Rechazo& rechazo, Tipo tipo = Tip
 // The status bar text of the main window (or of the form's own status bar when it has one).
 void MostrarEstado(QWidget* formulario, const QString& texto);
 
+// A chooser opens at carpeta, or with no carpeta at the folder last chosen in a chooser of the same
+// title (the same purpose), else at the user's own folder; a file chooser proposes nombre there.
 QString elegirArchivoAbrir(const QString& titulo, const QString& carpeta, const QString& filtro,
-                           QWidget* padre = nullptr);
+                           QWidget* padre = nullptr, const QString& nombre = {});
 QString elegirArchivoGuardar(const QString& titulo, const QString& carpeta, const QString& filtro,
-                             QWidget* padre = nullptr);
+                             QWidget* padre = nullptr, const QString& nombre = {});
 QString elegirCarpeta(const QString& titulo, const QString& carpeta, QWidget* padre = nullptr);
+// A file name made of a text (a report's title): what no file name may hold becomes a dash.
+QString nombreDeArchivo(const QString& texto, const QString& extension);
 
 // A recorder for tests: keeps every message and answers from its scripts.
 class Grabador : public Presentador {
@@ -70,6 +74,7 @@ public:
     QList<bool> respuestas; // questions, in order; "No" when it runs out
     QStringList archivos;   // chosen files, in order; cancelled when it runs out
     QStringList carpetas;
+    QStringList inicios;                  // where each file or folder chooser opened, with the proposed name
     QList<Respuesta> respuestasConVuelta; // "Cancelar" when it runs out
     QList<bool> acciones;                 // notices with an action, in order; not chosen when it runs out
 

@@ -12,15 +12,20 @@
 #include "db/UtilesBD.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -352,12 +357,88 @@ void PrepararBotones(QWidget* formulario, bool soloImagen) {
     }
 }
 
+namespace {
+
+QString sinAdornos(QString texto) {
+    texto.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    texto = texto.simplified();
+    while (texto.endsWith(QLatin1Char(':')))
+        texto = texto.chopped(1).trimmed();
+    return texto;
+}
+
+// What a screen reader announces today, with the names Qt finds by itself (a label beside the
+// control, a button's caption).
+QString nombreAnunciado(QWidget* w) {
+    if (!w->accessibleName().trimmed().isEmpty())
+        return w->accessibleName();
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a ? a->text(QAccessible::Name).trimmed() : QString();
+}
+
+QString tituloDeLoQueLoContiene(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (!p->accessibleName().trimmed().isEmpty())
+            return p->accessibleName();
+        if (auto* g = qobject_cast<const QGroupBox*>(p); g && !sinAdornos(g->title()).isEmpty())
+            return sinAdornos(g->title());
+        if (auto* pila = qobject_cast<const QStackedWidget*>(p->parentWidget()))
+            if (auto* solapas = qobject_cast<const QTabWidget*>(pila->parentWidget()))
+                if (const int i = solapas->indexOf(const_cast<QWidget*>(p)); i >= 0)
+                    return sinAdornos(solapas->tabText(i));
+        if (p->isWindow())
+            return sinAdornos(p->windowTitle());
+    }
+    return {};
+}
+
+// Names the controls of a screen each time it is shown: some are built after the screen loads.
+class NombrarAlMostrarse : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Show && objeto == parent())
+            NombrarControles(static_cast<QWidget*>(objeto));
+        return false;
+    }
+};
+
+} // namespace
+
+void NombrarControles(QWidget* formulario) {
+    if (!formulario)
+        return;
+    // Qt looks for a control's label only among the control's siblings, and a list without one
+    // announces its current entry instead: the label names its control wherever it stands.
+    for (QLabel* l : formulario->findChildren<QLabel*>())
+        if (QWidget* control = l->buddy(); control && control->accessibleName().isEmpty())
+            control->setAccessibleName(sinAdornos(l->text()));
+    for (QWidget* w : formulario->findChildren<QWidget*>()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !nombreAnunciado(w).isEmpty())
+            continue;
+        QString nombre = sinAdornos(w->toolTip());
+        if (auto* lista = qobject_cast<QComboBox*>(w->parentWidget()); nombre.isEmpty() && lista)
+            nombre = nombreAnunciado(lista);
+        if (nombre.isEmpty())
+            nombre = tituloDeLoQueLoContiene(w);
+        if (!nombre.isEmpty())
+            w->setAccessibleName(nombre);
+    }
+}
+
+QString TituloConCuit(const QString& texto, const QString& cuit) {
+    return texto.trimmed() + QStringLiteral(" C.U.I.T. ") + formatoCuit(NormalizarCuit(cuit));
+}
+
 void RegistrarFormulario(QWidget* formulario) {
     if (!formulario)
         return;
     if (formulario->windowIcon().cacheKey() == QGuiApplication::windowIcon().cacheKey() ||
         formulario->windowIcon().isNull())
         formulario->setWindowIcon(Iconos::lista());
+    NombrarControles(formulario);
+    if (!formulario->property("registrado").toBool())
+        formulario->installEventFilter(new NombrarAlMostrarse(formulario));
     formulario->setProperty("registrado", true);
 }
 

@@ -61,8 +61,14 @@ void PrepararBotones(QWidget* formulario, bool soloImagen = false);
 QList<QAbstractButton*> BotonesMant(QWidget* formulario);
 QAbstractButton* BotonDeAccion(QWidget* formulario, const QString& accion);
 
-// Every screen registers itself once loaded: it takes the list icon unless it has its own.
+// Every screen registers itself once loaded: it takes the list icon unless it has its own, and its
+// controls are named (NombrarControles) now and whenever it is shown.
 void RegistrarFormulario(QWidget* formulario);
+
+// Gives every control the keyboard reaches a name a screen reader announces: the caption of the
+// label that names it, else its tooltip, else the title of what holds it (a frame, a tab, a named
+// part, the window). A name the control already has is kept.
+void NombrarControles(QWidget* formulario);
 
 // Puts the focus on a control when it can take it; its text is selected for overtyping.
 bool PonerFoco(QWidget* control);
@@ -71,6 +77,10 @@ bool PonerFoco(QWidget* control);
 // the answer. False when not deleted (the change is undone on a failure, descripcion gets why).
 bool ConfirmarEliminacion(Recordset& rs, const QString& pregunta, bool* respuesta = nullptr,
                           QString* descripcion = nullptr);
+
+// A window title about an agent or operator: "texto C.U.I.T. 30-71234567-1", the CUIT dashed however
+// it was written.
+QString TituloConCuit(const QString& texto, const QString& cuit);
 
 // Places a window: (screen - window) / divisorX across and / divisorY down.
 void UbicarFormulario(QWidget* formulario, int divisorX, int divisorY);

@@ -38,6 +38,7 @@ void CamposOperador::agregarA(ListaMantenimiento& lista, bool conEstado) {
     telNro->setAlignment(Qt::AlignRight);
     telNro->setFixedWidth(110);
     telNro->setObjectName(QStringLiteral("VTB_TelNro"));
+    telNro->setAccessibleName(QStringLiteral("Número de teléfono"));
     FijarTag(telNro, QStringLiteral(";ENABLED=%1%3%;DEF=;"));
     auto* telefono = new QWidget;
     auto* ht = new QHBoxLayout(telefono);

@@ -69,7 +69,7 @@ QLabel* etiqueta(const QString& nombre, const QString& titulo, QWidget* campo, Q
 
 frmLiqDDJJ::frmLiqDDJJ(Sesion& sesion, QWidget* padre) : QDialog(padre), m_sesion(sesion) {
     setObjectName(QStringLiteral("frmLiqDDJJ"));
-    setWindowTitle(QStringLiteral("Declaración Jurada -"));
+    setWindowTitle(QStringLiteral("Declaración Jurada"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setProperty("HelpContextID", 25);
     setModal(true);
@@ -157,6 +157,10 @@ frmLiqDDJJ::frmLiqDDJJ(Sesion& sesion, QWidget* padre) : QDialog(padre), m_sesio
     m_barraProg->setObjectName(QStringLiteral("barraProg"));
     m_barraProg->setRange(0, 0);
     m_barraProg->setTextVisible(false);
+    // Its room is kept while hidden: the window does not grow and shrink around a generation.
+    QSizePolicy lugar = m_barraProg->sizePolicy();
+    lugar.setRetainSizeWhenHidden(true);
+    m_barraProg->setSizePolicy(lugar);
     m_barraProg->hide();
 
     m_botonera = new BotoneraMant(this, Qt::Horizontal);

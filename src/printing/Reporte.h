@@ -52,6 +52,8 @@ public:
     int escribirPdf(const QString& ruta, bool reemplazar = false) const;
 
     const QString& titulo() const { return m_titulo; }
+    // The template's own title, printed at the top ("Padrón de Operadores").
+    const QString& tituloInforme() const { return m_tituloInforme; }
     // The texts in reading order (for tests and the batch program's checks).
     QStringList textos() const;
 

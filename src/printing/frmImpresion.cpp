@@ -4,6 +4,7 @@
 #include "db/Sesion.h"
 #include "forms/CursorEspera.h"
 #include "forms/Mensajes.h"
+#include "forms/UtilForm.h"
 
 #include <QAction>
 #include <QDir>
@@ -48,6 +49,7 @@ frmImpresion::frmImpresion(Sesion& sesion, QWidget* padre)
     m_vista = new QPrintPreviewWidget(m_impresoraVista.get(), this);
     m_vista->setObjectName(QStringLiteral("vistaPrevia"));
     m_vista->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    m_vista->setAccessibleName(QStringLiteral("Vista previa"));
     connect(m_vista, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* impresora) {
         if (!m_reporte)
             return;
@@ -62,34 +64,52 @@ frmImpresion::frmImpresion(Sesion& sesion, QWidget* padre)
     auto* barra = new QToolBar(this);
     barra->setObjectName(QStringLiteral("barraVista"));
     barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto accion = [this, barra](const char* nombre, const QString& texto, const QKeySequence& tecla, auto hacer) {
+    // The page arrows show only their sign, so that the whole strip, "Guardar como PDF…" included, fits
+    // the screen's width; their names are in the tooltip and for a screen reader.
+    auto accion = [this, barra](const char* nombre, const QString& texto, const QKeySequence& tecla, auto hacer,
+                                const QString& signo = {}) {
         QAction* a = barra->addAction(texto);
         a->setObjectName(QLatin1String(nombre));
+        if (!signo.isEmpty())
+            a->setIconText(signo);
         if (!tecla.isEmpty())
             a->setShortcut(tecla);
         connect(a, &QAction::triggered, this, hacer);
+        barra->widgetForAction(a)->setAccessibleName(texto);
         return a;
     };
-    accion("accPrimera", QStringLiteral("|◀ Primera"), QKeySequence(Qt::Key_Home), [this] {
-        m_vista->setCurrentPage(1);
-        mostrarPagina();
-    });
-    accion("accAnterior", QStringLiteral("◀ Anterior"), QKeySequence(Qt::Key_PageUp), [this] {
-        m_vista->setCurrentPage(m_vista->currentPage() - 1);
-        mostrarPagina();
-    });
+    accion(
+        "accPrimera", QStringLiteral("Primera página"), QKeySequence(Qt::Key_Home),
+        [this] {
+            m_vista->setCurrentPage(1);
+            mostrarPagina();
+        },
+        QStringLiteral("|◀"));
+    accion(
+        "accAnterior", QStringLiteral("Página anterior"), QKeySequence(Qt::Key_PageUp),
+        [this] {
+            m_vista->setCurrentPage(m_vista->currentPage() - 1);
+            mostrarPagina();
+        },
+        QStringLiteral("◀"));
     m_lblPagina = new QLabel(this);
     m_lblPagina->setObjectName(QStringLiteral("lblPagina"));
     m_lblPagina->setContentsMargins(8, 0, 8, 0);
     barra->addWidget(m_lblPagina);
-    accion("accSiguiente", QStringLiteral("Siguiente ▶"), QKeySequence(Qt::Key_PageDown), [this] {
-        m_vista->setCurrentPage(m_vista->currentPage() + 1);
-        mostrarPagina();
-    });
-    accion("accUltima", QStringLiteral("Última ▶|"), QKeySequence(Qt::Key_End), [this] {
-        m_vista->setCurrentPage(m_vista->pageCount());
-        mostrarPagina();
-    });
+    accion(
+        "accSiguiente", QStringLiteral("Página siguiente"), QKeySequence(Qt::Key_PageDown),
+        [this] {
+            m_vista->setCurrentPage(m_vista->currentPage() + 1);
+            mostrarPagina();
+        },
+        QStringLiteral("▶"));
+    accion(
+        "accUltima", QStringLiteral("Última página"), QKeySequence(Qt::Key_End),
+        [this] {
+            m_vista->setCurrentPage(m_vista->pageCount());
+            mostrarPagina();
+        },
+        QStringLiteral("▶|"));
     barra->addSeparator();
     accion("accAlejar", QStringLiteral("Alejar −"), QKeySequence::ZoomOut, [this] { m_vista->zoomOut(); });
     accion("accAcercar", QStringLiteral("Acercar +"), QKeySequence::ZoomIn, [this] { m_vista->zoomIn(); });
@@ -120,6 +140,7 @@ frmImpresion::frmImpresion(Sesion& sesion, QWidget* padre)
     todo->addWidget(m_vista, 1);
     todo->addLayout(botones);
     resize(900, 700);
+    UtilForm::NombrarControles(this);
 }
 
 frmImpresion::~frmImpresion() = default;
@@ -216,8 +237,10 @@ void frmImpresion::cmdImprimir_Click(int indice) {
 void frmImpresion::guardarPdf() {
     if (!m_reporte)
         return;
-    QString ruta = Mensajes::elegirArchivoGuardar(QStringLiteral("Guardar como PDF"), QDir::homePath(),
-                                                  QStringLiteral("Documentos PDF (*.pdf)"), this);
+    // Where the last PDF went, under the report's own name.
+    QString ruta = Mensajes::elegirArchivoGuardar(
+        QStringLiteral("Guardar como PDF"), QString(), QStringLiteral("Documentos PDF (*.pdf)"), this,
+        Mensajes::nombreDeArchivo(m_reporte->tituloInforme(), QStringLiteral("pdf")));
     if (ruta.isEmpty())
         return;
     // The chooser has asked before replacing the file it shows; a name it completed has not.

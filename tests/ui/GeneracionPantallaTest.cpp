@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -62,6 +63,22 @@ public:
 private:
     QTimer m_reloj;
     std::function<void(FrmRutaXml*)> m_accion;
+};
+
+// Every size a window takes, as long as it lives.
+class ContarTamanios : public QObject {
+public:
+    ContarTamanios(QWidget* ventana, QList<QSize>& tamanios) : m_tamanios(tamanios) {
+        ventana->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (evento->type() == QEvent::Resize)
+            m_tamanios << static_cast<QResizeEvent*>(evento)->size();
+        return false;
+    }
+
+private:
+    QList<QSize>& m_tamanios;
 };
 
 class GeneracionPantalla : public ::testing::Test {
@@ -255,8 +272,13 @@ TEST_F(GeneracionPantalla, GeneraEnLaCarpetaElegidaYMarcaLaDeclaracion) {
         EXPECT_TRUE(pulsarAccion(r, QStringLiteral("O")));
         EXPECT_TRUE(r->CerroAceptando());
     });
+    const QSize tamanio = f->size();
+    QList<QSize> tamanios;
+    ContarTamanios contar(f.get(), tamanios);
     ASSERT_TRUE(pulsarAccion(f.get(), QStringLiteral("G")));
     EXPECT_EQ(eleccion.abierto, 1);
+    EXPECT_TRUE(tamanios.isEmpty()) << "the window keeps its size while it generates, first " << tamanios.size();
+    EXPECT_EQ(f->size(), tamanio);
     ASSERT_EQ(zips(destino.path()).size(), 1);
     EXPECT_TRUE(
         zips(destino.path())[0].startsWith(QStringLiteral("CUIT 30712345671 - PERIODO 202401 - TIPODJ Original -  _")));

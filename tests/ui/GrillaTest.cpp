@@ -79,6 +79,29 @@ TEST_F(Grilla, SelectingARowMovesTheRecordsetAndRaisesReposition) {
     EXPECT_EQ(reposicion.count(), 2) << "moving the recordset by code repositions once";
 }
 
+TEST(GrillaValores, AValueWiderThanItsColumnIsShownWholeAndTheRoomLeftGoesToTheWidestColumn) {
+    BaseDePrueba base;
+    base.db().EjecutarSQL(QStringLiteral("CREATE TABLE Integrantes (Int_Nombre TEXT, Int_DNI TEXT, Eci TEXT)"));
+    base.db().EjecutarSQL(QStringLiteral("INSERT INTO Integrantes VALUES ('Pérez, Ana', '12.345.678.901', 'Soltera')"));
+    auto rs = base.db().AbrirRecordset(QStringLiteral("SELECT * FROM Integrantes"));
+    GrillaDatos g;
+    g.configurarColumnas({{QStringLiteral("Nombre"), QStringLiteral("Int_Nombre"), 2900, Qt::AlignLeft, {}},
+                          {QStringLiteral("D.N.I."), QStringLiteral("Int_DNI"), 1000, Qt::AlignLeft, {}},
+                          {QStringLiteral("Estado Civil"), QStringLiteral("Eci"), 1500, Qt::AlignLeft, {}}});
+    g.setRecordset(rs.get());
+    g.resize(900, 200);
+    g.show();
+    procesarEventos();
+    EXPECT_GE(g.columnWidth(1), g.sizeHintForIndex(g.model()->index(0, 1)).width()) << "the D.N.I. is not cut";
+    EXPECT_LT(g.columnWidth(2), 200) << "the last column keeps its own width";
+    EXPECT_GT(g.columnWidth(0), g.columnWidth(2)) << "the names take the room left";
+    const int minimo = g.minimumWidth();
+    base.db().EjecutarSQL(QStringLiteral("UPDATE Integrantes SET Int_Nombre = ?"), {QString(60, QLatin1Char('M'))});
+    rs->Requery();
+    g.refrescar();
+    EXPECT_EQ(g.minimumWidth(), minimo) << "a long value does not grow the window";
+}
+
 TEST(GrillaGrande, TenThousandRowsOnlyPaintWhatShows) {
     BaseDePrueba base;
     base.db().EjecutarSQL(QStringLiteral("CREATE TABLE T (id INTEGER PRIMARY KEY, importe DOUBLE)"));

@@ -9,12 +9,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -117,6 +121,23 @@ TEST_F(PantallaImpresion, ThePreviewFillsTheScreenAboveItsTwoButtons) {
     EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(u'|').toStdString();
 }
 
+TEST_F(PantallaImpresion, EveryToolOfThePreviewShowsAtTheScreensOwnSize) {
+    frmImpresion f(sesion);
+    f.pedido = Fichas::operadorPadron(sesion, QStringLiteral("20222333444"));
+    ASSERT_TRUE(f.cargar());
+    mostrarYCapturar(&f, QStringLiteral("frmImpresion_propio"));
+    auto* barra = control<QToolBar>(&f, QStringLiteral("barraVista"));
+    ASSERT_NE(barra, nullptr);
+    for (QAction* a : barra->actions()) {
+        if (a->isSeparator() || a->objectName().isEmpty())
+            continue;
+        QWidget* boton = barra->widgetForAction(a);
+        ASSERT_NE(boton, nullptr) << a->objectName().toStdString();
+        EXPECT_TRUE(boton->isVisible() && barra->rect().contains(boton->geometry()))
+            << a->objectName().toStdString() << " is not on the strip";
+    }
+}
+
 TEST_F(PantallaImpresion, PrintingWithoutAPrinterSaysSoAndPrintingWithOneConfirms) {
     frmImpresion f(sesion);
     f.pedido = Fichas::datosAgente(sesion);
@@ -177,6 +198,25 @@ TEST_F(PantallaImpresion, SaveAsPdfWritesTheChosenFile) {
     f.findChild<QAction*>(QStringLiteral("accGuardarPdf"))->trigger();
     EXPECT_TRUE(texto(ruta + QStringLiteral(".pdf")).contains(QStringLiteral("García & Hijos")));
     EXPECT_TRUE(mensajes.grabador().ultimo().startsWith(QStringLiteral("Se guardó el documento en ")));
+}
+
+TEST_F(PantallaImpresion, SaveAsPdfProposesTheReportsNameInTheFolderLastUsed) {
+    QTemporaryDir otra;
+    auto guardar = [&](const QString& ruta) {
+        frmImpresion f(sesion);
+        f.pedido = Fichas::operadorPadron(sesion, QStringLiteral("20111222333"));
+        EXPECT_TRUE(f.cargar());
+        mensajes.grabador().archivos << ruta;
+        f.findChild<QAction*>(QStringLiteral("accGuardarPdf"))->trigger();
+    };
+    guardar(QDir(otra.path()).filePath(QStringLiteral("mia.pdf")));
+    guardar(QString());
+    const QStringList inicios = mensajes.grabador().inicios;
+    ASSERT_EQ(inicios.size(), 2);
+    EXPECT_EQ(QFileInfo(inicios[0]).fileName(), QStringLiteral("Padrón de Operadores.pdf"));
+    EXPECT_EQ(QFileInfo(inicios[1]).absoluteFilePath(),
+              QDir(otra.path()).filePath(QStringLiteral("Padrón de Operadores.pdf")))
+        << "the next time it opens where the user saved last";
 }
 
 TEST_F(PantallaImpresion, DestinationFileWritesThePdfWithoutShowingTheScreen) {

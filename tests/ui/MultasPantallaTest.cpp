@@ -273,12 +273,18 @@ TEST_F(MultasPantalla, UnaMultaSinNumeroDeExpedienteMuestraLasCajasVacias) {
         EXPECT_TRUE(control<QLineEdit>(f, QStringLiteral("txtNroExp%1").arg(i))->text().isEmpty()) << i;
 }
 
-TEST_F(MultasPantalla, LaAyudaRapidaAparecePorEncimaDelDibujoYSeVaAlSalir) {
+TEST_F(MultasPantalla, LaAyudaRapidaAparecePorEncimaDelDibujoSinAgrandarLaVentanaYSeVaAlSalir) {
     frmLiqMulta* f = abrir();
+    f->show();
+    procesarEventos();
+    const QSize antes = f->size();
     EXPECT_FALSE(f->fraAyuda()->isVisible());
     QEvent entrar(QEvent::Enter);
     QApplication::sendEvent(f->imgAyuda(), &entrar);
+    procesarEventos();
     EXPECT_TRUE(f->fraAyuda()->isVisible());
+    EXPECT_EQ(f->size(), antes);
+    EXPECT_TRUE(f->rect().contains(f->fraAyuda()->geometry())) << "the whole help shows inside the window";
     EXPECT_TRUE(control<QLabel>(f, "lblAyuda")->text().startsWith(QStringLiteral(" En caso de tener resolución")));
     mostrarYCapturar(f, QStringLiteral("frmLiqMulta_ayuda"));
     QApplication::sendEvent(f->grdDatos(), &entrar);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -155,7 +156,8 @@ TEST(RespaldoPantalla, LaVentanaDeCierreOfreceRespaldarCuandoHaceFalta) {
             control<QPushButton>(&cerrando, QStringLiteral("cmdCerrar"))->click();
             procesarEventos();
         }
-        EXPECT_FALSE(sesion.declaraciones.Abierta()) << c.prueba;
+        // The closing starts once its window has been painted.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sesion.declaraciones.Abierta(); }, 2000)) << c.prueba;
     }
     Reloj::fijar({});
 }
@@ -174,7 +176,8 @@ TEST(RespaldoPantalla, SalirDelMenuSinRespaldoEsperaAlUsuario) {
     AlAbrirse<frmCerrando> cierre([&](frmCerrando* f) {
         esperaba = f->esperando();
         control<QPushButton>(f, QStringLiteral("cmdCerrar"))->click();
-        procesarEventos();
+        // The closing starts once its window has been painted, and the window goes when it ends.
+        EXPECT_TRUE(QTest::qWaitFor([f] { return !f->isVisible(); }, 2000));
     });
     control<QAction>(&mdi, QStringLiteral("mnuSalir"))->trigger();
     EXPECT_EQ(cierre.abierta, 1);

@@ -349,6 +349,47 @@ TEST(Bienvenida, NoMostrarMasYCapturas) {
     sesion.cerrarTodo();
 }
 
+// A window manager may show the closing window a while after it is opened: nothing is closed before
+// the window has been painted with its text, so it is never left blank while the work runs.
+TEST(Cierre, LaVentanaDeCierreSePintaAntesDeCerrarLasBases) {
+    Entorno entorno;
+    MensajesDePrueba mensajes;
+    Sesion sesion;
+    entorno.iniciar(sesion);
+    frmCerrando cerrando(sesion);
+    // Paints are held back at first, as when the window is not on the screen yet.
+    class Retener : public QObject {
+    public:
+        explicit Retener(Sesion& s) : m_sesion(s) {}
+        bool eventFilter(QObject*, QEvent* evento) override {
+            if (evento->type() != QEvent::Paint)
+                return false;
+            if (retener)
+                return true;
+            if (!pintada) {
+                pintada = true;
+                basesAbiertasAlPintar = m_sesion.declaraciones.Abierta();
+            }
+            return false;
+        }
+        bool retener = true;
+        bool pintada = false;
+        bool basesAbiertasAlPintar = false;
+
+    private:
+        Sesion& m_sesion;
+    } retener(sesion);
+    cerrando.installEventFilter(&retener);
+    QTimer::singleShot(150, &cerrando, [&] {
+        retener.retener = false;
+        cerrando.update();
+    });
+    cerrando.exec();
+    EXPECT_TRUE(retener.pintada);
+    EXPECT_TRUE(retener.basesAbiertasAlPintar) << "the databases were closed behind a blank window";
+    EXPECT_FALSE(sesion.declaraciones.Abierta()) << "and then they were closed";
+}
+
 // However the welcome screen is left, a ticked box is stored and an unticked one changes nothing.
 TEST(Bienvenida, CadaSalidaGuardaLaEleccionDelUsuario) {
     struct Caso {
