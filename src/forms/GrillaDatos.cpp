@@ -1,7 +1,9 @@
 #include "GrillaDatos.h"
 
+#include "ExportarGrilla.h"
 #include "db/Recordset.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -33,6 +35,12 @@ GrillaDatos::GrillaDatos(QWidget* padre) : QTableView(padre), m_modelo(new Model
             estirarElastica();
     });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &GrillaDatos::alCambiarFila);
+    // Every grid's rows can go to a spreadsheet (its context menu, or the menu key).
+    auto* exportar = new QAction(QStringLiteral("Exportar…"), this);
+    exportar->setObjectName(QStringLiteral("accExportar"));
+    connect(exportar, &QAction::triggered, this, [this] { ExportarGrilla::exportar(this); });
+    addAction(exportar);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void GrillaDatos::configurarColumnas(std::vector<ColumnaGrilla> columnas) {

@@ -709,8 +709,11 @@ void frmImportacionS::pasoResultado() {
 // ---- results ----
 
 void frmImportacionS::cmdResulGra_Click() {
-    QString ruta = Mensajes::elegirArchivoGuardar(QStringLiteral("Guardar resultados de la importación"), m_carpeta,
-                                                  QStringLiteral("Archivos de texto (*.txt)"), this);
+    QString ruta = Mensajes::elegirArchivoGuardar(
+        QStringLiteral("Guardar resultados de la importación"), m_carpeta, QStringLiteral("Archivos de texto (*.txt)"),
+        this,
+        Mensajes::nombreDeArchivo(QStringLiteral("Resultados de ") + QFileInfo(m_archivo).completeBaseName(),
+                                  QStringLiteral("txt")));
     if (ruta.isEmpty())
         return;
     // The chooser has asked before replacing the file it shows; a name it completed has not.

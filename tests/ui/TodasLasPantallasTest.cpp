@@ -5,11 +5,14 @@
 #include "apoyo/NombreCaso.h"
 #include "apoyo/Pantallas.h"
 #include "db/Sesion.h"
+#include "forms/GrillaDatos.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,6 +22,7 @@
 #include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -171,3 +175,26 @@ TEST_P(CadaPantalla, ElTituloNoLlevaBlancosDeRellenoYElCuitVaConGuiones) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pantallas, CadaPantalla, ::testing::ValuesIn(todasLasPantallas()), NombrePorDescripcion());
+
+// Every grid of every screen goes to a spreadsheet from its own menu, with the headings on view.
+TEST_P(CadaPantalla, CadaGrillaSeExportaConLosEncabezadosQueMuestra) {
+    QTemporaryDir dir;
+    int n = 0;
+    for (GrillaDatos* grilla : pantalla->findChildren<GrillaDatos*>()) {
+        QStringList encabezados;
+        for (int c = 0; c < grilla->model()->columnCount(); ++c)
+            if (!grilla->isColumnHidden(c) && grilla->columnWidth(c) > 0)
+                encabezados << grilla->model()->headerData(c, Qt::Horizontal).toString().trimmed();
+        const QString ruta = dir.filePath(QStringLiteral("grilla%1.csv").arg(++n));
+        mensajes.grabador().archivos = {ruta};
+        auto* accion = grilla->findChild<QAction*>(QStringLiteral("accExportar"));
+        ASSERT_NE(accion, nullptr) << grilla->objectName().toStdString();
+        EXPECT_TRUE(grilla->actions().contains(accion)) << "in the grid's context menu";
+        accion->trigger();
+        QFile archivo(ruta);
+        ASSERT_TRUE(archivo.open(QIODevice::ReadOnly)) << mensajes.textos().join(QLatin1Char('|')).toStdString();
+        const QString primera = QString::fromUtf8(archivo.readLine()).remove(QChar(0xFEFF)).trimmed();
+        EXPECT_EQ(primera.toStdString(), encabezados.join(QLatin1Char(';')).toStdString());
+        EXPECT_TRUE(mensajes.textos().last().startsWith(QStringLiteral("Se exportaron ")));
+    }
+}
