@@ -41,8 +41,12 @@ QAbstractButton* BotoneraMant::crear(const QString& nombre, const QString& titul
     b->setObjectName(nombre);
     b->setText(titulo);
     b->setToolTip(tooltip);
-    b->setFixedSize(m_tamanio);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // Along a row a long caption ("Generar Declaración Jurada") widens its button instead of being cut.
+    QSize tamanio = m_tamanio;
+    if (m_caja->direction() == QBoxLayout::LeftToRight)
+        tamanio.setWidth(qMax(tamanio.width(), b->fontMetrics().horizontalAdvance(titulo) + 16));
+    b->setFixedSize(tamanio);
     b->setFocusPolicy(Qt::StrongFocus);
     FijarTag(b, tag);
     m_caja->insertWidget(m_caja->count() - m_final, b);

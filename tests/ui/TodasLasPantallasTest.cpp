@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -106,6 +107,11 @@ QStringList cortados(QWidget& pantalla) {
             const QRect contenido = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, b);
             const int icono = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
             anotar(b, b->text(), anchoTexto(b->fontMetrics(), sinAtajo(b->text())) + icono, contenido.width());
+        } else if (auto* t = qobject_cast<QToolButton*>(w)) {
+            // The strips' buttons: their caption under the icon, a few pixels of frame either side.
+            if (t->text().isEmpty() || t->toolButtonStyle() == Qt::ToolButtonIconOnly)
+                continue;
+            anotar(t, t->text(), anchoTexto(t->fontMetrics(), sinAtajo(t->text())) + 6, t->width());
         } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
             auto* b = static_cast<QAbstractButton*>(w);
             anotar(b, b->text(), b->sizeHint().width(), b->width());
