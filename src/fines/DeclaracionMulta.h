@@ -21,7 +21,7 @@ public:
     static QString textoExpediente(const Multas::Multa& multa);
 
 protected:
-    void registros(xmlNode* raiz) override;
+    void registros() override;
 
 private:
     Multas::Multa m_multa;

@@ -178,7 +178,11 @@ Resultado generar(ConexionBD& declaraciones, ConexionBD& anfitrion, const Pedido
         if (!r.mensaje.isEmpty())
             return r;
         ContenidoDDJJ contenido(declaraciones, anfitrion, dj, pedido.razonSocial);
-        contenido.verificoDatos();
+        const QList<Rechazo> rechazos = contenido.preparar();
+        if (!rechazos.isEmpty()) {
+            r.mensaje = rechazos.first().mensaje;
+            return r;
+        }
         const QString base = nombreBase(dj, obtenerTipoDj(declaraciones, dj.tipo));
 
         return generarArchivo(declaraciones, contenido, base, pedido.carpeta, pedido.sobreescribir,
