@@ -242,8 +242,6 @@ int comandoGenerar(const QStringList& argumentos) {
     if (!existe(sesion))
         return fallo(sesion, QStringLiteral("La declaración jurada no existe."));
     const DeclaracionActual& dj = sesion.declaracion;
-    if (dj.tipo == 3)
-        return fallo(sesion, Generacion::mensajeMultas());
     try {
         if (!orden.op.contains(kVence)) {
             // Without a new date the stored one is kept, as the generation screen shows it.
@@ -253,9 +251,9 @@ int comandoGenerar(const QStringList& argumentos) {
             if (guardada.typeId() == QMetaType::QDateTime)
                 vencimiento = guardada.toDateTime().date();
         }
-        const QString apertura = Generacion::verificoApertura(sesion.declaraciones, sesion.razonSocialAgente, dj);
-        if (!apertura.isEmpty())
-            return fallo(sesion, apertura);
+        const Generacion::Preparacion preparacion = Generacion::preparar(sesion);
+        if (!preparacion.lista())
+            return fallo(sesion, preparacion.primerMotivo());
         QString carpeta = orden.op.value(kDestino);
         if (carpeta.isEmpty()) {
             QString problema;
@@ -264,10 +262,9 @@ int comandoGenerar(const QStringList& argumentos) {
                 return fallo(sesion, problema);
         }
         sesion.sobreescribirSalida = orden.op.contains(kSobre);
-        const QString base = Generacion::nombreBase(dj, Generacion::obtenerTipoDj(sesion.declaraciones, dj.tipo));
-        if (!sesion.sobreescribirSalida && Empaquetado::existeSalida(carpeta, base))
+        if (!sesion.sobreescribirSalida && Empaquetado::existeSalida(carpeta, preparacion.preparada->base))
             return fallo(sesion, Generacion::preguntaSobreescribir());
-        const Generacion::Resultado r = Generacion::generar(sesion, vencimiento, carpeta);
+        const Generacion::Resultado r = Generacion::generar(sesion, *preparacion.preparada, vencimiento, carpeta);
         if (!r.ok)
             return fallo(sesion, r.mensaje);
         salida(r.ruta);

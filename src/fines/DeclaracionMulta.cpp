@@ -108,6 +108,30 @@ QString comentario(const DeclaracionActual& dj) {
     return QStringLiteral("Generando Declaración Jurada Multa del período %1-%2").arg(dj.periodo).arg(dj.anio);
 }
 
+Generacion::Preparacion preparar(ConexionBD& declaraciones, ConexionBD& anfitrion, const DeclaracionActual& dj,
+                                 const QString& razonSocial, int tipoMulta) {
+    Generacion::Preparacion p;
+    const QString declaracion = Multas::verificoDeclaracion(declaraciones, dj);
+    if (!declaracion.isEmpty()) {
+        p.rechazos << Rechazo::en(QStringLiteral("ddjj"), declaracion);
+        return p;
+    }
+    if (!Generacion::razonSocialValida(razonSocial))
+        p.rechazos << Rechazo::en(QStringLiteral("razonSocialAgente"), Generacion::mensajeRazonSocial());
+    const std::optional<Multas::Multa> multa = Multas::leerMulta(declaraciones, dj, tipoMulta);
+    if (!multa) {
+        p.rechazos << Rechazo::en(QStringLiteral("cboTipoMulta"), QStringLiteral("La multa no existe."));
+        return p;
+    }
+    if (multa->fechaPago < Reloj::hoy())
+        p.rechazos << Rechazo::en(QStringLiteral("txtFechaPago"), Multas::mensajeFechaFormulario());
+    auto contenido = std::make_shared<ContenidoMulta>(declaraciones, anfitrion, dj, razonSocial, *multa);
+    p.rechazos += contenido->preparar();
+    if (p.rechazos.isEmpty())
+        p.preparada = Generacion::Preparada{dj, nombreBase(dj, multa->tipo), std::move(contenido), false};
+    return p;
+}
+
 namespace {
 
 // What goes with the archive: made before anything is written (empty, or why not) and written
@@ -122,26 +146,9 @@ Generacion::Resultado generarCon(ConexionBD& declaraciones, ConexionBD& anfitrio
     Generacion::Resultado r;
     const DeclaracionActual& dj = pedido.dj;
     try {
-        r.mensaje = Multas::verificoDeclaracion(declaraciones, dj);
-        if (!r.mensaje.isEmpty())
-            return r;
-        if (!Generacion::razonSocialValida(pedido.razonSocial)) {
-            r.mensaje = Generacion::mensajeRazonSocial();
-            return r;
-        }
-        const std::optional<Multas::Multa> multa = Multas::leerMulta(declaraciones, dj, pedido.tipoMulta);
-        if (!multa) {
-            r.mensaje = QStringLiteral("La multa no existe.");
-            return r;
-        }
-        if (multa->fechaPago < Reloj::hoy()) {
-            r.mensaje = Multas::mensajeFechaFormulario();
-            return r;
-        }
-        ContenidoMulta contenido(declaraciones, anfitrion, dj, pedido.razonSocial, *multa);
-        const QList<Rechazo> rechazos = contenido.preparar();
-        if (!rechazos.isEmpty()) {
-            r.mensaje = rechazos.first().mensaje;
+        const Generacion::Preparacion p = preparar(declaraciones, anfitrion, dj, pedido.razonSocial, pedido.tipoMulta);
+        if (!p.lista()) {
+            r.mensaje = p.primerMotivo();
             return r;
         }
         if (acompaniante.preparar) {
@@ -151,9 +158,8 @@ Generacion::Resultado generarCon(ConexionBD& declaraciones, ConexionBD& anfitrio
         }
         // The mark made inside is kept only with the archive and what goes with it.
         Transaccion todo(declaraciones);
-        Generacion::Resultado hecho = Generacion::generarArchivo(
-            declaraciones, contenido, nombreBase(dj, multa->tipo), pedido.carpeta, pedido.sobreescribir,
-            [&] { Generacion::IndicarGeneracionDDJJ(declaraciones, dj); });
+        Generacion::Resultado hecho =
+            Generacion::generar(declaraciones, *p.preparada, QDate(), pedido.carpeta, pedido.sobreescribir);
         if (!hecho.ok || !acompaniante.escribir) {
             if (hecho.ok)
                 todo.confirmar();

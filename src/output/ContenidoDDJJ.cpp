@@ -83,8 +83,6 @@ QList<Rechazo> ContenidoDDJJ::preparar() {
     m_contadores.fill(0);
     m_preparado = false;
     const auto falta = [this](const QString& mensaje) { m_rechazos << Rechazo::en(QString(), mensaje); };
-    if (!m_db.ExisteRegistro(QStringLiteral("ddjj"), condicion(), clave()))
-        falta(QStringLiteral("La declaración jurada no existe."));
     if (!m_db.ExisteRegistro(QStringLiteral("DatosFormales"), QStringLiteral("Cuit = ?"), {m_dj.cuit}))
         falta(QStringLiteral("No se puede generar la declaración jurada: faltan los datos formales del agente de "
                              "información."));

@@ -39,9 +39,9 @@ public:
     ContenidoDDJJ(const ContenidoDDJJ&) = delete;
     ContenidoDDJJ& operator=(const ContenidoDDJJ&) = delete;
 
-    // Reads the declaration once: whether it can be generated as it stands (its ddjj row, the
-    // agent's formal data and signer, the host's database) and every record, kept for
-    // GenerarXmlTolvanes. Returns every refusal found, in the order of the records (empty: ready).
+    // Reads the declaration (whose ddjj row the caller has found) once: whether it can be generated
+    // as it stands (the agent's formal data and signer, the host's database) and every record, kept
+    // for GenerarXmlTolvanes. Returns every refusal found, in the order of the records (empty: ready).
     QList<Rechazo> preparar();
     bool preparado() const { return m_preparado; }
 
