@@ -13,6 +13,7 @@
 #include "forms/Tag.h"
 #include "forms/TextoValidado.h"
 #include "forms/UtilForm.h"
+#include "output/RegistroSAD.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -443,7 +444,7 @@ void Act_Domicilio::alElegirPartido() {
                 "ORDER BY Localidad.T_Localidad"),
             m_localidadCbo, QStringLiteral("T_Localidad"), QStringLiteral("Id_Localidad"),
             {m_cpostalCbo->currentData(), partido});
-        m_nroCRentas->setText(FormatearCampo(partido, QStringLiteral("NUMERO"), 3, 0));
+        m_nroCRentas->setText(RegistroSAD::cadenaSAD(partido, RegistroSAD::Clase::Numero, 3));
         if (partido.toString() == m_partido.toString() &&
             m_cpostalCbo->currentData().toString() == m_cpostal.toString() && m_localidadCbo->count() > 0) {
             UtilForm::SeleccionarCombo(m_localidad, m_localidadCbo);

@@ -198,8 +198,6 @@ Comando generar() {
         if (!existeDeclaracion(*sesion))
             return fallo(kNoExiste);
         const DeclaracionActual& dj = sesion->declaracion;
-        if (dj.tipo == 3)
-            return fallo(Generacion::mensajeMultas());
         try {
             QDate vencimiento;
             if (orden.tiene(kVencimiento)) {
@@ -212,9 +210,9 @@ Comando generar() {
                 if (guardada.typeId() == QMetaType::QDateTime)
                     vencimiento = guardada.toDateTime().date();
             }
-            const QString apertura = Generacion::verificoApertura(sesion->declaraciones, sesion->razonSocialAgente, dj);
-            if (!apertura.isEmpty())
-                return fallo(apertura);
+            const Generacion::Preparacion preparacion = Generacion::preparar(*sesion);
+            if (!preparacion.lista())
+                return fallo(preparacion.primerMotivo());
             QString carpeta = orden.valor(Compartidas::destino().nombre());
             if (carpeta.isEmpty()) {
                 QString problema;
@@ -223,10 +221,9 @@ Comando generar() {
                     return fallo(problema);
             }
             sesion->sobreescribirSalida = orden.tiene(kSobreescribir);
-            const QString base = Generacion::nombreBase(dj, Generacion::obtenerTipoDj(sesion->declaraciones, dj.tipo));
-            if (!sesion->sobreescribirSalida && Empaquetado::existeSalida(carpeta, base))
+            if (!sesion->sobreescribirSalida && Empaquetado::existeSalida(carpeta, preparacion.preparada->base))
                 return fallo(Generacion::preguntaSobreescribir());
-            const Generacion::Resultado r = Generacion::generar(*sesion, vencimiento, carpeta);
+            const Generacion::Resultado r = Generacion::generar(*sesion, *preparacion.preparada, vencimiento, carpeta);
             if (!r.ok)
                 return fallo(r.mensaje);
             salida(r.ruta);

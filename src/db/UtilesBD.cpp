@@ -2,8 +2,6 @@
 
 #include "Recordset.h"
 
-#include <cmath>
-
 QString NormalizarCuit(const QString& texto) { return soloDigitos(texto); }
 
 QString formatoCuit(const QString& cuit) {
@@ -16,22 +14,6 @@ QDate FinDeMes(const QDate& dia) { return dia.isValid() ? QDate(dia.year(), dia.
 
 QVariant TextoCampo(const QVariant& valor, const QVariant& porDefecto) {
     return (!valor.isValid() || valor.isNull()) ? porDefecto : valor;
-}
-
-QString FormatearCampo(const QVariant& valor, const QString& tipo, int ancho, int decimales) {
-    const QString clase = tipo.toUpper();
-    if (clase == QLatin1String("NUMERO")) {
-        const double numero = std::fabs(valor.toDouble());
-        const QString digitos = QString::number(std::llround(numero * std::pow(10.0, decimales)));
-        return digitos.rightJustified(ancho, QLatin1Char('0'));
-    }
-    if (clase == QLatin1String("FECHA")) {
-        const QDate dia = valor.typeId() == QMetaType::QDateTime ? valor.toDateTime().date() : valor.toDate();
-        return dia.toString(QStringLiteral("yyyyMMdd")).leftJustified(ancho, QLatin1Char(' '));
-    }
-    if (clase == QLatin1String("CUIT"))
-        return soloDigitos(valor.toString()).rightJustified(ancho, QLatin1Char('0'));
-    return valor.toString().leftJustified(ancho, QLatin1Char(' '));
 }
 
 QString ListaCampos(const QStringList& campos, const QString& omitir, const QString& separador) {

@@ -17,11 +17,6 @@ QString formatoCuit(const QString& cuit);
 QDate FinDeMes(const QDate& dia);
 QVariant TextoCampo(const QVariant& valor, const QVariant& porDefecto);
 
-// Fixed-width text of a value: "NUMERO" zero-padded digits with the decimals implied,
-// "TEXTO" padded with blanks on the right, "FECHA" as yyyymmdd, "CUIT" its 11 digits.
-// A value that does not fit comes back wider than asked, never cut, so callers can refuse it.
-QString FormatearCampo(const QVariant& valor, const QString& tipo, int ancho, int decimales = 0);
-
 // The fields not named in omitir (";a;b;", case ignored) joined by ",".
 QString ListaCampos(const QStringList& campos, const QString& omitir, const QString& separador = QStringLiteral(";"));
 

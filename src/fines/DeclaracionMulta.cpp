@@ -10,6 +10,7 @@
 #include "db/UtilesBD.h"
 #include "output/DocumentoXml.h"
 #include "output/ErrorSalida.h"
+#include "output/RegistroSAD.h"
 #include "printing/ErrorInforme.h"
 
 #include <QFile>
@@ -31,38 +32,66 @@ ContenidoDDJJ::Encabezado ContenidoMulta::encabezadoMulta(const Multas::Multa& m
     return e;
 }
 
+namespace {
+
+using RegistroSAD::kRegistro13;
+
+QVariant parteExpediente(const Multas::Multa& multa, int i) {
+    const auto& parte = multa.expediente[std::size_t(i)];
+    return parte ? QVariant(*parte) : QVariant(0);
+}
+
+// The fields of record 13 from the file number's first part on.
+constexpr int kPrimeraParte = 3;
+
+QString escribir13(const Multas::Multa& multa, QList<int>* fuera) {
+    return RegistroSAD::escribir(kRegistro13,
+                                 {multa.tipo, multa.fechaPago, multa.nroRes ? QVariant(*multa.nroRes) : QVariant(),
+                                  parteExpediente(multa, 0), parteExpediente(multa, 1), parteExpediente(multa, 2),
+                                  parteExpediente(multa, 3), parteExpediente(multa, 4), QStringLiteral("00"),
+                                  multa.importe},
+                                 fuera);
+}
+
+QString mensajeRegistro13() {
+    return QStringLiteral("No se puede generar la declaración jurada: un valor de la multa no cabe en su campo "
+                          "(registro 13).");
+}
+
+} // namespace
+
 QString ContenidoMulta::textoExpediente(const Multas::Multa& multa) {
-    static constexpr int kAnchos[Multas::kPartes] = {5, 1, 7, 4, 4};
     QString texto;
-    for (int i = 0; i < Multas::kPartes; ++i) {
-        const auto& parte = multa.expediente[i];
-        texto += FormatearCampo(parte ? QVariant(*parte) : QVariant(0), QStringLiteral("NUMERO"), kAnchos[i]);
+    for (int i = 0; i <= Multas::kPartes; ++i) {
+        const RegistroSAD::Campo& campo = kRegistro13.campos[std::size_t(kPrimeraParte + i)];
+        const QVariant valor = i < Multas::kPartes ? parteExpediente(multa, i) : QVariant(QStringLiteral("00"));
+        texto += RegistroSAD::cadenaSAD(valor, campo.clase, campo.ancho, campo.decimales);
     }
-    return texto + FormatearCampo(QStringLiteral("00"), QStringLiteral("TEXTO"), 2);
+    return texto;
 }
 
 QString ContenidoMulta::registro13(const Multas::Multa& multa) {
-    const QString expediente = textoExpediente(multa);
-    const QString importe = cadenaSAD(multa.importe, QStringLiteral("NUMERO"), 8);
-    const QString registro =
-        QStringLiteral("13") + cadenaSAD(multa.tipo, QStringLiteral("NUMERO"), 1) +
-        cadenaSAD(multa.fechaPago, QStringLiteral("FECHA"), 8) +
-        cadenaSAD(multa.nroRes ? QVariant(*multa.nroRes) : QVariant(), QStringLiteral("NUMERO"), 8) + expediente +
-        importe;
+    QList<int> fuera;
+    const QString registro = escribir13(multa, &fuera);
     // Each part was checked when the fine was saved; a row changed elsewhere is refused here.
-    if (registro.size() != 50 || expediente.size() != 23)
-        throw ErrorSalida(QStringLiteral("No se puede generar la declaración jurada: un valor de la multa no cabe en "
-                                         "su campo (registro 13)."));
+    if (!fuera.isEmpty())
+        throw ErrorSalida(mensajeRegistro13());
     return registro;
 }
 
-void ContenidoMulta::registros(xmlNode* raiz) {
-    REG_01(raiz);
-    REG_02(raiz, 1);
-    REG_02(raiz, 2);
-    REG_03(raiz);
-    agregar(raiz, 13, registro13(m_multa));
-    REG_90(raiz, {1, 2, 3, 13});
+void ContenidoMulta::registros() {
+    REG_01();
+    REG_02(1);
+    REG_02(2);
+    REG_03();
+    QList<int> fuera;
+    const QString registro = escribir13(m_multa, &fuera);
+    if (fuera.isEmpty())
+        agregar(13, registro);
+    else
+        rechazar(
+            Rechazo::en(QString::fromUtf8(kRegistro13.campos[std::size_t(fuera.first())].nombre), mensajeRegistro13()));
+    REG_90({1, 2, 3, 13});
 }
 
 namespace DeclaracionMulta {
@@ -79,6 +108,30 @@ QString comentario(const DeclaracionActual& dj) {
     return QStringLiteral("Generando Declaración Jurada Multa del período %1-%2").arg(dj.periodo).arg(dj.anio);
 }
 
+Generacion::Preparacion preparar(ConexionBD& declaraciones, ConexionBD& anfitrion, const DeclaracionActual& dj,
+                                 const QString& razonSocial, int tipoMulta) {
+    Generacion::Preparacion p;
+    const QString declaracion = Multas::verificoDeclaracion(declaraciones, dj);
+    if (!declaracion.isEmpty()) {
+        p.rechazos << Rechazo::en(QStringLiteral("ddjj"), declaracion);
+        return p;
+    }
+    if (!Generacion::razonSocialValida(razonSocial))
+        p.rechazos << Rechazo::en(QStringLiteral("razonSocialAgente"), Generacion::mensajeRazonSocial());
+    const std::optional<Multas::Multa> multa = Multas::leerMulta(declaraciones, dj, tipoMulta);
+    if (!multa) {
+        p.rechazos << Rechazo::en(QStringLiteral("cboTipoMulta"), QStringLiteral("La multa no existe."));
+        return p;
+    }
+    if (multa->fechaPago < Reloj::hoy())
+        p.rechazos << Rechazo::en(QStringLiteral("txtFechaPago"), Multas::mensajeFechaFormulario());
+    auto contenido = std::make_shared<ContenidoMulta>(declaraciones, anfitrion, dj, razonSocial, *multa);
+    p.rechazos += contenido->preparar();
+    if (p.rechazos.isEmpty())
+        p.preparada = Generacion::Preparada{dj, nombreBase(dj, multa->tipo), std::move(contenido), false};
+    return p;
+}
+
 namespace {
 
 // What goes with the archive: made before anything is written (empty, or why not) and written
@@ -93,24 +146,11 @@ Generacion::Resultado generarCon(ConexionBD& declaraciones, ConexionBD& anfitrio
     Generacion::Resultado r;
     const DeclaracionActual& dj = pedido.dj;
     try {
-        r.mensaje = Multas::verificoDeclaracion(declaraciones, dj);
-        if (!r.mensaje.isEmpty())
-            return r;
-        if (!Generacion::razonSocialValida(pedido.razonSocial)) {
-            r.mensaje = Generacion::mensajeRazonSocial();
+        const Generacion::Preparacion p = preparar(declaraciones, anfitrion, dj, pedido.razonSocial, pedido.tipoMulta);
+        if (!p.lista()) {
+            r.mensaje = p.primerMotivo();
             return r;
         }
-        const std::optional<Multas::Multa> multa = Multas::leerMulta(declaraciones, dj, pedido.tipoMulta);
-        if (!multa) {
-            r.mensaje = QStringLiteral("La multa no existe.");
-            return r;
-        }
-        if (multa->fechaPago < Reloj::hoy()) {
-            r.mensaje = Multas::mensajeFechaFormulario();
-            return r;
-        }
-        ContenidoMulta contenido(declaraciones, anfitrion, dj, pedido.razonSocial, *multa);
-        contenido.verificoDatos();
         if (acompaniante.preparar) {
             r.mensaje = acompaniante.preparar();
             if (!r.mensaje.isEmpty())
@@ -118,9 +158,8 @@ Generacion::Resultado generarCon(ConexionBD& declaraciones, ConexionBD& anfitrio
         }
         // The mark made inside is kept only with the archive and what goes with it.
         Transaccion todo(declaraciones);
-        Generacion::Resultado hecho = Generacion::generarArchivo(
-            declaraciones, contenido, nombreBase(dj, multa->tipo), pedido.carpeta, pedido.sobreescribir,
-            [&] { Generacion::IndicarGeneracionDDJJ(declaraciones, dj); });
+        Generacion::Resultado hecho =
+            Generacion::generar(declaraciones, *p.preparada, QDate(), pedido.carpeta, pedido.sobreescribir);
         if (!hecho.ok || !acompaniante.escribir) {
             if (hecho.ok)
                 todo.confirmar();

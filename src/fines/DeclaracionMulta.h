@@ -21,7 +21,7 @@ public:
     static QString textoExpediente(const Multas::Multa& multa);
 
 protected:
-    void registros(xmlNode* raiz) override;
+    void registros() override;
 
 private:
     Multas::Multa m_multa;
@@ -42,8 +42,12 @@ struct Pedido {
     bool sobreescribir = false;
 };
 
-// The refusals (the declaration, the fine, its payment date before today), then the shared
-// generation: the declaration is marked generated only once the archive is in its folder.
+// The fine's road to the shared generation: its refusals (the declaration, the agent's name, the
+// fine, its payment date before today) and those of its content, all of them.
+Generacion::Preparacion preparar(ConexionBD& declaraciones, ConexionBD& anfitrion, const DeclaracionActual& dj,
+                                 const QString& razonSocial, int tipoMulta);
+
+// Prepared, then the shared generation: the declaration is marked generated only once the archive is in its folder.
 Generacion::Resultado generar(ConexionBD& declaraciones, ConexionBD& anfitrion, const Pedido& pedido);
 Generacion::Resultado generar(Sesion& sesion, int tipoMulta, const QString& carpeta);
 

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "DocumentoXml.h"
+#include "RegistroSAD.h"
+#include "common/Rechazo.h"
 #include "db/Bases.h"
 
 #include <QVariant>
 #include <array>
+#include <functional>
 #include <initializer_list>
 
 class ConexionBD;
@@ -36,45 +39,47 @@ public:
     ContenidoDDJJ(const ContenidoDDJJ&) = delete;
     ContenidoDDJJ& operator=(const ContenidoDDJJ&) = delete;
 
-    // Refuses (ErrorSalida) a declaration that cannot be generated as it stands: no ddjj row, or
-    // an agent without formal data or signer. Nothing is built before this holds.
-    void verificoDatos();
+    // Reads the declaration (whose ddjj row the caller has found) once: whether it can be generated
+    // as it stands (the agent's formal data and signer, the host's database) and every record, kept
+    // for GenerarXmlTolvanes. Returns every refusal found, in the order of the records (empty: ready).
+    QList<Rechazo> preparar();
+    bool preparado() const { return m_preparado; }
 
-    // Both throw ErrorSalida (a value that does not fit its field, a missing agent datum) or ErrorBD.
+    // The documents of the prepared declaration (prepared first when it was not: ErrorSalida with
+    // the first refusal). Both throw ErrorSalida or ErrorBD when the header cannot be written.
     DocumentoXml GenerarXmlTolvanes();
     DocumentoXml GenerarXmlControl(qint64 tamanio);
 
-    // Records of each type 1 to 13 appended by the last GenerarXmlTolvanes.
+    // Records of each type 1 to 13 of the prepared declaration.
     int contador(int tipo) const { return m_contadores.at(tipo); }
-
-    // One record field: TEXTO w (upper case, blanks on the right), NUMERO w[,d] (digits only, zeros
-    // on the left, d implied decimals, no sign), FECHA 8 (yyyymmdd). A value that does not fit comes
-    // back wider than w (+ d), never cut, so the record builder can refuse it.
-    static QString cadenaSAD(const QVariant& valor, const QString& tipo, int ancho, int decimales = 0);
 
 protected:
     void setEncabezado(const Encabezado& encabezado) { m_encabezado = encabezado; }
     // The DATOS records after the header: a declaration's types 01 to 12 and its twelve counts.
-    virtual void registros(xmlNode* raiz);
-    // A record at the end of the document.
-    void escribir(xmlNode* raiz, const QString& registro);
-    void agregar(xmlNode* raiz, int tipo, const QString& registro);
+    virtual void registros();
+    // A record written from its table: appended and counted under tipo, or refused (quien: whose
+    // row it is, asked only then) naming each value that does not fit.
+    void agregar(int tipo, const RegistroSAD::Disenio& disenio, std::initializer_list<QVariant> valores,
+                 const std::function<QString()>& quien);
+    // A record already written, appended and counted.
+    void agregar(int tipo, const QString& registro);
+    void rechazar(const Rechazo& rechazo) { m_rechazos << rechazo; }
     // One count (record 90) for each of the types, in the order given.
-    void REG_90(xmlNode* raiz, std::initializer_list<int> tipos);
+    void REG_90(std::initializer_list<int> tipos);
     const DeclaracionActual& declaracion() const { return m_dj; }
 
-    void REG_01(xmlNode* raiz);
-    void REG_02(xmlNode* raiz, int clase);
-    void REG_03(xmlNode* raiz);
-    void REG_04(xmlNode* raiz);
-    void REG_05(xmlNode* raiz);
-    void REG_07(xmlNode* raiz);
-    void REG_08(xmlNode* raiz);
-    void REG_09(xmlNode* raiz);
-    void REG_10(xmlNode* raiz);
-    void REG_11(xmlNode* raiz);
-    void contraparte(xmlNode* raiz, int tipo, const QString& prefijo, const QString& total);
-    void REG_12(xmlNode* raiz);
+    void REG_01();
+    void REG_02(int clase);
+    void REG_03();
+    void REG_04();
+    void REG_05();
+    void REG_07();
+    void REG_08();
+    void REG_09();
+    void REG_10();
+    void REG_11();
+    void contraparte(int tipo, const RegistroSAD::Disenio& disenio);
+    void REG_12();
 
 private:
     DocumentoXml documento(const QVariant& tamanio);
@@ -87,6 +92,8 @@ private:
     QString m_razonSocial;
     Encabezado m_encabezado;
     std::array<int, 14> m_contadores{};
-    // The document whose records are being written, while GenerarXmlTolvanes runs.
-    DocumentoXml* m_documento = nullptr;
+    // The prepared records as the document's saved bytes, and what stops them.
+    QByteArray m_registros;
+    QList<Rechazo> m_rechazos;
+    bool m_preparado = false;
 };

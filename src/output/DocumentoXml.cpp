@@ -102,17 +102,23 @@ void DocumentoXml::agregarAlFinal(const char* nombre, const QString& texto) {
         agregarElemento(r, nombre, texto);
         return;
     }
+    escribirElemento(m_cola, nombre, texto);
+}
+
+void DocumentoXml::agregarAlFinal(const QByteArray& elementos) { m_cola += elementos; }
+
+void DocumentoXml::escribirElemento(QByteArray& cola, const char* nombre, const QString& texto) {
     // As the saver writes a child of the root: indented, escaped, in ISO-8859-1 with character
     // references for what it cannot hold, without the characters XML forbids.
     const qsizetype largoNombre = qsizetype(std::strlen(nombre));
     const qsizetype largo = texto.size();
     // Worst case: every character a reference of up to 10 bytes.
     const qsizetype maximo = 2 * largoNombre + 8 + 10 * largo;
-    const qsizetype inicio = m_cola.size();
-    if (m_cola.capacity() - inicio < maximo)
-        m_cola.reserve(std::max(2 * m_cola.capacity(), inicio + maximo));
-    m_cola.resize(inicio + maximo);
-    char* d = m_cola.data() + inicio;
+    const qsizetype inicio = cola.size();
+    if (cola.capacity() - inicio < maximo)
+        cola.reserve(std::max(2 * cola.capacity(), inicio + maximo));
+    cola.resize(inicio + maximo);
+    char* d = cola.data() + inicio;
     auto poner = [&d](const char* t, qsizetype n) {
         std::memcpy(d, t, size_t(n));
         d += n;
@@ -165,7 +171,7 @@ void DocumentoXml::agregarAlFinal(const char* nombre, const QString& texto) {
     poner("</", 2);
     poner(nombre, largoNombre);
     poner(">\n", 2);
-    m_cola.resize(d - m_cola.constData());
+    cola.resize(d - cola.constData());
 }
 
 QString DocumentoXml::textoPermitido(const QString& texto) {

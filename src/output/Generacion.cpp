@@ -49,14 +49,6 @@ QString mensajeExito() { return QStringLiteral("La Declaración Jurada ha sido g
 
 bool razonSocialValida(const QString& razonSocial) { return Caracteres::textoPermitido(razonSocial.trimmed()); }
 
-QString verificoApertura(ConexionBD& declaraciones, const QString& razonSocial, const DeclaracionActual& dj) {
-    if (!razonSocialValida(razonSocial))
-        return mensajeRazonSocial();
-    if (!declaraciones.ExisteRegistro(QStringLiteral("DatosOperadores"), condicionClaveDDJJ(), clave(dj)))
-        return mensajeSinOperadores();
-    return {};
-}
-
 std::optional<QDate> buscoVencimiento(ConexionBD& conexion, int anio, int periodo) {
     const QVariant v =
         conexion.BuscarValor(QStringLiteral("Vencimientos"), QStringLiteral("v_fechavencimiento"),
@@ -162,27 +154,42 @@ Resultado generarArchivo(ConexionBD& declaraciones, ContenidoDDJJ& contenido, co
     return r;
 }
 
-Resultado generar(ConexionBD& declaraciones, ConexionBD& anfitrion, const Pedido& pedido) {
-    Resultado r;
-    const DeclaracionActual& dj = pedido.dj;
+Preparacion preparar(ConexionBD& declaraciones, ConexionBD& anfitrion, const DeclaracionActual& dj,
+                     const QString& razonSocial) {
+    Preparacion p;
     if (dj.tipo == 3) {
-        r.mensaje = mensajeMultas();
-        return r;
+        p.rechazos << Rechazo::en(QStringLiteral("Dj_TipoDJ"), mensajeMultas());
+        return p;
     }
-    try {
-        if (!declaraciones.ExisteRegistro(QStringLiteral("ddjj"), condicionClaveDDJJ(), clave(dj))) {
-            r.mensaje = QStringLiteral("La declaración jurada no existe.");
-            return r;
-        }
-        r.mensaje = verificoApertura(declaraciones, pedido.razonSocial, dj);
-        if (!r.mensaje.isEmpty())
-            return r;
-        ContenidoDDJJ contenido(declaraciones, anfitrion, dj, pedido.razonSocial);
-        contenido.verificoDatos();
-        const QString base = nombreBase(dj, obtenerTipoDj(declaraciones, dj.tipo));
+    if (!declaraciones.ExisteRegistro(QStringLiteral("ddjj"), condicionClaveDDJJ(), clave(dj))) {
+        p.rechazos << Rechazo::en(QStringLiteral("ddjj"), QStringLiteral("La declaración jurada no existe."));
+        return p;
+    }
+    if (!razonSocialValida(razonSocial))
+        p.rechazos << Rechazo::en(QStringLiteral("razonSocialAgente"), mensajeRazonSocial());
+    if (!declaraciones.ExisteRegistro(QStringLiteral("DatosOperadores"), condicionClaveDDJJ(), clave(dj)))
+        p.rechazos << Rechazo::en(QStringLiteral("DatosOperadores"), mensajeSinOperadores());
+    auto contenido = std::make_shared<ContenidoDDJJ>(declaraciones, anfitrion, dj, razonSocial);
+    p.rechazos += contenido->preparar();
+    if (p.rechazos.isEmpty())
+        p.preparada = Preparada{dj, nombreBase(dj, obtenerTipoDj(declaraciones, dj.tipo)), std::move(contenido), true};
+    return p;
+}
 
-        return generarArchivo(declaraciones, contenido, base, pedido.carpeta, pedido.sobreescribir,
-                              [&] { IndicarGeneracionDDJJ(declaraciones, dj, pedido.vencimiento); });
+Preparacion preparar(Sesion& sesion) {
+    return preparar(sesion.declaraciones, sesion.anfitrion, sesion.declaracion, sesion.razonSocialAgente);
+}
+
+Resultado generar(ConexionBD& declaraciones, const Preparada& preparada, const QDate& vencimiento,
+                  const QString& carpeta, bool sobreescribir) {
+    Resultado r;
+    try {
+        return generarArchivo(declaraciones, *preparada.contenido, preparada.base, carpeta, sobreescribir, [&] {
+            if (preparada.conVencimiento)
+                IndicarGeneracionDDJJ(declaraciones, preparada.dj, vencimiento);
+            else
+                IndicarGeneracionDDJJ(declaraciones, preparada.dj);
+        });
     } catch (const ErrorSalida& e) {
         r.mensaje = e.mensaje();
     } catch (const ErrorBD& e) {
@@ -191,9 +198,23 @@ Resultado generar(ConexionBD& declaraciones, ConexionBD& anfitrion, const Pedido
     return r;
 }
 
+Resultado generar(Sesion& sesion, const Preparada& preparada, const QDate& vencimiento, const QString& carpeta) {
+    return generar(sesion.declaraciones, preparada, vencimiento, carpeta, sesion.sobreescribirSalida);
+}
+
 Resultado generar(Sesion& sesion, const QDate& vencimiento, const QString& carpeta) {
-    Pedido pedido{sesion.declaracion, sesion.razonSocialAgente, vencimiento, carpeta, sesion.sobreescribirSalida};
-    return generar(sesion.declaraciones, sesion.anfitrion, pedido);
+    Resultado r;
+    try {
+        const Preparacion p = preparar(sesion);
+        if (!p.lista()) {
+            r.mensaje = p.primerMotivo();
+            return r;
+        }
+        return generar(sesion, *p.preparada, vencimiento, carpeta);
+    } catch (const ErrorBD& e) {
+        r.mensaje = e.descripcion();
+    }
+    return r;
 }
 
 } // namespace Generacion

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "common/Rechazo.h"
 #include "db/Bases.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ConexionBD;
@@ -27,8 +30,6 @@ QString mensajeModificada(const QDateTime& cambio);
 
 // Every character of the agent's name passes the keystroke filter of free-text fields.
 bool razonSocialValida(const QString& razonSocial);
-// The two refusals before the generation screen opens; empty when it may open.
-QString verificoApertura(ConexionBD& declaraciones, const QString& razonSocial, const DeclaracionActual& dj);
 
 // The due date of a period from Vencimientos; nothing when the period has none.
 std::optional<QDate> buscoVencimiento(ConexionBD& conexion, int anio, int periodo);
@@ -51,13 +52,32 @@ void IndicarGeneracionDDJJ(ConexionBD& declaraciones, const DeclaracionActual& d
 // The same mark, leaving the due date as it is (a fine's declaration has none of its own).
 void IndicarGeneracionDDJJ(ConexionBD& declaraciones, const DeclaracionActual& dj);
 
-struct Pedido {
+// A declaration read once and found fit to be generated: its documents' content ready and the
+// base name of its archive. Generating it again (another folder, another due date) reads nothing
+// of the declaration's data again.
+struct Preparada {
     DeclaracionActual dj;
-    QString razonSocial;
-    QDate vencimiento; // invalid: none
-    QString carpeta;
-    bool sobreescribir = false;
+    QString base;
+    std::shared_ptr<ContenidoDDJJ> contenido;
+    // A fine's declaration keeps its due date as it is.
+    bool conVencimiento = true;
 };
+
+// Either a prepared generation or every refusal that stops it, the one users are shown first.
+struct Preparacion {
+    std::optional<Preparada> preparada;
+    QList<Rechazo> rechazos;
+
+    bool lista() const { return preparada.has_value(); }
+    QString primerMotivo() const { return rechazos.isEmpty() ? QString() : rechazos.first().mensaje; }
+};
+
+// The only place a declaration is checked before its generation: a fine's declaration, the
+// declaration itself, the agent's name, its operators, the agent's formal data and signer, the
+// host's database, and every value that does not fit its record field. ErrorBD when it cannot be read.
+Preparacion preparar(ConexionBD& declaraciones, ConexionBD& anfitrion, const DeclaracionActual& dj,
+                     const QString& razonSocial);
+Preparacion preparar(Sesion& sesion);
 
 struct Resultado {
     bool ok = false;
@@ -71,9 +91,12 @@ struct Resultado {
 Resultado generarArchivo(ConexionBD& declaraciones, ContenidoDDJJ& contenido, const QString& base,
                          const QString& carpeta, bool sobreescribir, const std::function<void()>& marca);
 
-// The whole generation: refusals, marking, documents, archive. The ddjj row is changed only when
-// the archive is in its folder; on any failure both the row and the folder are as they were.
-Resultado generar(ConexionBD& declaraciones, ConexionBD& anfitrion, const Pedido& pedido);
+// The generation of a prepared declaration: marking, documents, archive. The ddjj row is changed
+// only when the archive is in its folder; on any failure both the row and the folder are as they were.
+Resultado generar(ConexionBD& declaraciones, const Preparada& preparada, const QDate& vencimiento,
+                  const QString& carpeta, bool sobreescribir);
+Resultado generar(Sesion& sesion, const Preparada& preparada, const QDate& vencimiento, const QString& carpeta);
+// Both steps at once, for who has nothing to show between them: the first refusal, if any.
 Resultado generar(Sesion& sesion, const QDate& vencimiento, const QString& carpeta);
 
 } // namespace Generacion

@@ -191,25 +191,21 @@ frmLiqDDJJ::frmLiqDDJJ(Sesion& sesion, QWidget* padre) : QDialog(padre), m_sesio
 }
 
 bool frmLiqDDJJ::Ejecutar(QWidget* padre, Sesion& sesion, const QString& titulo) {
+    Generacion::Preparacion preparacion;
     try {
-        // Fine declarations are filed from their own screen.
-        if (sesion.declaracion.tipo == 3) {
-            Mensajes::MostrarAviso(Generacion::mensajeMultas());
-            return false;
-        }
-        const QString motivo =
-            Generacion::verificoApertura(sesion.declaraciones, sesion.razonSocialAgente, sesion.declaracion);
-        if (!motivo.isEmpty()) {
-            Mensajes::MostrarAviso(motivo);
-            return false;
-        }
+        preparacion = Generacion::preparar(sesion);
     } catch (const ErrorBD& e) {
         Mensajes::MostrarError(e.descripcion());
+        return false;
+    }
+    if (!preparacion.lista()) {
+        Mensajes::MostrarAviso(preparacion.primerMotivo());
         return false;
     }
     frmLiqDDJJ pantalla(sesion, padre);
     if (!pantalla.cargado())
         return false;
+    pantalla.m_preparada = std::move(preparacion.preparada);
     if (!titulo.isEmpty())
         pantalla.setWindowTitle(titulo);
     QApplication::restoreOverrideCursor();
@@ -302,7 +298,9 @@ void frmLiqDDJJ::generar() {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         m_barraProg->show();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        const Generacion::Resultado r = Generacion::generar(m_sesion, m_txtFechaVence->Fecha(), ruta.DevolverRuta());
+        const Generacion::Resultado r =
+            m_preparada ? Generacion::generar(m_sesion, *m_preparada, m_txtFechaVence->Fecha(), ruta.DevolverRuta())
+                        : Generacion::generar(m_sesion, m_txtFechaVence->Fecha(), ruta.DevolverRuta());
         m_barraProg->hide();
         QApplication::restoreOverrideCursor();
         if (r.ok) {

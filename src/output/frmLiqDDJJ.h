@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Generacion.h"
 #include "forms/Accion.h"
 
 #include <QDialog>
+#include <optional>
 
 class BotoneraMant;
 class ControlFecha;
@@ -42,6 +44,8 @@ private:
     BotoneraMant* m_botonera = nullptr;
     int m_estado = 1;
     bool m_cargado = false;
+    // The declaration as Ejecutar read it; a screen opened otherwise prepares it when generating.
+    std::optional<Generacion::Preparada> m_preparada;
 
     QGroupBox* m_fmeGeneracion = nullptr;
     QLineEdit* m_txtAnio = nullptr;

@@ -6,6 +6,7 @@
 #include "output/Empaquetado.h"
 #include "output/ErrorSalida.h"
 #include "output/Generacion.h"
+#include "output/RegistroSAD.h"
 
 #include <QDir>
 #include <QFile>
@@ -211,11 +212,50 @@ TEST_F(Contenido, CadenaSAD) {
         {"fecha nula: ceros", QVariant(), "FECHA", 8, 0, "00000000"},
         {"fecha no válida: ceros", QStringLiteral("mañana"), "FECHA", 8, 0, "00000000"},
         {"otro tipo: el texto", QStringLiteral("xY"), "OTRO", 8, 0, "xY"},
+        {"parte de expediente de 64 bits", QVariant(qint64(4321)), "NUMERO", 5, 0, "04321"},
+        {"cierre del expediente", QStringLiteral("00"), "TEXTO", 2, 0, "00"},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(ContenidoDDJJ::cadenaSAD(c.valor, QLatin1String(c.tipo), c.ancho, c.decimales),
+        EXPECT_EQ(RegistroSAD::cadenaSAD(c.valor, QLatin1String(c.tipo), c.ancho, c.decimales),
                   QString::fromUtf8(c.esperado))
             << c.prueba;
+}
+
+// The layouts as the record descriptions give them: each record's length and where a field starts.
+TEST(DisenioRegistros, LargosYPosicionesDeLasTablas) {
+    using namespace RegistroSAD;
+    struct Caso {
+        const char* prueba;
+        const Disenio& disenio;
+        int largo;
+        const char* campo;
+        int desde;
+    };
+    const Caso casos[] = {
+        {"01", kRegistro01, 247, "AltaImpuesto", 112},
+        {"02", kRegistro02, 221, "t_Observacion", 162},
+        {"03", kRegistro03, 149, "CodProv", 140},
+        {"04", kRegistro04, 9, "Act_Codigo_XML", 9},
+        {"05", kRegistro05, 77, "Int_DNI", 66},
+        {"06", kRegistro06, 233, "b_Sin_Numero", 61},
+        {"07", kRegistro07, 98, "Com_TotalVendidoCF", 91},
+        {"08", kRegistro08, 20, "codNaiib", 14},
+        {"09", kRegistro09, 120, "Pue_Puesto", 71},
+        {"10", kRegistro10, 40, "Ven_TotalComprado", 33},
+        {"11", kRegistro11, 40, "Com_CantOperaciones", 25},
+        {"12", kRegistro12, 128, "Mer_PeriodoVentas", 121},
+        {"13", kRegistro13, 50, "txtTotalImp", 43},
+        {"90", kRegistro90, 11, "la cantidad de registros", 5},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(c.disenio.largo(), c.largo) << c.prueba;
+        EXPECT_EQ(QLatin1String(c.disenio.tipo), QLatin1String(c.prueba));
+        int desde = -1;
+        for (std::size_t i = 0; i < c.disenio.campos.size(); ++i)
+            if (QLatin1String(c.disenio.campos[i].nombre) == QLatin1String(c.campo))
+                desde = c.disenio.desde(int(i));
+        EXPECT_EQ(desde, c.desde) << c.prueba << " " << c.campo;
+    }
 }
 
 TEST_F(Contenido, UnValorQueNoCabeDetieneLaGeneracionNombrandoloYNoDejaNada) {

@@ -93,17 +93,102 @@ TEST_F(Generar, VencimientoDelPeriodo) {
     EXPECT_EQ(Generacion::obtenerTipoDj(sesion.declaraciones, 2), QStringLiteral("Rectificativa"));
 }
 
-TEST_F(Generar, SinOperadoresNoSeAbre) {
-    DeclaracionActual dj = enero2024();
-    dj.periodo = 2;
-    sesion.declaraciones.EjecutarSQL(
-        QStringLiteral("INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, "
-                       "Dj_Generada) VALUES ('30712345671', 1, 0, 2024, 2, 'No')"));
-    EXPECT_EQ(Generacion::verificoApertura(sesion.declaraciones, sesion.razonSocialAgente, dj),
-              QStringLiteral("Debe tener cargados los Operadores,\rantes de generar la declaración jurada."));
-    EXPECT_EQ(Generacion::verificoApertura(sesion.declaraciones, QStringLiteral("Nombre \"raro\""), enero2024()),
-              QStringLiteral("Existen caracteres no válidos en la Razón Social del Contribuyente.."));
-    EXPECT_TRUE(Generacion::verificoApertura(sesion.declaraciones, sesion.razonSocialAgente, enero2024()).isEmpty());
+namespace {
+QStringList textos(const QList<Rechazo>& rechazos) {
+    QStringList t;
+    for (const Rechazo& r : rechazos)
+        t << r.control + QStringLiteral(": ") + r.mensaje;
+    return t;
+}
+
+QString noCabe(const char* que, int ancho, const char* registro) {
+    return QStringLiteral("No se puede generar la declaración jurada: el valor de %1 no cabe en las %2 posiciones de "
+                          "su campo (registro %3).")
+        .arg(QString::fromUtf8(que))
+        .arg(ancho)
+        .arg(QLatin1String(registro));
+}
+} // namespace
+
+// Problems planted in a declaration come back all at once, in the order of the records; the first
+// is the one the screens show.
+TEST_F(Generar, PrepararDevuelveTodosLosRechazosDeUnaVez) {
+    const QString razonSocial = sesion.razonSocialAgente;
+    struct Caso {
+        const char* prueba;
+        QStringList sql;
+        QString razonSocial;
+        DeclaracionActual dj;
+        QStringList esperados;
+    };
+    const QString sinOperadores =
+        QStringLiteral("Debe tener cargados los Operadores,\rantes de generar la declaración jurada.");
+    const Caso casos[] = {
+        {"nada que objetar", {}, razonSocial, enero2024(), {}},
+        {"razón social, un DNI y un importe",
+         {QStringLiteral("UPDATE Integrantes SET Int_DNI = '123456789'"),
+          QStringLiteral("UPDATE DatosOperadores SET Com_TotalVendidoCF = 1000000 WHERE Ope_Cuit = '20222333444'")},
+         QStringLiteral("Nombre \"raro\""),
+         enero2024(),
+         {QStringLiteral("razonSocialAgente: ") + Generacion::mensajeRazonSocial(),
+          QStringLiteral("Int_DNI: ") + noCabe("Int_DNI (123456789) del integrante 27-20111222-3", 8, "05"),
+          QStringLiteral("Com_TotalVendidoCF: ") +
+              noCabe("Com_TotalVendidoCF (1000000) del operador 20-22233344-4", 8, "07")}},
+        {"dos valores del mismo registro",
+         {QStringLiteral("UPDATE DatosFirmante SET Fir_NroDocume = '123456789012'")},
+         QString(81, QLatin1Char('M')),
+         enero2024(),
+         {QStringLiteral("la razón social: ") + noCabe("la razón social del agente", 80, "01"),
+          QStringLiteral("Fir_NroDocume: ") + noCabe("Fir_NroDocume del agente", 11, "01")}},
+        {"sin operadores, datos formales ni firmante",
+         {QStringLiteral("DELETE FROM DatosOperadores"), QStringLiteral("DELETE FROM DatosFormales"),
+          QStringLiteral("DELETE FROM DatosFirmante")},
+         razonSocial,
+         enero2024(),
+         {QStringLiteral("DatosOperadores: ") + sinOperadores,
+          QStringLiteral(": No se puede generar la declaración jurada: faltan los datos formales del agente de "
+                         "información."),
+          QStringLiteral(": No se puede generar la declaración jurada: faltan los datos del firmante de las "
+                         "declaraciones juradas.")}},
+        {"de multas: sólo eso",
+         {},
+         QStringLiteral("Nombre \"raro\""),
+         {QStringLiteral("30712345671"), 3, 0, 2024, 1},
+         {QStringLiteral("Dj_TipoDJ: ") + Generacion::mensajeMultas()}},
+        {"una declaración que no existe: sólo eso",
+         {},
+         QStringLiteral("Nombre \"raro\""),
+         {QStringLiteral("30712345671"), 1, 0, 2024, 7},
+         {QStringLiteral("ddjj: La declaración jurada no existe.")}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.prueba);
+        sesion.declaraciones.IniciarTransaccion();
+        for (const QString& sql : c.sql)
+            sesion.declaraciones.EjecutarSQL(sql);
+        const Generacion::Preparacion p =
+            Generacion::preparar(sesion.declaraciones, sesion.anfitrion, c.dj, c.razonSocial);
+        sesion.declaraciones.DeshacerTransaccion();
+        EXPECT_EQ(textos(p.rechazos), c.esperados);
+        EXPECT_EQ(p.lista(), c.esperados.isEmpty());
+        EXPECT_EQ(p.primerMotivo(), c.esperados.isEmpty() ? QString() : p.rechazos.value(0).mensaje);
+    }
+}
+
+// A prepared declaration is generated twice without reading it again: a value changed meanwhile is
+// not in the second archive.
+TEST_F(Generar, LaDeclaracionPreparadaSeLeeUnaSolaVez) {
+    const Generacion::Preparacion p = Generacion::preparar(sesion);
+    ASSERT_TRUE(p.lista());
+    EXPECT_EQ(p.preparada->base, QStringLiteral("CUIT 30712345671 - PERIODO 202401 - TIPODJ Original -  "));
+    const Generacion::Resultado primera = Generacion::generar(sesion, *p.preparada, QDate(2024, 2, 15), destino.path());
+    ASSERT_TRUE(primera.ok) << primera.mensaje.toStdString();
+    const QByteArray antes = leerArchivo(primera.ruta);
+    ASSERT_TRUE(QFile::remove(primera.ruta));
+    sesion.declaraciones.EjecutarSQL(QStringLiteral("UPDATE Integrantes SET Int_DNI = '123456789'"));
+    const Generacion::Resultado segunda = Generacion::generar(sesion, *p.preparada, QDate(2024, 2, 15), destino.path());
+    ASSERT_TRUE(segunda.ok) << segunda.mensaje.toStdString();
+    EXPECT_EQ(leerArchivo(segunda.ruta), antes);
 }
 
 TEST_F(Generar, CarpetaPorDefectoSeCreaAlUsarla) {

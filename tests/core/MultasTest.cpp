@@ -503,6 +503,27 @@ TEST_F(DeclaracionMultaCore, ConElFormularioDePagoQuedanAmbosONinguno) {
     EXPECT_EQ(generada(kMultas), QStringLiteral("No"));
 }
 
+// The fine's road says every problem at once: the agent's name, a payment date gone by and a signer
+// missing, in that order.
+TEST_F(DeclaracionMultaCore, PrepararLaMultaDevuelveTodosLosRechazos) {
+    Multa m = multa(2);
+    m.fechaPago = QDate(2024, 2, 1);
+    Multas::guardarMulta(sesion.declaraciones, kMultas, m);
+    sesion.declaraciones.EjecutarSQL(QStringLiteral("DELETE FROM DatosFirmante"));
+    const Generacion::Preparacion p = DeclaracionMulta::preparar(sesion.declaraciones, sesion.anfitrion, kMultas,
+                                                                 QStringLiteral("Nombre \"raro\""), 2);
+    QStringList controles, textos;
+    for (const Rechazo& r : p.rechazos) {
+        controles << r.control;
+        textos << r.mensaje;
+    }
+    EXPECT_FALSE(p.lista());
+    EXPECT_EQ(controles, (QStringList{QStringLiteral("razonSocialAgente"), QStringLiteral("txtFechaPago"), QString()}));
+    EXPECT_EQ(textos, (QStringList{Generacion::mensajeRazonSocial(), Multas::mensajeFechaFormulario(),
+                                   QStringLiteral("No se puede generar la declaración jurada: faltan los datos del "
+                                                  "firmante de las declaraciones juradas.")}));
+}
+
 TEST_F(DeclaracionMultaCore, NoSeGeneraSinMultaNiConLaFechaDePagoVencida) {
     EXPECT_EQ(generar(kMultas, 2).mensaje, QStringLiteral("La multa no existe."));
     Multa m = multa(2);

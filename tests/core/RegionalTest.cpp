@@ -58,28 +58,6 @@ TEST(Regional, LecturaDeFechasYNumeros) {
     EXPECT_FALSE(ok);
 }
 
-TEST(UtilesBD, FormatearCampo) {
-    struct Caso {
-        QVariant valor;
-        const char* tipo;
-        int ancho;
-        int decimales;
-        const char* esperado;
-    } casos[] = {
-        {12.34, "NUMERO", 8, 1, "00000123"},
-        {-5, "NUMERO", 3, 0, "005"},
-        {7, "numero", 3, 0, "007"},
-        {123456, "NUMERO", 3, 0, "123456"}, // too wide: returned whole, never cut
-        {"ab", "TEXTO", 5, 0, "ab   "},
-        {"30-71234567-1", "CUIT", 11, 0, "30712345671"},
-        {QDate(2026, 1, 31), "FECHA", 8, 0, "20260131"},
-        {"00", "TEXTO", 2, 0, "00"},
-    };
-    for (const Caso& c : casos)
-        EXPECT_EQ(FormatearCampo(c.valor, QLatin1String(c.tipo), c.ancho, c.decimales), QLatin1String(c.esperado))
-            << c.tipo << " " << c.valor.toString().toStdString();
-}
-
 TEST(UtilesBD, AyudantesVarios) {
     EXPECT_EQ(NormalizarCuit(QStringLiteral("30-71234567-1")), QStringLiteral("30712345671"));
     EXPECT_EQ(NormalizarCuit(QStringLiteral("30 71234567 1")), QStringLiteral("30712345671"));

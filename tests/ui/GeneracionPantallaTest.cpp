@@ -149,7 +149,12 @@ TEST_F(GeneracionPantalla, NoSeAbreSinRazonSocialValidaNiOperadoresNiSiendoDeMul
          sesion.razonSocialAgente,
          {QStringLiteral("30712345671"), 3, 0, 2024, 1},
          Generacion::mensajeMultas()},
+        // Every check runs before the screen opens: the first of several problems is said.
+        {"razón social que no cabe y firmante con documento largo", QString(81, QLatin1Char('M')), enero2024(),
+         QStringLiteral("No se puede generar la declaración jurada: el valor de la razón social del agente no cabe en "
+                        "las 80 posiciones de su campo (registro 01).")},
     };
+    sesion.declaraciones.EjecutarSQL(QStringLiteral("UPDATE DatosFirmante SET Fir_NroDocume = '123456789012'"));
     const QString razon = sesion.razonSocialAgente;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
