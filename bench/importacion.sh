@@ -1,7 +1,7 @@
 #!/bin/sh
 # Times verifying and loading a sellers file of N lines (default 100000) for one declared
 # operator with tolvanes-cli, beside the floor of inserting the same rows with the sqlcipher
-# command line in one transaction; then verifying a file of B blank lines (default 400000), every
+# command line in one transaction; exporting them again to CSV and XLSX; then verifying a file of B blank lines (default 400000), every
 # one of them bad, whose report must stay small. Needs a build (scripts/build.sh).
 set -e
 cd "$(dirname "$0")/.."
@@ -29,6 +29,14 @@ cp "$tmp/programa/Tolvanes.mdb" "$tmp/piso.mdb"
 echo "Importación de $lineas vendedores (verificar y cargar), tolvanes-cli:"
 /usr/bin/time -f "  %e s, memoria máxima %M KB" "$bin/tolvanes-cli" importar --cuit 30-71234567-1 --registro 4 \
     --archivo "$tmp/vendedores.txt" --anio 2026 --periodo 11 --tipo 1 --operador 20111111112 | tail -4
+
+# The same rows out again, to both kinds of file (goals: 100,000 rows, CSV within 1 s, XLSX within 2 s,
+# under 150 MB).
+for formato in csv xlsx; do
+    echo "Exportación de los $lineas vendedores a $formato, tolvanes-cli:"
+    /usr/bin/time -f "  %e s, memoria máxima %M KB" "$bin/tolvanes-cli" exportar vendedores --cuit 30-71234567-1 \
+        --anio 2026 --periodo 11 --tipo 1 --formato "$formato" --salida "$tmp/vendedores.$formato" | tail -1
+done
 
 echo "Piso: los mismos $lineas registros insertados con sqlcipher en una transacción:"
 {
