@@ -8,6 +8,7 @@
 #include "common/Instalacion.h"
 #include "common/RutaSistema.h"
 #include "fines/Multas.h"
+#include "output/Generacion.h"
 
 #include <QCommandLineParser>
 
@@ -243,6 +244,11 @@ bool SesionCli::iniciar(const QString& cuit, const DeclaracionActual& dj) {
 int fallo(const QString& mensaje) {
     error(mensaje);
     return 1;
+}
+
+QString carpetaDestino(const Orden& orden, const Sesion& sesion, QString* problema) {
+    const QString carpeta = orden.valor(Compartidas::destino().nombre());
+    return carpeta.isEmpty() ? Generacion::carpetaPorDefecto(sesion.cuitAgente, problema) : carpeta;
 }
 
 } // namespace Comandos

@@ -118,4 +118,8 @@ private:
 // Prints the reason of a refusal and answers its exit code.
 int fallo(const QString& mensaje);
 
+// Where a generation writes: --destino, or else the agent's folder inside the program's (made when
+// missing); empty with the reason when it cannot be.
+QString carpetaDestino(const Orden& orden, const Sesion& sesion, QString* problema);
+
 } // namespace Comandos

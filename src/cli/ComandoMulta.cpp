@@ -195,13 +195,10 @@ Comando generar() {
         SesionCli sesion;
         if (!abrir(sesion, orden))
             return 1;
-        QString carpeta = orden.valor(Compartidas::destino().nombre());
-        if (carpeta.isEmpty()) {
-            QString problema;
-            carpeta = Generacion::carpetaPorDefecto(sesion->cuitAgente, &problema);
-            if (carpeta.isEmpty())
-                return fallo(problema);
-        }
+        QString problema;
+        const QString carpeta = carpetaDestino(orden, *sesion, &problema);
+        if (carpeta.isEmpty())
+            return fallo(problema);
         sesion->sobreescribirSalida = orden.tiene(kSobreescribir);
         // The payment form goes beside the archive, with the archive's name: both or neither.
         QString pdf;

@@ -213,13 +213,10 @@ Comando generar() {
             const Generacion::Preparacion preparacion = Generacion::preparar(*sesion);
             if (!preparacion.lista())
                 return fallo(preparacion.primerMotivo());
-            QString carpeta = orden.valor(Compartidas::destino().nombre());
-            if (carpeta.isEmpty()) {
-                QString problema;
-                carpeta = Generacion::carpetaPorDefecto(sesion->cuitAgente, &problema);
-                if (carpeta.isEmpty())
-                    return fallo(problema);
-            }
+            QString problema;
+            const QString carpeta = carpetaDestino(orden, *sesion, &problema);
+            if (carpeta.isEmpty())
+                return fallo(problema);
             sesion->sobreescribirSalida = orden.tiene(kSobreescribir);
             if (!sesion->sobreescribirSalida && Empaquetado::existeSalida(carpeta, preparacion.preparada->base))
                 return fallo(Generacion::preguntaSobreescribir());
