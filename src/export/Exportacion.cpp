@@ -74,15 +74,15 @@ qint64 escribirCsv(QIODevice& destino, const std::vector<Columna>& columnas, con
     return filas;
 }
 
-// libxlsxwriter writes to a path only: the book is made in a private folder and then copied
-// through the safe writer.
+// libxlsxwriter writes to a path only: the book is made in a private folder (archivo's) and then
+// copied through the safe writer.
 qint64 escribirXlsx(const QString& archivo, const std::vector<Columna>& columnas, const Fuente& fuente,
                     QString* motivo) {
     lxw_workbook_options opciones{};
     opciones.constant_memory = LXW_TRUE; // rows go to disk as they are written
     const QByteArray ruta = QFile::encodeName(archivo);
-    QTemporaryDir trabajo;
-    const QByteArray carpeta = QFile::encodeName(trabajo.path());
+    // The book's own private folder holds libxlsxwriter's work files too.
+    const QByteArray carpeta = QFile::encodeName(QFileInfo(archivo).absolutePath());
     opciones.tmpdir = const_cast<char*>(carpeta.constData());
     lxw_workbook* libro = workbook_new_opt(ruta.constData(), &opciones);
     if (!libro) {
