@@ -9,7 +9,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
     qt6-base-dev qt6-base-dev-tools libqt6test6 qt6-translations-l10n libgl-dev \
     libsqlcipher-dev sqlcipher nettle-dev \
     libxml2-dev libxml2-utils \
-    libzip-dev unzip zip libxlsxwriter-dev python3-openpyxl \
+    libzip-dev zlib1g-dev unzip zip libxlsxwriter-dev python3-openpyxl \
     libzint-dev zbar-tools poppler-utils \
     libgtest-dev libgmock-dev libbenchmark-dev \
     xvfb xauth fonts-dejavu-core \

@@ -7,6 +7,7 @@
 #include "db/UtilesBD.h"
 
 #include <QDateTime>
+#include <cstring>
 #include <string>
 
 #ifndef TOLVANES_REVISION
@@ -79,7 +80,7 @@ QVariantList ContenidoDDJJ::clave() const { return valoresClaveDDJJ(m_dj); }
 
 QList<Rechazo> ContenidoDDJJ::preparar() {
     m_rechazos.clear();
-    m_registros.clear();
+    m_registros = std::make_unique<RegistrosComprimidos>();
     m_contadores.fill(0);
     m_preparado = false;
     const auto falta = [this](const QString& mensaje) { m_rechazos << Rechazo::en(QString(), mensaje); };
@@ -95,13 +96,15 @@ QList<Rechazo> ContenidoDDJJ::preparar() {
     }
     registros();
     m_preparado = m_rechazos.isEmpty();
-    if (!m_preparado)
-        m_registros.clear();
+    if (m_preparado)
+        m_registros->terminar();
+    else
+        m_registros.reset();
     return m_rechazos;
 }
 
 void ContenidoDDJJ::agregar(int tipo, const QString& registro) {
-    DocumentoXml::escribirElemento(m_registros, "DATOS", registro);
+    m_registros->agregar("DATOS", registro);
     ++m_contadores[tipo];
 }
 
@@ -177,15 +180,66 @@ DocumentoXml ContenidoDDJJ::documento(const QVariant& tamanio) {
     return doc;
 }
 
-DocumentoXml ContenidoDDJJ::GenerarXmlTolvanes() {
+namespace {
+// The declaration document as it is saved: the header's bytes up to the root's end tag, the
+// records, and the end tag, read in that order.
+class FlujoDocumento : public Empaquetado::Flujo {
+public:
+    FlujoDocumento(const DocumentoXml& encabezado, RegistrosComprimidos& registros) : m_registros(registros) {
+        const QByteArray todo = encabezado.bytes();
+        const qsizetype donde = todo.lastIndexOf("</DDJJ-TOLVANES>");
+        if (donde < 0)
+            throw ErrorSalida(QStringLiteral("No se pudo escribir el documento XML."));
+        m_antes = todo.left(donde);
+        m_despues = todo.mid(donde);
+    }
+    qint64 tamanio() const override { return m_antes.size() + m_registros.tamanio() + m_despues.size(); }
+    bool abrir() override {
+        m_parte = 0;
+        m_leido = 0;
+        return m_registros.abrir();
+    }
+    qint64 leer(char* datos, qint64 n) override {
+        qint64 dado = 0;
+        while (dado < n && m_parte < 3) {
+            if (m_parte == 1) {
+                const qint64 r = m_registros.leer(datos + dado, n - dado);
+                if (r < 0)
+                    return -1;
+                if (r == 0)
+                    ++m_parte;
+                dado += r;
+                continue;
+            }
+            const QByteArray& bytes = m_parte == 0 ? m_antes : m_despues;
+            const qint64 parte = std::min(n - dado, bytes.size() - m_leido);
+            std::memcpy(datos + dado, bytes.constData() + m_leido, size_t(parte));
+            dado += parte;
+            m_leido += parte;
+            if (m_leido == bytes.size()) {
+                ++m_parte;
+                m_leido = 0;
+            }
+        }
+        return dado;
+    }
+
+private:
+    RegistrosComprimidos& m_registros;
+    QByteArray m_antes;
+    QByteArray m_despues;
+    int m_parte = 0;
+    qint64 m_leido = 0;
+};
+} // namespace
+
+std::unique_ptr<Empaquetado::Flujo> ContenidoDDJJ::GenerarXmlTolvanes() {
     if (!m_preparado) {
         const QList<Rechazo> rechazos = preparar();
         if (!rechazos.isEmpty())
             throw ErrorSalida(rechazos.first().mensaje);
     }
-    DocumentoXml doc = documento(QVariant());
-    doc.agregarAlFinal(m_registros);
-    return doc;
+    return std::make_unique<FlujoDocumento>(documento(QVariant()), *m_registros);
 }
 
 void ContenidoDDJJ::registros() {
@@ -418,7 +472,6 @@ void ContenidoDDJJ::REG_90(std::initializer_list<int> tipos) {
     for (int tipo : tipos) {
         QList<int> fuera;
         // Counts are not records of their own kind, and always fit.
-        DocumentoXml::escribirElemento(m_registros, "DATOS",
-                                       RegistroSAD::escribir(kRegistro90, {tipo, m_contadores[tipo]}, &fuera));
+        m_registros->agregar("DATOS", RegistroSAD::escribir(kRegistro90, {tipo, m_contadores[tipo]}, &fuera));
     }
 }

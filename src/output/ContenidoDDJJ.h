@@ -1,7 +1,9 @@
 #pragma once
 
 #include "DocumentoXml.h"
+#include "Empaquetado.h"
 #include "RegistroSAD.h"
+#include "RegistrosComprimidos.h"
 #include "common/Rechazo.h"
 #include "db/Bases.h"
 
@@ -9,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
 class ConexionBD;
 
@@ -47,7 +50,8 @@ public:
 
     // The documents of the prepared declaration (prepared first when it was not: ErrorSalida with
     // the first refusal). Both throw ErrorSalida or ErrorBD when the header cannot be written.
-    DocumentoXml GenerarXmlTolvanes();
+    // The declaration document is read in pieces while it is packed, and needs this content.
+    std::unique_ptr<Empaquetado::Flujo> GenerarXmlTolvanes();
     DocumentoXml GenerarXmlControl(qint64 tamanio);
 
     // Records of each type 1 to 13 of the prepared declaration.
@@ -93,7 +97,7 @@ private:
     Encabezado m_encabezado;
     std::array<int, 14> m_contadores{};
     // The prepared records as the document's saved bytes, and what stops them.
-    QByteArray m_registros;
+    std::unique_ptr<RegistrosComprimidos> m_registros;
     QList<Rechazo> m_rechazos;
     bool m_preparado = false;
 };

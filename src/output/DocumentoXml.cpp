@@ -105,8 +105,6 @@ void DocumentoXml::agregarAlFinal(const char* nombre, const QString& texto) {
     escribirElemento(m_cola, nombre, texto);
 }
 
-void DocumentoXml::agregarAlFinal(const QByteArray& elementos) { m_cola += elementos; }
-
 void DocumentoXml::escribirElemento(QByteArray& cola, const char* nombre, const QString& texto) {
     // As the saver writes a child of the root: indented, escaped, in ISO-8859-1 with character
     // references for what it cannot hold, without the characters XML forbids.

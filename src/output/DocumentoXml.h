@@ -37,10 +37,8 @@ public:
     // straight as saved bytes: a declaration has hundreds of thousands of records, and a tree
     // node each would cost their memory many times over. The root must already have a child.
     void agregarAlFinal(const char* nombre, const QString& texto);
-    // Elements already written by escribirElemento, after those appended so far.
-    void agregarAlFinal(const QByteArray& elementos);
     // One non-empty text element of the root as agregarAlFinal writes it, appended to cola: the
-    // records can be written before the document that will hold them exists.
+    // records are written before the document that will hold them exists.
     static void escribirElemento(QByteArray& cola, const char* nombre, const QString& texto);
 
     // The saved bytes; throws ErrorSalida when the document cannot be serialised.

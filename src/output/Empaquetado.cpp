@@ -14,6 +14,7 @@
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,6 +84,23 @@ public:
             fallarZip();
     }
 
+    // The document is read while the archive is closed, and must outlive cerrar().
+    void agregar(const QString& nombre, Flujo& documento) {
+        zip_source_t* fuente = zip_source_function(m_zip, &Zip::leerFlujo, &documento);
+        if (!fuente)
+            fallarZip();
+        const zip_int64_t i = zip_file_add(m_zip, nombre.toUtf8().constData(), fuente, ZIP_FL_ENC_UTF_8);
+        if (i < 0) {
+            zip_source_free(fuente);
+            fallarZip();
+        }
+        const auto indice = zip_uint64_t(i);
+        if (zip_set_file_compression(m_zip, indice, ZIP_CM_DEFLATE, kNivelDeflate) < 0 ||
+            zip_file_set_mtime(m_zip, indice, time_t(m_momento), 0) < 0 ||
+            zip_file_set_external_attributes(m_zip, indice, 0, ZIP_OPSYS_UNIX, (S_IFREG | 0644u) << 16) < 0)
+            fallarZip();
+    }
+
     QByteArray cerrar() {
         if (zip_close(m_zip) < 0)
             fallarZip();
@@ -101,6 +119,39 @@ public:
     }
 
 private:
+    // Says of the document what a buffer says of its bytes, so the entry is written as from one.
+    static zip_int64_t leerFlujo(void* estado, void* datos, zip_uint64_t largo, zip_source_cmd_t orden) {
+        auto* flujo = static_cast<Flujo*>(estado);
+        switch (orden) {
+        case ZIP_SOURCE_OPEN:
+            return flujo->abrir() ? 0 : -1;
+        case ZIP_SOURCE_READ:
+            return flujo->leer(static_cast<char*>(datos), qint64(largo));
+        case ZIP_SOURCE_CLOSE:
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            auto* st = static_cast<zip_stat_t*>(datos);
+            zip_stat_init(st);
+            st->mtime = time(nullptr);
+            st->size = zip_uint64_t(flujo->tamanio());
+            st->comp_size = st->size;
+            st->comp_method = ZIP_CM_STORE;
+            st->encryption_method = ZIP_EM_NONE;
+            st->valid =
+                ZIP_STAT_MTIME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+            return sizeof(*st);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(nullptr, datos, largo);
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            return -1;
+        }
+    }
+
     [[noreturn]] void fallar() {
         throw ErrorSalida(QStringLiteral("No se pudo armar el archivo comprimido: %1").arg(errorZip(&m_error)));
     }
@@ -143,6 +194,16 @@ QString sinBlancoFinal(const QString& base) { return base.endsWith(QLatin1Char('
 
 } // namespace
 
+QByteArray empaquetar(Flujo& declaracion, const QByteArray& control, const QDateTime& momento) {
+    Zip interno(momento);
+    interno.agregar(kDeclaracion, declaracion);
+    const QByteArray bytesInterno = interno.cerrar();
+    Zip externo(momento);
+    externo.agregar(kControl, control);
+    externo.agregar(kInterno, bytesInterno);
+    return externo.cerrar();
+}
+
 QByteArray empaquetar(const QByteArray& declaracion, const QByteArray& control, const QDateTime& momento) {
     Zip interno(momento);
     interno.agregar(kDeclaracion, declaracion);
@@ -183,7 +244,43 @@ QString mensajeColision() {
 
 QString carpetaTrabajo() { return Carpetas::enPrograma(QStringLiteral("trabajo")); }
 
+namespace {
+// A document already whole in memory.
+class FlujoBytes : public Flujo {
+public:
+    explicit FlujoBytes(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    qint64 tamanio() const override { return m_bytes.size(); }
+    bool abrir() override {
+        m_leido = 0;
+        return true;
+    }
+    qint64 leer(char* datos, qint64 n) override {
+        const qint64 parte = std::min(n, m_bytes.size() - m_leido);
+        std::memcpy(datos, m_bytes.constData() + m_leido, size_t(parte));
+        m_leido += parte;
+        return parte;
+    }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_leido = 0;
+};
+} // namespace
+
 Resultado GuardarYEmpaquetar(const QString& carpeta, const QString& base, const DocumentoXml& declaracion,
+                             const std::function<QByteArray(qint64)>& control, bool sobreescribir,
+                             const QDateTime& momento) {
+    try {
+        FlujoBytes flujo(declaracion.bytes());
+        return GuardarYEmpaquetar(carpeta, base, flujo, control, sobreescribir, momento);
+    } catch (const ErrorSalida& e) {
+        Resultado r;
+        r.mensaje = e.mensaje();
+        return r;
+    }
+}
+
+Resultado GuardarYEmpaquetar(const QString& carpeta, const QString& base, Flujo& declaracion,
                              const std::function<QByteArray(qint64)>& control, bool sobreescribir,
                              const QDateTime& momento) {
     Resultado r;
@@ -195,10 +292,8 @@ Resultado GuardarYEmpaquetar(const QString& carpeta, const QString& base, const 
     // The declaration in the clear never touches the disk: a generation that is stopped would leave
     // it there for anyone to read. The archive is made in memory.
     try {
-        const QByteArray documento = declaracion.bytes();
-        const QByteArray bytesControl = control(documento.size());
-
-        const QByteArray archivo = empaquetar(documento, bytesControl, momento);
+        const QByteArray bytesControl = control(declaracion.tamanio());
+        const QByteArray archivo = empaquetar(declaracion, bytesControl, momento);
         const QString nombre = NombreZipConHuella(base + QStringLiteral(".zip"), archivo);
         const QString ruta = QDir(carpeta).filePath(nombre);
 

@@ -18,7 +18,18 @@ inline const QString kDeclaracion = QStringLiteral("DJTolvanes.xml");
 inline const QString kInterno = QStringLiteral("DJTolvanes.zip");
 inline const QString kControl = QStringLiteral("Control.xml");
 
-// Both throw ErrorSalida when the archive cannot be made.
+// A document read piece by piece, so that a large one is never whole in memory: abrir starts
+// from its beginning, leer fills up to n bytes and says how many (0 at its end, -1 on failure).
+class Flujo {
+public:
+    virtual ~Flujo() = default;
+    virtual qint64 tamanio() const = 0;
+    virtual bool abrir() = 0;
+    virtual qint64 leer(char* datos, qint64 n) = 0;
+};
+
+// Throw ErrorSalida when the archive cannot be made.
+QByteArray empaquetar(Flujo& declaracion, const QByteArray& control, const QDateTime& momento);
 QByteArray empaquetar(const QByteArray& declaracion, const QByteArray& control, const QDateTime& momento);
 void empaquetar(QIODevice& destino, const QByteArray& declaracion, const QByteArray& control, const QDateTime& momento);
 
@@ -51,6 +62,9 @@ struct Resultado {
 // declaration document's size. The folder gains exactly one archive, {S}_{digest}.zip, or
 // nothing at all: loose files never stay behind. With sobreescribir the earlier archives of the
 // same base name are removed, but only once the new one is complete.
+Resultado GuardarYEmpaquetar(const QString& carpeta, const QString& base, Flujo& declaracion,
+                             const std::function<QByteArray(qint64)>& control, bool sobreescribir,
+                             const QDateTime& momento);
 Resultado GuardarYEmpaquetar(const QString& carpeta, const QString& base, const DocumentoXml& declaracion,
                              const std::function<QByteArray(qint64)>& control, bool sobreescribir,
                              const QDateTime& momento);

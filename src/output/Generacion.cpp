@@ -134,10 +134,11 @@ Resultado generarArchivo(ConexionBD& declaraciones, ContenidoDDJJ& contenido, co
     // The marking is part of what is filed (the header's due date) and is kept only with the archive.
     Transaccion marcada(declaraciones);
     marca();
-    const DocumentoXml documento = contenido.GenerarXmlTolvanes();
+    const std::unique_ptr<Empaquetado::Flujo> documento = contenido.GenerarXmlTolvanes();
     const Empaquetado::Resultado e = Empaquetado::GuardarYEmpaquetar(
-        carpeta, base, documento, [&contenido](qint64 tamanio) { return contenido.GenerarXmlControl(tamanio).bytes(); },
-        sobreescribir, Reloj::hoy().startOfDay());
+        carpeta, base, *documento,
+        [&contenido](qint64 tamanio) { return contenido.GenerarXmlControl(tamanio).bytes(); }, sobreescribir,
+        Reloj::hoy().startOfDay());
     if (!e.ok) {
         r.mensaje = e.mensaje;
         return r;

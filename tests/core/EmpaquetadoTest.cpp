@@ -1,12 +1,15 @@
 #include "output/Empaquetado.h"
 #include "apoyo/DeclaracionDatos.h"
 #include "output/DocumentoXml.h"
+#include "output/RegistrosComprimidos.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -65,6 +68,41 @@ TEST(Empaquetado, MismosDocumentosMismoDiaMismosBytes) {
     b.open(QIODevice::WriteOnly);
     Empaquetado::empaquetar(b, "<D>1</D>", "<C/>", kDia);
     EXPECT_EQ(b.data(), a);
+}
+
+namespace {
+// A document handed over in small uneven pieces, as a streamed declaration comes.
+class FlujoEnPedazos : public Empaquetado::Flujo {
+public:
+    explicit FlujoEnPedazos(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    qint64 tamanio() const override { return m_bytes.size(); }
+    bool abrir() override {
+        m_leido = 0;
+        return true;
+    }
+    qint64 leer(char* datos, qint64 n) override {
+        const qint64 parte = std::min({n, m_bytes.size() - m_leido, qint64(1000 + m_leido % 7)});
+        std::memcpy(datos, m_bytes.constData() + m_leido, size_t(parte));
+        m_leido += parte;
+        return parte;
+    }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_leido = 0;
+};
+} // namespace
+
+// The archive of a document read in pieces is, byte for byte, the archive of the same bytes whole.
+TEST(Empaquetado, UnDocumentoLeidoEnPedazosDaElMismoArchivo) {
+    QByteArray decl = "<D>";
+    for (int i = 0; i < 60000; ++i)
+        decl += "<DATOS>10" + QByteArray::number(20000000000LL + i * 7919LL) + "0000070001234500</DATOS>\n";
+    decl += "</D>";
+    FlujoEnPedazos flujo(decl);
+    EXPECT_TRUE(Empaquetado::empaquetar(flujo, "<C/>", kDia) == Empaquetado::empaquetar(decl, "<C/>", kDia));
+    FlujoEnPedazos vacio{QByteArray()};
+    EXPECT_TRUE(Empaquetado::empaquetar(vacio, "<C/>", kDia) == Empaquetado::empaquetar(QByteArray(), "<C/>", kDia));
 }
 
 TEST(Empaquetado, NombreConHuellaMd5) {
@@ -157,4 +195,27 @@ TEST(Empaquetado, CarpetaInexistenteOSoloLecturaSeInformaYNoDejaNada) {
     EXPECT_TRUE(archivos(ro).filter(QStringLiteral(".zip")).isEmpty());
     EXPECT_TRUE(archivos(ro).filter(QStringLiteral(".tolvanes")).isEmpty());
     QFile::setPermissions(dir.filePath(QStringLiteral("ro")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Records kept deflated read back, in pieces and more than once, as the bytes they were written as.
+TEST(RegistrosComprimidos, SeLeenComoSeEscribieron) {
+    RegistrosComprimidos registros;
+    QByteArray esperado;
+    for (int i = 0; i < 30000; ++i) {
+        const QString texto = QStringLiteral("12%1 MERCADERÍA <%2> & €").arg(i * 7919).arg(i % 13);
+        registros.agregar("DATOS", texto);
+        DocumentoXml::escribirElemento(esperado, "DATOS", texto);
+    }
+    registros.terminar();
+    EXPECT_EQ(registros.tamanio(), esperado.size());
+    for (int vez = 0; vez < 2; ++vez) {
+        EXPECT_TRUE(registros.abrir());
+        QByteArray leido;
+        char pedazo[4093];
+        qint64 n = 0;
+        while ((n = registros.leer(pedazo, sizeof pedazo)) > 0)
+            leido.append(pedazo, n);
+        EXPECT_EQ(n, 0);
+        EXPECT_TRUE(leido == esperado) << "vez " << vez;
+    }
 }
