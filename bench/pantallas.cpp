@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    sesion.declaracion = {sesion.cuitAgente, std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[2]),
+    sesion.declaracion = {sesion.cuitAgente, tipoDDJJ(std::atoi(argv[4])), std::atoi(argv[5]), std::atoi(argv[2]),
                           std::atoi(argv[3])};
     pantalla("Operadores de la declaración", [&] { frmDatosOperadores::Ejecutar(sesion); });
     if (argc > 6)

@@ -205,7 +205,7 @@ bool entero(const Orden& orden, const QString& nombre, int minimo, int maximo, i
     return true;
 }
 
-int leerClave(const Orden& orden, Clave forma, DeclaracionActual* dj) {
+int leerClave(const Orden& orden, Clave forma, ClaveDDJJ* dj) {
     if (forma == Clave::Ninguna)
         return 0;
     const bool conTipo = forma != Clave::DeMultas;
@@ -215,19 +215,20 @@ int leerClave(const Orden& orden, Clave forma, DeclaracionActual* dj) {
     for (const Opcion& o : pedidas)
         if (orden.valor(o.nombre()).trimmed().isEmpty())
             return uso(QStringLiteral("Falta %1.").arg(o.nombre()));
-    dj->tipo = Multas::kTipoDeclaracion;
+    int tipo = numero(TipoDDJJ::Multa);
     dj->rectificativa = 0;
     if (!entero(orden, Compartidas::anio().nombre(), 1900, 9999, &dj->anio) ||
         !entero(orden, Compartidas::periodo().nombre(), 1, 12, &dj->periodo) ||
-        (conTipo && !entero(orden, Compartidas::tipo().nombre(), 1, 99, &dj->tipo)))
+        (conTipo && !entero(orden, Compartidas::tipo().nombre(), 1, 3, &tipo)))
         return 2;
+    dj->tipo = tipoDDJJ(tipo);
     const QString rect = Compartidas::rectificativa().nombre();
     if (orden.tiene(rect) && !entero(orden, rect, 0, 99, &dj->rectificativa))
         return 2;
     return 0;
 }
 
-bool SesionCli::iniciar(const QString& cuit, const DeclaracionActual& dj) {
+bool SesionCli::iniciar(const QString& cuit, const ClaveDDJJ& dj) {
     Inicio inicio(m_sesion);
     for (const Inicio::Paso& paso : inicio.pasos(cuit)) {
         const Inicio::Resultado r = paso.ejecutar();

@@ -61,7 +61,7 @@ public:
     QStringList sueltos;
     QString cuit;
     // The declaration's key (without the agent's CUIT, which start-up finds).
-    DeclaracionActual dj;
+    ClaveDDJJ dj;
 
 private:
     QMap<QString, QString> m_valores;
@@ -90,7 +90,7 @@ struct Comando {
 int correr(const Comando& comando, const QStringList& argumentos);
 
 // Reads the declaration's key: 0, or the usage exit code once the problem is printed.
-int leerClave(const Orden& orden, Clave forma, DeclaracionActual* dj);
+int leerClave(const Orden& orden, Clave forma, ClaveDDJJ* dj);
 
 // A whole number within limits; false once the usage problem is printed.
 bool entero(const Orden& orden, const QString& nombre, int minimo, int maximo, int* valor);
@@ -105,7 +105,7 @@ public:
 
     // Start-up without windows; false (messages printed) when the program would end. With a key, its
     // declaration becomes the current one.
-    bool iniciar(const QString& cuit, const DeclaracionActual& dj = {});
+    bool iniciar(const QString& cuit, const ClaveDDJJ& dj = {});
     bool iniciar(const Orden& orden) { return iniciar(orden.cuit, orden.dj); }
 
     Sesion* operator->() { return &m_sesion; }

@@ -39,10 +39,11 @@ Comando comandoVaciar() {
         try {
             if (!existeDeclaracion(*sesion))
                 return fallo(QStringLiteral("La declaración jurada no existe."));
-            const DeclaracionActual& dj = sesion->declaracion;
+            const ClaveDDJJ& dj = sesion->declaracion;
             if (!ResumenDDJJ::tieneRama(dj.tipo, clave))
-                return fallo(
-                    QStringLiteral("Las declaraciones de tipo %1 no tienen la rama %2.").arg(dj.tipo).arg(nombre));
+                return fallo(QStringLiteral("Las declaraciones de tipo %1 no tienen la rama %2.")
+                                 .arg(numero(dj.tipo))
+                                 .arg(nombre));
             // As in the tree, a branch without data is left alone.
             if (!OperacionesDDJJ::ramaConDatos(sesion->declaraciones, dj, clave)) {
                 salida(QStringLiteral("La rama no tiene datos."));

@@ -37,7 +37,7 @@ int ejecutar(Hoja hoja, const Orden& orden) {
     SesionCli sesion;
     if (!sesion.iniciar(orden))
         return 1;
-    const DeclaracionActual& dj = sesion->declaracion;
+    const ClaveDDJJ& dj = sesion->declaracion;
     try {
         PedidoInforme pedido;
         switch (hoja) {

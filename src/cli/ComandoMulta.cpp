@@ -115,7 +115,7 @@ Comando agregar() {
         SesionCli sesion;
         if (!abrir(sesion, orden))
             return 1;
-        const DeclaracionActual& dj = sesion->declaracion;
+        const ClaveDDJJ& dj = sesion->declaracion;
         try {
             if (Multas::posicionTipo(Multas::tiposMulta(sesion->referencia), m.tipo) < 0)
                 return fallo(QStringLiteral("El tipo de multa %1 no existe.").arg(m.tipo));

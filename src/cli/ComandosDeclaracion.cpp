@@ -36,7 +36,7 @@ Comando nueva() {
     Comando c = declaracion(QStringLiteral("nueva"),
                             QStringLiteral("Crea la declaración jurada (tipo 2: con --rectificativa)."));
     c.comprobar = [](Orden& orden) {
-        if (orden.dj.tipo != 2 && orden.dj.rectificativa != 0)
+        if (orden.dj.tipo != TipoDDJJ::Rectificativa && orden.dj.rectificativa != 0)
             return uso(QStringLiteral("--rectificativa corresponde sólo a las declaraciones de tipo 2."));
         return 0;
     };
@@ -44,10 +44,10 @@ Comando nueva() {
         SesionCli sesion;
         if (!sesion.iniciar(orden))
             return 1;
-        const DeclaracionActual& dj = sesion->declaracion;
-        const QString aviso =
-            OperacionesDDJJ::verificoNuevaDeclaracion(orden.valor(Compartidas::anio().nombre()), dj.periodo, dj.tipo,
-                                                      orden.valor(Compartidas::rectificativa().nombre()));
+        const ClaveDDJJ& dj = sesion->declaracion;
+        const QString aviso = OperacionesDDJJ::verificoNuevaDeclaracion(
+            orden.valor(Compartidas::anio().nombre()), dj.periodo, numero(dj.tipo),
+            orden.valor(Compartidas::rectificativa().nombre()));
         if (!aviso.isEmpty())
             return fallo(aviso);
         QString mensaje;
@@ -132,7 +132,7 @@ Comando operadores() {
             return 1;
         if (!existeDeclaracion(*sesion))
             return fallo(kNoExiste);
-        if (sesion->declaracion.tipo == 3)
+        if (sesion->declaracion.esMulta())
             return fallo(QStringLiteral("Las declaraciones de multas no tienen operadores."));
         QStringList marcados;
         try {
@@ -197,7 +197,7 @@ Comando generar() {
             return 1;
         if (!existeDeclaracion(*sesion))
             return fallo(kNoExiste);
-        const DeclaracionActual& dj = sesion->declaracion;
+        const ClaveDDJJ& dj = sesion->declaracion;
         try {
             QDate vencimiento;
             if (orden.tiene(kVencimiento)) {

@@ -135,14 +135,14 @@ bool creoConsultas(ConexionBD& declaraciones, QString* error) {
 
 } // namespace Bases
 
-QString condicionDDJJ(const DeclaracionActual& dj, const QString& prefijo) {
+QString condicionDDJJ(const ClaveDDJJ& dj, const QString& prefijo) {
     const QString p = prefijo.isEmpty() ? QString() : prefijo + QLatin1Char('.');
     return QStringLiteral(
                "%1cuit='%2' and %1Dj_Anio=%3 and %1Dj_Periodo=%4 and %1Dj_TipoDj= %5 and %1Dj_NroRectif = %6")
         .arg(p, dj.cuit)
         .arg(dj.anio)
         .arg(dj.periodo)
-        .arg(dj.tipo)
+        .arg(numero(dj.tipo))
         .arg(dj.rectificativa);
 }
 
@@ -152,8 +152,8 @@ QString condicionClaveDDJJ(const QString& prefijo) {
         .arg(prefijo.isEmpty() ? QString() : prefijo + QLatin1Char('.'));
 }
 
-QVariantList valoresClaveDDJJ(const DeclaracionActual& dj) {
-    return {dj.cuit, dj.tipo, dj.rectificativa, dj.anio, dj.periodo};
+QVariantList valoresClaveDDJJ(const ClaveDDJJ& dj) {
+    return {dj.cuit, numero(dj.tipo), dj.rectificativa, dj.anio, dj.periodo};
 }
 
 QString cambioSeparador(const QString& texto, const QString& separador) {

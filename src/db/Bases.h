@@ -1,19 +1,12 @@
 #pragma once
 
+#include "ClaveDDJJ.h"
+
 #include <QStringList>
 #include <functional>
 
 class ConexionBD;
 class Recordset;
-
-// The declaration the screens work on: the agent's CUIT and the declaration key.
-struct DeclaracionActual {
-    QString cuit;
-    int tipo = 0;
-    int rectificativa = 0;
-    int anio = 0;
-    int periodo = 0;
-};
 
 namespace Bases {
 
@@ -39,11 +32,11 @@ bool creoConsultas(ConexionBD& declaraciones, QString* error = nullptr);
 
 } // namespace Bases
 
-QString condicionDDJJ(const DeclaracionActual& dj, const QString& prefijo = {});
+QString condicionDDJJ(const ClaveDDJJ& dj, const QString& prefijo = {});
 // The declaration's key for bound statements: the condition with its "?" markers (each column
 // after prefijo and a dot, when given) and the values in the same order.
 QString condicionClaveDDJJ(const QString& prefijo = {});
-QVariantList valoresClaveDDJJ(const DeclaracionActual& dj);
+QVariantList valoresClaveDDJJ(const ClaveDDJJ& dj);
 QString condicionRegistro(Recordset& rs);
 QString cambioSeparador(const QString& texto, const QString& separador);
 

@@ -57,7 +57,7 @@ void vigilar(ConexionBD& db) {
     }
 }
 
-std::optional<QDateTime> modificadaDesde(const ConexionBD& db, const DeclaracionActual& dj) {
+std::optional<QDateTime> modificadaDesde(const ConexionBD& db, const ClaveDDJJ& dj) {
     Sentencia s(db, QStringLiteral("SELECT Dj_FechaCambio FROM ddjj_Cambios WHERE ") + condicionClaveDDJJ(),
                 valoresClaveDDJJ(dj));
     if (!s.siguiente())
@@ -68,7 +68,7 @@ std::optional<QDateTime> modificadaDesde(const ConexionBD& db, const Declaracion
     return QDateTime::fromString(valor.toString(), QLatin1String(kFormato));
 }
 
-void olvidar(ConexionBD& db, const DeclaracionActual& dj) {
+void olvidar(ConexionBD& db, const ClaveDDJJ& dj) {
     db.EjecutarSQL(QStringLiteral("DELETE FROM ddjj_Cambios WHERE ") + condicionClaveDDJJ(), valoresClaveDDJJ(dj));
 }
 

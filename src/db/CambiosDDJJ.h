@@ -17,11 +17,11 @@ namespace CambiosDDJJ {
 void vigilar(ConexionBD& db);
 
 // When the declaration was first changed after its last generation; none if it was not.
-std::optional<QDateTime> modificadaDesde(const ConexionBD& db, const DeclaracionActual& dj);
+std::optional<QDateTime> modificadaDesde(const ConexionBD& db, const ClaveDDJJ& dj);
 
 // A generation (or the declaration's going back to not generated) starts afresh; inside the
 // caller's transaction.
-void olvidar(ConexionBD& db, const DeclaracionActual& dj);
+void olvidar(ConexionBD& db, const ClaveDDJJ& dj);
 
 // How the lists show the generated state: the stored value, or that it changed since.
 QString textoGenerada(const QString& generada, bool modificada);

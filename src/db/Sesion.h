@@ -18,7 +18,7 @@ public:
     ConexionBD referencia;
     ConexionBD anfitrion;
 
-    DeclaracionActual declaracion;
+    ClaveDDJJ declaracion;
     bool sobreescribirSalida = false;
 
     QString condicionDDJJ(const QString& prefijo = {}) const { return ::condicionDDJJ(declaracion, prefijo); }

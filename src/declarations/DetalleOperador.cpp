@@ -3,7 +3,7 @@
 #include "common/Caracteres.h"
 #include "db/Recordset.h"
 
-DetalleOperador DetalleOperador::de(const DeclaracionActual& dj, const QString& opeCuit) {
+DetalleOperador DetalleOperador::de(const ClaveDDJJ& dj, const QString& opeCuit) {
     DetalleOperador d{dj, soloDigitos(opeCuit)};
     d.dj.cuit = soloDigitos(dj.cuit);
     return d;
@@ -15,7 +15,7 @@ QVariantList DetalleOperador::parametros() const { return valoresClaveDDJJ(dj) <
 
 void DetalleOperador::asignarClave(Recordset& rs) const {
     rs.Asignar(QStringLiteral("Cuit"), dj.cuit);
-    rs.Asignar(QStringLiteral("Dj_TipoDJ"), dj.tipo);
+    rs.Asignar(QStringLiteral("Dj_TipoDJ"), numero(dj.tipo));
     rs.Asignar(QStringLiteral("Dj_NroRectif"), dj.rectificativa);
     rs.Asignar(QStringLiteral("Dj_Anio"), dj.anio);
     rs.Asignar(QStringLiteral("Dj_Periodo"), dj.periodo);

@@ -16,7 +16,7 @@ namespace {
 
 QString condicion(const QString& prefijo = {}) { return condicionClaveDDJJ(prefijo); }
 
-QVariantList clave(const DeclaracionActual& dj) { return valoresClaveDDJJ(dj); }
+QVariantList clave(const ClaveDDJJ& dj) { return valoresClaveDDJJ(dj); }
 
 // The same row of another declaration table: the five key columns and the operator.
 QString mismaFila(const QString& a, const QString& b) {
@@ -26,7 +26,7 @@ QString mismaFila(const QString& a, const QString& b) {
     return partes.join(QStringLiteral(" AND "));
 }
 
-void marcarNoGenerada(ConexionBD& db, const DeclaracionActual& dj) {
+void marcarNoGenerada(ConexionBD& db, const ClaveDDJJ& dj) {
     db.EjecutarSQL(QStringLiteral("UPDATE ddjj SET Dj_Generada = 'No', Dj_FechaGenerada = NULL, Dj_Hora = NULL, "
                                   "Dj_FechaVencimiento = NULL WHERE ") +
                        condicion(),
@@ -103,9 +103,9 @@ QString ordenLista(int columnaOrden) {
     }
 }
 
-bool nuevaDeclaracion(ConexionBD& db, const DeclaracionActual& dj, QString* error) {
+bool nuevaDeclaracion(ConexionBD& db, const ClaveDDJJ& dj, QString* error) {
     try {
-        if (!db.ExisteRegistro(QStringLiteral("TipoDDJJ"), QStringLiteral("IdTipoDJ = ?"), {dj.tipo})) {
+        if (!db.ExisteRegistro(QStringLiteral("TipoDDJJ"), QStringLiteral("IdTipoDJ = ?"), {numero(dj.tipo)})) {
             if (error)
                 *error = QStringLiteral("Debe Seleccionar el tipo de Declaración Jurada.");
             return false;
@@ -123,10 +123,9 @@ bool nuevaDeclaracion(ConexionBD& db, const DeclaracionActual& dj, QString* erro
     }
 }
 
-bool eliminarDeclaracion(ConexionBD& db, const DeclaracionActual& dj, QString* error,
-                         const std::function<void()>& alAvanzar) {
-    return eliminoDeclaracion(db, dj.cuit, dj.anio, dj.periodo, QString::number(dj.tipo), dj.rectificativa, error,
-                              alAvanzar);
+bool eliminarDeclaracion(ConexionBD& db, const ClaveDDJJ& dj, QString* error, const std::function<void()>& alAvanzar) {
+    return eliminoDeclaracion(db, dj.cuit, dj.anio, dj.periodo, QString::number(numero(dj.tipo)), dj.rectificativa,
+                              error, alAvanzar);
 }
 
 std::vector<FilaDeclaracion> listar(ConexionBD& db, const QString& cuit) {
@@ -140,7 +139,7 @@ std::vector<FilaDeclaracion> listar(ConexionBD& db, const QString& cuit) {
         {cuit});
     while (s.siguiente()) {
         FilaDeclaracion f;
-        f.dj = {cuit, s.valor(2).toInt(), s.valor(3).toInt(), s.valor(0).toInt(), s.valor(1).toInt()};
+        f.dj = {cuit, tipoDDJJ(s.valor(2).toInt()), s.valor(3).toInt(), s.valor(0).toInt(), s.valor(1).toInt()};
         f.tipo = s.valor(4).toString();
         f.generada = CambiosDDJJ::textoGenerada(s.valor(5).toString(), s.valor(6).toBool());
         filas.push_back(f);
@@ -148,11 +147,12 @@ std::vector<FilaDeclaracion> listar(ConexionBD& db, const QString& cuit) {
     return filas;
 }
 
-bool ramaConDatos(ConexionBD& db, const DeclaracionActual& dj, const QString& rama) {
+bool ramaConDatos(ConexionBD& db, const ClaveDDJJ& dj, const QString& rama) {
     if (rama == QLatin1String("consu"))
-        return dj.tipo != 3 && db.ExisteRegistro(QStringLiteral("DatosOperadores"), condicion(), clave(dj));
+        return dj.tipo != TipoDDJJ::Multa &&
+               db.ExisteRegistro(QStringLiteral("DatosOperadores"), condicion(), clave(dj));
     if (rama == QLatin1String("liq")) {
-        if (dj.tipo == 3)
+        if (dj.tipo == TipoDDJJ::Multa)
             return false;
         const QString generada =
             db.BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_Generada"), condicion(), QString(), clave(dj))
@@ -160,11 +160,11 @@ bool ramaConDatos(ConexionBD& db, const DeclaracionActual& dj, const QString& ra
         return !generada.isEmpty() && generada != QLatin1String("No");
     }
     if (rama == QLatin1String("mul"))
-        return dj.tipo == 3 && db.ExisteRegistro(QStringLiteral("liqMulta"), condicion(), clave(dj));
+        return dj.tipo == TipoDDJJ::Multa && db.ExisteRegistro(QStringLiteral("liqMulta"), condicion(), clave(dj));
     return false;
 }
 
-bool eliminarRama(ConexionBD& db, const DeclaracionActual& dj, const QString& rama, QString* error) {
+bool eliminarRama(ConexionBD& db, const ClaveDDJJ& dj, const QString& rama, QString* error) {
     try {
         if (!ramaConDatos(db, dj, rama))
             return true;
@@ -199,7 +199,7 @@ QString vistaOperadores(ConexionBD& db) {
     return QStringLiteral("vista_DatosOperadores");
 }
 
-bool hojaOperadorConDatos(ConexionBD& db, const DeclaracionActual& dj, const QString& opeCuit, const QString& hoja) {
+bool hojaOperadorConDatos(ConexionBD& db, const ClaveDDJJ& dj, const QString& opeCuit, const QString& hoja) {
     static const QHash<QString, QPair<QString, QString>> tablas{
         {QStringLiteral("frmActividades"),
          {QStringLiteral("DatosOperadores_Naiib_Sec"), QStringLiteral(" AND Act_Codigo = 1")}},
@@ -218,9 +218,9 @@ bool hojaOperadorConDatos(ConexionBD& db, const DeclaracionActual& dj, const QSt
     return db.ExisteRegistro(it->first, condicion() + QStringLiteral(" AND Ope_Cuit = ?") + it->second, valores);
 }
 
-std::vector<OperadorPadron> operadoresPadron(ConexionBD& db, const DeclaracionActual& dj) {
+std::vector<OperadorPadron> operadoresPadron(ConexionBD& db, const ClaveDDJJ& dj) {
     std::vector<OperadorPadron> lista;
-    QVariantList parametros{dj.tipo, dj.rectificativa, dj.anio, dj.periodo, dj.cuit};
+    QVariantList parametros{numero(dj.tipo), dj.rectificativa, dj.anio, dj.periodo, dj.cuit};
     Sentencia s(db,
                 QStringLiteral("SELECT O.Ope_Cuit, O.Ope_RazonSocial, EXISTS (SELECT 1 FROM DatosOperadores D "
                                "WHERE D.Cuit = O.Cuit AND D.Ope_Cuit = O.Ope_Cuit AND D.Dj_TipoDJ = ? AND "
@@ -235,7 +235,7 @@ std::vector<OperadorPadron> operadoresPadron(ConexionBD& db, const DeclaracionAc
     return lista;
 }
 
-bool reconstruirOperadores(ConexionBD& db, const DeclaracionActual& dj, const QStringList& marcados, QString* error,
+bool reconstruirOperadores(ConexionBD& db, const ClaveDDJJ& dj, const QStringList& marcados, QString* error,
                            const std::function<void(int)>& progreso) {
     try {
         const std::vector<OperadorPadron> lista = operadoresPadron(db, dj);
@@ -345,9 +345,8 @@ int proximaRectificativa(ConexionBD& db, const QString& cuit, int anio, int peri
     return (!v.isValid() || v.isNull()) ? 1 : v.toInt() + 1;
 }
 
-int copiarDeclaracion(ConexionBD& db, const DeclaracionActual& dj, QString* error,
-                      const std::function<void()>& alAvanzar) {
-    if (dj.tipo >= 3) {
+int copiarDeclaracion(ConexionBD& db, const ClaveDDJJ& dj, QString* error, const std::function<void()>& alAvanzar) {
+    if (dj.tipo == TipoDDJJ::Multa) {
         if (error)
             *error = QStringLiteral("No puede copiar MULTAS.");
         return -1;
@@ -393,11 +392,11 @@ int copiarDeclaracion(ConexionBD& db, const DeclaracionActual& dj, QString* erro
                 QStringLiteral("INSERT INTO %1 (%2%3) SELECT ?, 2, ?, ?, ?%3 FROM %1 WHERE %4 = ? AND %5 = ? "
                                "AND %6 = ? AND %7 = ? AND %8 = ?")
                     .arg(literalSql(tabla), k.join(QStringLiteral(", ")), resto, k[0], k[1], k[2], k[3], k[4]),
-                {dj.cuit, nuevo, dj.anio, dj.periodo, dj.cuit, dj.tipo, dj.rectificativa, dj.anio, dj.periodo});
+                {dj.cuit, nuevo, dj.anio, dj.periodo, dj.cuit, numero(dj.tipo), dj.rectificativa, dj.anio, dj.periodo});
             if (alAvanzar)
                 alAvanzar();
         }
-        marcarNoGenerada(db, DeclaracionActual{dj.cuit, 2, nuevo, dj.anio, dj.periodo});
+        marcarNoGenerada(db, ClaveDDJJ{dj.cuit, TipoDDJJ::Rectificativa, nuevo, dj.anio, dj.periodo});
         t.confirmar();
         return nuevo;
     } catch (const ErrorBD& e) {

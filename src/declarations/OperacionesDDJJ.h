@@ -31,12 +31,12 @@ QString consultaLista();
 QVariantList parametrosLista(const QString& cuit);
 QString ordenLista(int columnaOrden);
 
-bool nuevaDeclaracion(ConexionBD& db, const DeclaracionActual& dj, QString* error);
-bool eliminarDeclaracion(ConexionBD& db, const DeclaracionActual& dj, QString* error,
+bool nuevaDeclaracion(ConexionBD& db, const ClaveDDJJ& dj, QString* error);
+bool eliminarDeclaracion(ConexionBD& db, const ClaveDDJJ& dj, QString* error,
                          const std::function<void()>& alAvanzar = {});
 
 struct FilaDeclaracion {
-    DeclaracionActual dj;
+    ClaveDDJJ dj;
     QString tipo; // TipoDDJJ.descrip
     QString generada;
 };
@@ -44,9 +44,9 @@ std::vector<FilaDeclaracion> listar(ConexionBD& db, const QString& cuit);
 
 // The branches of the declaration's tree: "consu" (operators and all under them), "liq" (the
 // generation mark), "mul" (fines). Whether a branch holds data, as its image shows it.
-bool ramaConDatos(ConexionBD& db, const DeclaracionActual& dj, const QString& rama);
+bool ramaConDatos(ConexionBD& db, const ClaveDDJJ& dj, const QString& rama);
 // Removes a branch's data; a branch without data is left alone (true).
-bool eliminarRama(ConexionBD& db, const DeclaracionActual& dj, const QString& rama, QString* error);
+bool eliminarRama(ConexionBD& db, const ClaveDDJJ& dj, const QString& rama, QString* error);
 
 // The agent's active register operators, by CUIT, as the operators choice lists them.
 struct OperadorPadron {
@@ -54,12 +54,12 @@ struct OperadorPadron {
     QString razonSocial;
     bool marcado = false; // already in the declaration
 };
-std::vector<OperadorPadron> operadoresPadron(ConexionBD& db, const DeclaracionActual& dj);
+std::vector<OperadorPadron> operadoresPadron(ConexionBD& db, const ClaveDDJJ& dj);
 
 // Rebuilds the declaration's operators from the register: afterwards they are exactly the listed
 // operators whose CUIT is in marcados, with their activities and stalls; the sellers, buyers and
 // goods of the others are gone. A final-consumer total entered for an operator that stays is kept.
-bool reconstruirOperadores(ConexionBD& db, const DeclaracionActual& dj, const QStringList& marcados, QString* error,
+bool reconstruirOperadores(ConexionBD& db, const ClaveDDJJ& dj, const QStringList& marcados, QString* error,
                            const std::function<void(int)>& progreso = {});
 
 // The declaration's operators with the descriptions of their state and figure, as a view of the
@@ -68,13 +68,12 @@ QString vistaOperadores(ConexionBD& db);
 // Whether a leaf of a declared operator's tree holds something: "frmActividades" (a principal
 // activity), "frmDatosOperadoresUbicacionPuesto", "frmDatosVendedores", "frmDatosCompradores",
 // "frmDatosCompradoresCF" (a final-consumer total) or "frmDatosMercaderias".
-bool hojaOperadorConDatos(ConexionBD& db, const DeclaracionActual& dj, const QString& opeCuit, const QString& hoja);
+bool hojaOperadorConDatos(ConexionBD& db, const ClaveDDJJ& dj, const QString& opeCuit, const QString& hoja);
 
 // The number the next rectification of that year and month would take.
 int proximaRectificativa(ConexionBD& db, const QString& cuit, int anio, int periodo);
 // Copies the declaration, every table of it, into a new rectification (type 2) in one
 // transaction; answers its number, or -1 with the message.
-int copiarDeclaracion(ConexionBD& db, const DeclaracionActual& dj, QString* error,
-                      const std::function<void()>& alAvanzar = {});
+int copiarDeclaracion(ConexionBD& db, const ClaveDDJJ& dj, QString* error, const std::function<void()>& alAvanzar = {});
 
 } // namespace OperacionesDDJJ

@@ -4,7 +4,7 @@
 
 namespace ResumenDDJJ {
 
-Cantidades contar(ConexionBD& db, const DeclaracionActual& dj) {
+Cantidades contar(ConexionBD& db, const ClaveDDJJ& dj) {
     const QString condicion = condicionClaveDDJJ();
     const QVariantList clave = valoresClaveDDJJ(dj);
     Cantidades c;
@@ -25,8 +25,9 @@ QString claveRama(const QString& nombre) {
     return {};
 }
 
-bool tieneRama(int tipo, const QString& clave) {
-    return tipo == 3 ? clave == QLatin1String("mul") : clave == QLatin1String("consu") || clave == QLatin1String("liq");
+bool tieneRama(TipoDDJJ tipo, const QString& clave) {
+    return tipo == TipoDDJJ::Multa ? clave == QLatin1String("mul")
+                                   : clave == QLatin1String("consu") || clave == QLatin1String("liq");
 }
 
 } // namespace ResumenDDJJ

@@ -13,12 +13,12 @@ struct Cantidades {
     qint64 compradores = 0;
     qint64 mercaderias = 0;
 };
-Cantidades contar(ConexionBD& db, const DeclaracionActual& dj);
+Cantidades contar(ConexionBD& db, const ClaveDDJJ& dj);
 
 // The branches of the declaration's tree by the names the batch uses ("operadores",
 // "presentacion", "multas"): the tree's key ("consu", "liq", "mul"), or empty for another name.
 QString claveRama(const QString& nombre);
 // Whether a declaration of that type has the branch (types 1 and 2 the first two, type 3 fines).
-bool tieneRama(int tipo, const QString& clave);
+bool tieneRama(TipoDDJJ tipo, const QString& clave);
 
 } // namespace ResumenDDJJ

@@ -32,7 +32,7 @@ frmCopiarDDJJ::frmCopiarDDJJ(Sesion& sesion, const QString& tipoOrigen, const QS
     : DialogoMantenimiento(padre), m_sesion(sesion), m_barra(new QStatusBar(this)) {
     setObjectName(QStringLiteral("frmCopiarDDJJ"));
     setWindowTitle(titulo);
-    const DeclaracionActual& dj = sesion.declaracion;
+    const ClaveDDJJ& dj = sesion.declaracion;
     m_numero = OperacionesDDJJ::proximaRectificativa(sesion.declaraciones, dj.cuit, dj.anio, dj.periodo);
 
     auto* contenido = new QWidget(this);
@@ -51,7 +51,8 @@ frmCopiarDDJJ::frmCopiarDDJJ(Sesion& sesion, const QString& tipoOrigen, const QS
             f->addRow(QStringLiteral("Nº :"), valor(QString::number(numero), QStringLiteral("lblNro") + sufijo, g));
         h->addWidget(g);
     };
-    marco(QStringLiteral("Origen"), QStringLiteral("Origen"), tipoOrigen, dj.rectificativa, dj.tipo != 1);
+    marco(QStringLiteral("Origen"), QStringLiteral("Origen"), tipoOrigen, dj.rectificativa,
+          dj.tipo != TipoDDJJ::Original);
     marco(QStringLiteral("Destino"), QStringLiteral("Destino"), QStringLiteral("Rectificativa"), m_numero, true);
     v->addLayout(h);
     v->addStretch();

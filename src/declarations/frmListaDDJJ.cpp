@@ -171,15 +171,15 @@ void frmListaDDJJ::pasoEstado(int estado) {
     pasoFila();
 }
 
-void frmListaDDJJ::refrescar(const DeclaracionActual* ubicar) {
+void frmListaDDJJ::refrescar(const ClaveDDJJ* ubicar) {
     m_grilla->setRecordset(nullptr);
     m_rs = m_sesion.declaraciones.AbrirRecordset(
         OperacionesDDJJ::consultaLista() + QStringLiteral(" ORDER BY ") + OperacionesDDJJ::ordenLista(m_columnaOrden),
         OperacionesDDJJ::parametrosLista(soloDigitos(m_sesion.cuitAgente)), ConexionBD::TipoRecordset::Instantanea);
     if (ubicar && m_rs->RecordCount() > 0) {
-        const DeclaracionActual dj = *ubicar;
+        const ClaveDDJJ dj = *ubicar;
         m_rs->FindFirst([&dj](const Recordset& r) {
-            return r.Valor(QStringLiteral("Dj_TipoDJ")).toInt() == dj.tipo &&
+            return r.Valor(QStringLiteral("Dj_TipoDJ")).toInt() == numero(dj.tipo) &&
                    r.Valor(QStringLiteral("Dj_NroRectif")).toInt() == dj.rectificativa &&
                    r.Valor(QStringLiteral("Dj_Anio")).toInt() == dj.anio &&
                    r.Valor(QStringLiteral("Dj_Periodo")).toInt() == dj.periodo;
@@ -195,11 +195,11 @@ void frmListaDDJJ::refrescar(const DeclaracionActual* ubicar) {
     pasoEstado(m_rs->RecordCount() > 0 ? ConDeclaraciones : SinDeclaraciones);
 }
 
-bool frmListaDDJJ::declaracionDeFila(DeclaracionActual* dj) const {
+bool frmListaDDJJ::declaracionDeFila(ClaveDDJJ* dj) const {
     if (!m_rs || !m_rs->HayActual())
         return false;
     dj->cuit = soloDigitos(m_sesion.cuitAgente);
-    dj->tipo = m_rs->Valor(QStringLiteral("Dj_TipoDJ")).toInt();
+    dj->tipo = tipoDDJJ(m_rs->Valor(QStringLiteral("Dj_TipoDJ")).toInt());
     dj->rectificativa = m_rs->Valor(QStringLiteral("Dj_NroRectif")).toInt();
     dj->anio = m_rs->Valor(QStringLiteral("Dj_Anio")).toInt();
     dj->periodo = m_rs->Valor(QStringLiteral("Dj_Periodo")).toInt();
@@ -207,7 +207,7 @@ bool frmListaDDJJ::declaracionDeFila(DeclaracionActual* dj) const {
 }
 
 void frmListaDDJJ::pasoFila() {
-    DeclaracionActual dj;
+    ClaveDDJJ dj;
     const bool conFila = declaracionDeFila(&dj);
     if (!conFila || !(m_estado >= 4 && m_estado <= 7)) {
         m_arbol->clear();
@@ -215,26 +215,26 @@ void frmListaDDJJ::pasoFila() {
         alCambiarTipo();
         return;
     }
-    UtilForm::SeleccionarCombo(dj.tipo, m_cboSecuencia);
+    UtilForm::SeleccionarCombo(numero(dj.tipo), m_cboSecuencia);
     m_txtAnio->setText(QString::number(dj.anio));
     m_cboPeriodo->setCurrentIndex(dj.periodo - 1);
     alCambiarTipo();
-    if (dj.tipo == 2)
+    if (dj.tipo == TipoDDJJ::Rectificativa)
         m_txtNroRec->setText(QString::number(dj.rectificativa));
     m_sesion.declaracion = dj;
     construirArbol();
 }
 
 void frmListaDDJJ::construirArbol() {
-    const DeclaracionActual& dj = m_sesion.declaracion;
+    const ClaveDDJJ& dj = m_sesion.declaracion;
     QTreeWidgetItem* raiz = m_arbol->empezar(QStringLiteral("Declaracion Jurada seleccionada"));
     auto hoja = [&](const QString& texto, const QString& clave) {
         m_arbol->agregarHoja(raiz, texto, clave, OperacionesDDJJ::ramaConDatos(m_sesion.declaraciones, dj, clave));
     };
-    if (dj.tipo == 1 || dj.tipo == 2) {
+    if (dj.tipo == TipoDDJJ::Original || dj.tipo == TipoDDJJ::Rectificativa) {
         hoja(QStringLiteral("Detalle de Operadores"), QStringLiteral("consu"));
         hoja(QStringLiteral("Presentación de la Declaración Jurada"), QStringLiteral("liq"));
-    } else if (dj.tipo == 3) {
+    } else if (dj.tipo == TipoDDJJ::Multa) {
         hoja(QStringLiteral("Pago de multas"), QStringLiteral("mul"));
     }
     raiz->setExpanded(true);
@@ -255,7 +255,7 @@ int frmListaDDJJ::tipoElegido() const {
 void frmListaDDJJ::alClickEncabezado(int columna) {
     if (editando())
         return;
-    DeclaracionActual actual;
+    ClaveDDJJ actual;
     const bool conFila = declaracionDeFila(&actual);
     UtilForm::MarcarColumnaOrden(m_grilla, columna + 1, &m_columnaOrden);
     refrescar(conFila ? &actual : nullptr);
@@ -302,10 +302,10 @@ void frmListaDDJJ::aceptar() {
         Mensajes::MostrarRechazo(this, r, Mensajes::Tipo::Advertencia, QStringLiteral("Atención"));
         return;
     }
-    DeclaracionActual dj;
+    ClaveDDJJ dj;
     dj.cuit = soloDigitos(m_sesion.cuitAgente);
-    dj.tipo = tipoElegido();
-    dj.rectificativa = dj.tipo == 2 ? numero.toInt() : 0;
+    dj.tipo = tipoDDJJ(tipoElegido());
+    dj.rectificativa = dj.tipo == TipoDDJJ::Rectificativa ? numero.toInt() : 0;
     dj.anio = m_txtAnio->text().toInt();
     dj.periodo = periodo;
     QString error;
@@ -322,7 +322,7 @@ void frmListaDDJJ::aceptar() {
 }
 
 void frmListaDDJJ::eliminar() {
-    DeclaracionActual dj;
+    ClaveDDJJ dj;
     if (!declaracionDeFila(&dj))
         return;
     if (!Mensajes::Preguntar(QStringLiteral("Está seguro de eliminar la Declaración Jurada actual?"), kAtencion))
@@ -348,10 +348,10 @@ void frmListaDDJJ::eliminar() {
 }
 
 void frmListaDDJJ::copiar() {
-    DeclaracionActual dj;
+    ClaveDDJJ dj;
     if (!declaracionDeFila(&dj))
         return;
-    if (dj.tipo >= 3) {
+    if (dj.tipo == TipoDDJJ::Multa) {
         Mensajes::MostrarSimple(QStringLiteral("No puede copiar MULTAS."), QString());
         return;
     }
@@ -360,8 +360,8 @@ void frmListaDDJJ::copiar() {
     if (nueva < 0)
         return;
     // The user goes on with the rectification just made, to correct it.
-    DeclaracionActual rectificativa = dj;
-    rectificativa.tipo = 2;
+    ClaveDDJJ rectificativa = dj;
+    rectificativa.tipo = TipoDDJJ::Rectificativa;
     rectificativa.rectificativa = nueva;
     refrescar(&rectificativa);
 }
@@ -389,7 +389,7 @@ void frmListaDDJJ::quitarRama() {
                                  .arg(nodo->text(0)),
                              kAtencion))
         return;
-    const DeclaracionActual dj = m_sesion.declaracion;
+    const ClaveDDJJ dj = m_sesion.declaracion;
     QString error;
     bool bien = true;
     {
@@ -414,7 +414,7 @@ void frmListaDDJJ::quitarRama() {
 }
 
 void frmListaDDJJ::abrirNodo(const QString& clave) {
-    DeclaracionActual dj;
+    ClaveDDJJ dj;
     const bool conFila = declaracionDeFila(&dj);
     if (!conFila)
         return;

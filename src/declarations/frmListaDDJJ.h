@@ -34,7 +34,7 @@ public:
     QStatusBar* barraEstado() const { return m_barra; }
 
     // Reads the list again; ubicar puts it back on that declaration when it is still there.
-    void refrescar(const DeclaracionActual* ubicar = nullptr);
+    void refrescar(const ClaveDDJJ* ubicar = nullptr);
     // What a double click (or Enter) on a leaf of the tree opens.
     void abrirNodo(const QString& clave);
 
@@ -48,7 +48,7 @@ private:
     void construirArbol();
     void alCambiarTipo();
     void alClickEncabezado(int columna);
-    bool declaracionDeFila(DeclaracionActual* dj) const;
+    bool declaracionDeFila(ClaveDDJJ* dj) const;
     int tipoElegido() const;
 
     void aceptar();

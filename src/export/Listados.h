@@ -33,9 +33,9 @@ bool deUnaDeclaracion(Tabla tabla);
 
 struct Pedido {
     Tabla tabla = Tabla::Padron;
-    QString cuit;         // the agent's, digits
-    DeclaracionActual dj; // for the lists of a declaration
-    QString operador;     // digits; empty: every operator, named in a first column
+    QString cuit;     // the agent's, digits
+    ClaveDDJJ dj;     // for the lists of a declaration
+    QString operador; // digits; empty: every operator, named in a first column
 };
 
 // Writes the list to the file; answers the rows written, or -1 with the Spanish reason.

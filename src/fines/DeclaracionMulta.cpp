@@ -16,7 +16,7 @@
 #include <QFile>
 #include <functional>
 
-ContenidoMulta::ContenidoMulta(ConexionBD& declaraciones, ConexionBD& anfitrion, const DeclaracionActual& dj,
+ContenidoMulta::ContenidoMulta(ConexionBD& declaraciones, ConexionBD& anfitrion, const ClaveDDJJ& dj,
                                const QString& razonSocialAgente, const Multas::Multa& multa)
     : ContenidoDDJJ(declaraciones, anfitrion, dj, razonSocialAgente), m_multa(multa) {
     setEncabezado(encabezadoMulta(multa));
@@ -96,7 +96,7 @@ void ContenidoMulta::registros() {
 
 namespace DeclaracionMulta {
 
-QString nombreBase(const DeclaracionActual& dj, int tipoMulta) {
+QString nombreBase(const ClaveDDJJ& dj, int tipoMulta) {
     return QStringLiteral("CUIT %1 - PERIODO %2%3 - MULTA %4 (PRES PAGO)")
         .arg(soloDigitos(dj.cuit))
         .arg(dj.anio)
@@ -104,11 +104,11 @@ QString nombreBase(const DeclaracionActual& dj, int tipoMulta) {
         .arg(tipoMulta);
 }
 
-QString comentario(const DeclaracionActual& dj) {
+QString comentario(const ClaveDDJJ& dj) {
     return QStringLiteral("Generando Declaración Jurada Multa del período %1-%2").arg(dj.periodo).arg(dj.anio);
 }
 
-Generacion::Preparacion preparar(ConexionBD& declaraciones, ConexionBD& anfitrion, const DeclaracionActual& dj,
+Generacion::Preparacion preparar(ConexionBD& declaraciones, ConexionBD& anfitrion, const ClaveDDJJ& dj,
                                  const QString& razonSocial, int tipoMulta) {
     Generacion::Preparacion p;
     const QString declaracion = Multas::verificoDeclaracion(declaraciones, dj);
@@ -144,7 +144,7 @@ struct Acompaniante {
 Generacion::Resultado generarCon(ConexionBD& declaraciones, ConexionBD& anfitrion, const Pedido& pedido,
                                  const Acompaniante& acompaniante) {
     Generacion::Resultado r;
-    const DeclaracionActual& dj = pedido.dj;
+    const ClaveDDJJ& dj = pedido.dj;
     try {
         const Generacion::Preparacion p = preparar(declaraciones, anfitrion, dj, pedido.razonSocial, pedido.tipoMulta);
         if (!p.lista()) {

@@ -11,7 +11,7 @@ class Sesion;
 // declaration is.
 class ContenidoMulta : public ContenidoDDJJ {
 public:
-    ContenidoMulta(ConexionBD& declaraciones, ConexionBD& anfitrion, const DeclaracionActual& dj,
+    ContenidoMulta(ConexionBD& declaraciones, ConexionBD& anfitrion, const ClaveDDJJ& dj,
                    const QString& razonSocialAgente, const Multas::Multa& multa);
 
     static Encabezado encabezadoMulta(const Multas::Multa& multa);
@@ -30,12 +30,12 @@ private:
 namespace DeclaracionMulta {
 
 // "CUIT <digits> - PERIODO <yyyymm> - MULTA <type> (PRES PAGO)".
-QString nombreBase(const DeclaracionActual& dj, int tipoMulta);
+QString nombreBase(const ClaveDDJJ& dj, int tipoMulta);
 // The comment of the generation screen.
-QString comentario(const DeclaracionActual& dj);
+QString comentario(const ClaveDDJJ& dj);
 
 struct Pedido {
-    DeclaracionActual dj;
+    ClaveDDJJ dj;
     QString razonSocial;
     int tipoMulta = 0;
     QString carpeta;
@@ -44,7 +44,7 @@ struct Pedido {
 
 // The fine's road to the shared generation: its refusals (the declaration, the agent's name, the
 // fine, its payment date before today) and those of its content, all of them.
-Generacion::Preparacion preparar(ConexionBD& declaraciones, ConexionBD& anfitrion, const DeclaracionActual& dj,
+Generacion::Preparacion preparar(ConexionBD& declaraciones, ConexionBD& anfitrion, const ClaveDDJJ& dj,
                                  const QString& razonSocial, int tipoMulta);
 
 // Prepared, then the shared generation: the declaration is marked generated only once the archive is in its folder.

@@ -26,7 +26,7 @@ QString parte(const QString& texto) { return texto.isEmpty() ? QStringLiteral(" 
 
 QString Formula::asignacion() const { return CodigoPago::asignoFormula(nombre, valor); }
 
-Resultado cargoFormulas(const Agente& agente, const DeclaracionActual& dj, const Multas::Multa& multa,
+Resultado cargoFormulas(const Agente& agente, const ClaveDDJJ& dj, const Multas::Multa& multa,
                         const QList<Multas::TipoMulta>& tipos) {
     Resultado r;
     const int posicion = Multas::posicionTipo(tipos, multa.tipo);
@@ -81,7 +81,7 @@ Resultado cargoFormulas(const Agente& agente, const DeclaracionActual& dj, const
     return r;
 }
 
-Resultado cargoFormulas(ConexionBD& declaraciones, ConexionBD& referencia, const DeclaracionActual& dj,
+Resultado cargoFormulas(ConexionBD& declaraciones, ConexionBD& referencia, const ClaveDDJJ& dj,
                         const QString& razonSocial, int tipoMulta) {
     Resultado r;
     try {
@@ -125,8 +125,8 @@ PedidoInforme pedido(const Resultado& formulario) {
     return p;
 }
 
-Formulario preparar(ConexionBD& declaraciones, ConexionBD& referencia, const DeclaracionActual& dj,
-                    const QString& razonSocial, int tipoMulta) {
+Formulario preparar(ConexionBD& declaraciones, ConexionBD& referencia, const ClaveDDJJ& dj, const QString& razonSocial,
+                    int tipoMulta) {
     Formulario f;
     const Resultado r = cargoFormulas(declaraciones, referencia, dj, razonSocial, tipoMulta);
     if (!r.ok) {

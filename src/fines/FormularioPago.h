@@ -43,10 +43,10 @@ struct Agente {
 };
 
 // The formulas of one fine. tipos is the list of fine types (the bar type is the position + 2).
-Resultado cargoFormulas(const Agente& agente, const DeclaracionActual& dj, const Multas::Multa& multa,
+Resultado cargoFormulas(const Agente& agente, const ClaveDDJJ& dj, const Multas::Multa& multa,
                         const QList<Multas::TipoMulta>& tipos);
 // The same, read from the databases: the stored fine of type tipoMulta and the agent's signer.
-Resultado cargoFormulas(ConexionBD& declaraciones, ConexionBD& referencia, const DeclaracionActual& dj,
+Resultado cargoFormulas(ConexionBD& declaraciones, ConexionBD& referencia, const ClaveDDJJ& dj,
                         const QString& razonSocial, int tipoMulta);
 
 // The payment form as a request to the report engine (the template draws the barcode from the
@@ -61,8 +61,8 @@ struct Formulario {
 };
 // Made before the fine's declaration is generated, so that a fine whose form cannot be made
 // (its data, its template, its barcode) is refused before anything is written.
-Formulario preparar(ConexionBD& declaraciones, ConexionBD& referencia, const DeclaracionActual& dj,
-                    const QString& razonSocial, int tipoMulta);
+Formulario preparar(ConexionBD& declaraciones, ConexionBD& referencia, const ClaveDDJJ& dj, const QString& razonSocial,
+                    int tipoMulta);
 // Where the batch program writes the form: beside the archive, under its name.
 QString rutaPdf(const QString& archivo);
 

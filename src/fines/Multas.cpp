@@ -114,15 +114,15 @@ QString mensajeFechaFormulario() {
 }
 QString preguntaEliminar() { return QStringLiteral("¿Confirma eliminación?"); }
 
-QString verificoDeclaracion(ConexionBD& db, const DeclaracionActual& dj) {
+QString verificoDeclaracion(ConexionBD& db, const ClaveDDJJ& dj) {
     if (!db.ExisteRegistro(QStringLiteral("ddjj"), condicionClaveDDJJ(), valoresClaveDDJJ(dj)))
         return QStringLiteral("La declaración jurada no existe.");
-    if (dj.tipo != kTipoDeclaracion)
+    if (!dj.esMulta())
         return QStringLiteral("Las multas se declaran en las declaraciones juradas de tipo 3 (Multas).");
     return {};
 }
 
-QList<Rechazo> verificoMulta(ConexionBD& db, const DeclaracionActual& dj, const Multa& m, bool agregando) {
+QList<Rechazo> verificoMulta(ConexionBD& db, const ClaveDDJJ& dj, const Multa& m, bool agregando) {
     // An empty type, date or amount would otherwise be stored as a fine nobody can pay.
     if (m.tipo <= 0)
         return {
@@ -154,7 +154,7 @@ QList<Rechazo> verificoMulta(ConexionBD& db, const DeclaracionActual& dj, const 
     return rechazos;
 }
 
-bool existeMulta(ConexionBD& db, const DeclaracionActual& dj, const Multa& m) {
+bool existeMulta(ConexionBD& db, const ClaveDDJJ& dj, const Multa& m) {
     QString condicion = condicionMulta() + QStringLiteral(" AND Tipo = ?");
     QVariantList valores = valoresClaveDDJJ(dj);
     valores << m.tipo;
@@ -173,7 +173,7 @@ bool existeMulta(ConexionBD& db, const DeclaracionActual& dj, const Multa& m) {
     return db.ExisteRegistro(kTablaMulta, condicion, valores);
 }
 
-void guardarMulta(ConexionBD& db, const DeclaracionActual& dj, const Multa& m, std::optional<int> tipoAnterior) {
+void guardarMulta(ConexionBD& db, const ClaveDDJJ& dj, const Multa& m, std::optional<int> tipoAnterior) {
     const auto& partes = columnasExpediente();
     QVariantList valores{m.tipo, valorDe(m.nroRes)};
     for (int i = 0; i < kPartes; ++i)
@@ -211,7 +211,7 @@ void guardarMulta(ConexionBD& db, const DeclaracionActual& dj, const Multa& m, s
     t.confirmar();
 }
 
-bool eliminarMulta(ConexionBD& db, const DeclaracionActual& dj, int tipo) {
+bool eliminarMulta(ConexionBD& db, const ClaveDDJJ& dj, int tipo) {
     QVariantList valores = valoresClaveDDJJ(dj);
     valores << tipo;
     Transaccion t(db);
@@ -234,7 +234,7 @@ Multa deFila(const Recordset& rs) {
     return m;
 }
 
-std::vector<Multa> leerMultas(ConexionBD& db, const DeclaracionActual& dj) {
+std::vector<Multa> leerMultas(ConexionBD& db, const ClaveDDJJ& dj) {
     auto rs = db.AbrirRecordset(QStringLiteral("SELECT * FROM liqMulta WHERE ") + condicionMulta() +
                                     QStringLiteral(" ORDER BY Tipo"),
                                 valoresClaveDDJJ(dj), ConexionBD::TipoRecordset::Instantanea);
@@ -244,7 +244,7 @@ std::vector<Multa> leerMultas(ConexionBD& db, const DeclaracionActual& dj) {
     return multas;
 }
 
-std::optional<Multa> leerMulta(ConexionBD& db, const DeclaracionActual& dj, int tipo) {
+std::optional<Multa> leerMulta(ConexionBD& db, const ClaveDDJJ& dj, int tipo) {
     QVariantList valores = valoresClaveDDJJ(dj);
     valores << tipo;
     auto rs = db.AbrirRecordset(QStringLiteral("SELECT * FROM liqMulta WHERE ") + condicionMulta() +
@@ -256,7 +256,7 @@ std::optional<Multa> leerMulta(ConexionBD& db, const DeclaracionActual& dj, int 
     return deFila(*rs);
 }
 
-QList<Condicion> seleccionMulta(const DeclaracionActual& dj, int tipo) {
+QList<Condicion> seleccionMulta(const ClaveDDJJ& dj, int tipo) {
     const QVariantList v = valoresClaveDDJJ(dj);
     return {{QStringLiteral("cuit"), v.value(0)},         {QStringLiteral("DJ_TipoDJ"), v.value(1)},
             {QStringLiteral("DJ_NroRectif"), v.value(2)}, {QStringLiteral("DJ_Anio"), v.value(3)},

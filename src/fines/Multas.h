@@ -17,8 +17,6 @@ class Recordset;
 // number in five parts, its payment date and its amount.
 namespace Multas {
 
-inline constexpr int kTipoDeclaracion = 3;
-
 // The five parts of a file number, in the order of the screen's boxes and their columns.
 enum ParteExpediente { Caract, TipoExp, NroExp, AnioExp, Alcance };
 inline constexpr int kPartes = 5;
@@ -62,24 +60,23 @@ QString mensajeFechaFormulario();
 QString preguntaEliminar();
 
 // The current declaration can hold fines: its row exists and it is of type 3. Empty when it can.
-QString verificoDeclaracion(ConexionBD& db, const DeclaracionActual& dj);
+QString verificoDeclaracion(ConexionBD& db, const ClaveDDJJ& dj);
 
 // The checks of Aceptar in their order, each naming the control the user should look at. The
 // first ones stop at their refusal; the payment date before today and the duplicate (only when
 // adding) both speak. Empty when the fine may be saved.
-QList<Rechazo> verificoMulta(ConexionBD& db, const DeclaracionActual& dj, const Multa& m, bool agregando);
+QList<Rechazo> verificoMulta(ConexionBD& db, const ClaveDDJJ& dj, const Multa& m, bool agregando);
 // A fine of the declaration with the same type, file-number parts and resolution.
-bool existeMulta(ConexionBD& db, const DeclaracionActual& dj, const Multa& m);
+bool existeMulta(ConexionBD& db, const ClaveDDJJ& dj, const Multa& m);
 
 // Writes the fine in one transaction, every value bound: a new row, or the row of tipoAnterior.
 // Throws ErrorBD: 3022 when the declaration already holds a fine of that type.
-void guardarMulta(ConexionBD& db, const DeclaracionActual& dj, const Multa& m,
-                  std::optional<int> tipoAnterior = std::nullopt);
+void guardarMulta(ConexionBD& db, const ClaveDDJJ& dj, const Multa& m, std::optional<int> tipoAnterior = std::nullopt);
 // False when there was no such fine.
-bool eliminarMulta(ConexionBD& db, const DeclaracionActual& dj, int tipo);
+bool eliminarMulta(ConexionBD& db, const ClaveDDJJ& dj, int tipo);
 
-std::vector<Multa> leerMultas(ConexionBD& db, const DeclaracionActual& dj);
-std::optional<Multa> leerMulta(ConexionBD& db, const DeclaracionActual& dj, int tipo);
+std::vector<Multa> leerMultas(ConexionBD& db, const ClaveDDJJ& dj);
+std::optional<Multa> leerMulta(ConexionBD& db, const ClaveDDJJ& dj, int tipo);
 // The fine of a liqMulta row.
 Multa deFila(const Recordset& rs);
 
@@ -88,7 +85,7 @@ struct Condicion {
     QString columna;
     QVariant valor;
 };
-QList<Condicion> seleccionMulta(const DeclaracionActual& dj, int tipo);
+QList<Condicion> seleccionMulta(const ClaveDDJJ& dj, int tipo);
 
 // Texts as the screen shows them: numbers in their masks' digits, the amount with one decimal.
 QString textoParte(const Multa& m, int parte);

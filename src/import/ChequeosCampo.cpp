@@ -10,7 +10,7 @@
 #include <QSet>
 
 struct ChequeosCampo::Estado {
-    DeclaracionActual declaracion; // dates must fall in its period
+    ClaveDDJJ declaracion;         // dates must fall in its period
     QSet<QString> cuitsLeidos;     // a CUIT is given once per file
     bool documentoCuit = false;    // the document type read last is checked as a CUIT
     QString formatoDesconocido;    // the first format met that the program does not know
@@ -82,7 +82,7 @@ QString formatoFecha(const QString& valor, Estado& estado) {
     }
     if (!dia.isValid())
         return QStringLiteral(" deben ser una Fecha Válida con Formatos 'dd/mm/aaaa' o 'dd-mm-aaaa'") + kFinLinea;
-    const DeclaracionActual& dj = estado.declaracion;
+    const ClaveDDJJ& dj = estado.declaracion;
     const QDate primero(dj.anio, qBound(1, dj.periodo, 12), 1);
     if (dia.year() * 12 + dia.month() > primero.year() * 12 + primero.month())
         return QStringLiteral(" no pueden superar el período de la DDJJ") + kFinLinea;
@@ -270,7 +270,7 @@ const Clase kClases[] = {
 } // namespace
 
 ChequeosCampo::ChequeosCampo(ConexionBD& db, const std::vector<FilaDiseno>& diseno, bool anchoFijo,
-                             const DeclaracionActual& declaracion)
+                             const ClaveDDJJ& declaracion)
     : m_db(db), m_estado(std::make_unique<Estado>()) {
     m_estado->declaracion = declaracion;
     m_campos.reserve(diseno.size());

@@ -14,8 +14,7 @@ class ConexionBD;
 class ChequeosCampo {
 public:
     // anchoFijo: every field but the last must fill its width.
-    ChequeosCampo(ConexionBD& db, const std::vector<FilaDiseno>& diseno, bool anchoFijo,
-                  const DeclaracionActual& declaracion);
+    ChequeosCampo(ConexionBD& db, const std::vector<FilaDiseno>& diseno, bool anchoFijo, const ClaveDDJJ& declaracion);
     ~ChequeosCampo();
 
     // Checks the texts cut from record `registro`, one per layout row: each problem becomes a line

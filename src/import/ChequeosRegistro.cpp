@@ -55,8 +55,8 @@ ChequeosRegistro::ChequeosRegistro(ConexionBD& db, int tipoRegistro, const Conte
 ChequeosRegistro::~ChequeosRegistro() = default;
 
 QVariantList ChequeosRegistro::claveDeclaracion() const {
-    const DeclaracionActual& d = m_ctx.declaracion;
-    return {m_ctx.cuitAgente, d.tipo, d.rectificativa, d.anio, d.periodo, m_ctx.cuitOperador};
+    const ClaveDDJJ& d = m_ctx.declaracion;
+    return {m_ctx.cuitAgente, numero(d.tipo), d.rectificativa, d.anio, d.periodo, m_ctx.cuitOperador};
 }
 
 QString ChequeosRegistro::chequear(const QStringList& valores) {

@@ -150,7 +150,7 @@ ResultadoVerificacion Importador::verificar(const QString& ruta, const QString& 
 bool Importador::cargar(QString* error, AvanceImportacion* avance) {
     AvanceImportacion sinAvance;
     AvanceImportacion& av = avance ? *avance : sinAvance;
-    const DeclaracionActual& dj = m_contexto.declaracion;
+    const ClaveDDJJ& dj = m_contexto.declaracion;
     QString destino;
     QStringList columnas;
     QVariantList fijos;
@@ -164,7 +164,8 @@ bool Importador::cargar(QString* error, AvanceImportacion* avance) {
     case TipoRegistro::Compradores:
     case TipoRegistro::Mercaderias: {
         const QStringList clave{"Cuit", "Dj_TipoDJ", "Dj_NroRectif", "Dj_Anio", "Dj_Periodo", "Ope_Cuit"};
-        fijos = {m_contexto.cuitAgente, dj.tipo, dj.rectificativa, dj.anio, dj.periodo, m_contexto.cuitOperador};
+        fijos = {m_contexto.cuitAgente,  numero(dj.tipo), dj.rectificativa, dj.anio, dj.periodo,
+                 m_contexto.cuitOperador};
         destino = m_tipo == TipoRegistro::Vendedores    ? QStringLiteral("DatosVendedores")
                   : m_tipo == TipoRegistro::Compradores ? QStringLiteral("DatosCompradores")
                                                         : QStringLiteral("DatosMercaderias");

@@ -13,7 +13,7 @@ class ConexionBD;
 // and the declared operator the user is working on.
 struct ContextoImportacion {
     QString cuitAgente;
-    DeclaracionActual declaracion;
+    ClaveDDJJ declaracion;
     QString cuitOperador; // digits
 };
 

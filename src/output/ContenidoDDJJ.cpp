@@ -70,7 +70,7 @@ private:
 
 int ContenidoDDJJ::revision() { return TOLVANES_REVISION; }
 
-ContenidoDDJJ::ContenidoDDJJ(ConexionBD& declaraciones, ConexionBD& anfitrion, const DeclaracionActual& dj,
+ContenidoDDJJ::ContenidoDDJJ(ConexionBD& declaraciones, ConexionBD& anfitrion, const ClaveDDJJ& dj,
                              const QString& razonSocialAgente)
     : m_db(declaraciones), m_anfitrion(anfitrion), m_dj(dj), m_razonSocial(razonSocialAgente.trimmed()) {}
 
@@ -276,9 +276,9 @@ void ContenidoDDJJ::REG_01() {
     while (s.siguiente())
         agregar(1, kRegistro01,
                 {QStringLiteral("TOLVANES"), kVersionMayor, revision(), m_dj.cuit, m_razonSocial, s.valor(0),
-                 s.valor(3), s.valor(4), s.valor(1), s.valor(2), m_dj.tipo == 1 ? 1 : 2, m_dj.rectificativa, m_dj.anio,
-                 m_dj.periodo, firmante.valor(0), firmante.valor(1), firmante.valor(2), firmante.valor(3),
-                 firmante.valor(4)},
+                 s.valor(3), s.valor(4), s.valor(1), s.valor(2), m_dj.tipo == TipoDDJJ::Original ? 1 : 2,
+                 m_dj.rectificativa, m_dj.anio, m_dj.periodo, firmante.valor(0), firmante.valor(1), firmante.valor(2),
+                 firmante.valor(3), firmante.valor(4)},
                 [] { return QStringLiteral("del agente"); });
 }
 

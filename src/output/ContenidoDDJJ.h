@@ -36,7 +36,7 @@ public:
     };
 
     // anfitrion: the host's database, read for the fiscal address (record 03).
-    ContenidoDDJJ(ConexionBD& declaraciones, ConexionBD& anfitrion, const DeclaracionActual& dj,
+    ContenidoDDJJ(ConexionBD& declaraciones, ConexionBD& anfitrion, const ClaveDDJJ& dj,
                   const QString& razonSocialAgente);
     virtual ~ContenidoDDJJ() = default;
     ContenidoDDJJ(const ContenidoDDJJ&) = delete;
@@ -70,7 +70,7 @@ protected:
     void rechazar(const Rechazo& rechazo) { m_rechazos << rechazo; }
     // One count (record 90) for each of the types, in the order given.
     void REG_90(std::initializer_list<int> tipos);
-    const DeclaracionActual& declaracion() const { return m_dj; }
+    const ClaveDDJJ& declaracion() const { return m_dj; }
 
     void REG_01();
     void REG_02(int clase);
@@ -92,7 +92,7 @@ private:
 
     ConexionBD& m_db;
     ConexionBD& m_anfitrion;
-    DeclaracionActual m_dj;
+    ClaveDDJJ m_dj;
     QString m_razonSocial;
     Encabezado m_encabezado;
     std::array<int, 14> m_contadores{};

@@ -19,7 +19,7 @@
 namespace Generacion {
 
 namespace {
-QVariantList clave(const DeclaracionActual& dj) { return valoresClaveDDJJ(dj); }
+QVariantList clave(const ClaveDDJJ& dj) { return valoresClaveDDJJ(dj); }
 
 } // namespace
 
@@ -62,14 +62,14 @@ std::optional<QDate> buscoVencimiento(ConexionBD& conexion, int anio, int period
     return dia;
 }
 
-QString obtenerTipoDj(ConexionBD& conexion, int tipo) {
+QString obtenerTipoDj(ConexionBD& conexion, TipoDDJJ tipo) {
     return conexion
         .BuscarValor(QStringLiteral("TipoDDJJ"), QStringLiteral("descrip"), QStringLiteral("IdTipoDJ = ?"), QString(),
-                     {tipo})
+                     {numero(tipo)})
         .toString();
 }
 
-QString nombreBase(const DeclaracionActual& dj, const QString& secuencia) {
+QString nombreBase(const ClaveDDJJ& dj, const QString& secuencia) {
     QString base = QStringLiteral("CUIT %1 - PERIODO %2%3 - ")
                        .arg(soloDigitos(dj.cuit))
                        .arg(dj.anio)
@@ -106,7 +106,7 @@ QString carpetaPorDefecto(const QString& cuit, QString* error) {
     return carpeta;
 }
 
-void IndicarGeneracionDDJJ(ConexionBD& declaraciones, const DeclaracionActual& dj, const QDate& vencimiento) {
+void IndicarGeneracionDDJJ(ConexionBD& declaraciones, const ClaveDDJJ& dj, const QDate& vencimiento) {
     const QDateTime ahora = Reloj::ahora();
     QVariantList parametros{ahora.date(), ahora, vencimiento.isValid() ? QVariant(vencimiento) : QVariant()};
     parametros += clave(dj);
@@ -117,7 +117,7 @@ void IndicarGeneracionDDJJ(ConexionBD& declaraciones, const DeclaracionActual& d
     CambiosDDJJ::olvidar(declaraciones, dj);
 }
 
-void IndicarGeneracionDDJJ(ConexionBD& declaraciones, const DeclaracionActual& dj) {
+void IndicarGeneracionDDJJ(ConexionBD& declaraciones, const ClaveDDJJ& dj) {
     const QDateTime ahora = Reloj::ahora();
     QVariantList parametros{ahora.date(), ahora};
     parametros += clave(dj);
@@ -155,10 +155,10 @@ Resultado generarArchivo(ConexionBD& declaraciones, ContenidoDDJJ& contenido, co
     return r;
 }
 
-Preparacion preparar(ConexionBD& declaraciones, ConexionBD& anfitrion, const DeclaracionActual& dj,
+Preparacion preparar(ConexionBD& declaraciones, ConexionBD& anfitrion, const ClaveDDJJ& dj,
                      const QString& razonSocial) {
     Preparacion p;
-    if (dj.tipo == 3) {
+    if (dj.tipo == TipoDDJJ::Multa) {
         p.rechazos << Rechazo::en(QStringLiteral("Dj_TipoDJ"), mensajeMultas());
         return p;
     }

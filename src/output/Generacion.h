@@ -35,10 +35,10 @@ bool razonSocialValida(const QString& razonSocial);
 std::optional<QDate> buscoVencimiento(ConexionBD& conexion, int anio, int periodo);
 
 // The text of the declaration's type as the declarations list shows it (TipoDDJJ.descrip).
-QString obtenerTipoDj(ConexionBD& conexion, int tipo);
+QString obtenerTipoDj(ConexionBD& conexion, TipoDDJJ tipo);
 // "CUIT <digits> - PERIODO <yyyymm> - TIPODJ <S> -  " or, for a rectification,
 // "CUIT <digits> - PERIODO <yyyymm> - TIPODJ<S> - RECT <n>- ".
-QString nombreBase(const DeclaracionActual& dj, const QString& secuencia);
+QString nombreBase(const ClaveDDJJ& dj, const QString& secuencia);
 
 // Remembered per agent: where its last archive went, offered first the next time.
 void recordarCarpeta(const QString& cuit, const QString& carpeta);
@@ -48,15 +48,15 @@ QString carpetaPorDefecto(const QString& cuit, QString* error = nullptr);
 
 // Marks the declaration generated today with this due date (Null when invalid). Runs inside the
 // caller's transaction: the generation commits it only once the archive exists.
-void IndicarGeneracionDDJJ(ConexionBD& declaraciones, const DeclaracionActual& dj, const QDate& vencimiento);
+void IndicarGeneracionDDJJ(ConexionBD& declaraciones, const ClaveDDJJ& dj, const QDate& vencimiento);
 // The same mark, leaving the due date as it is (a fine's declaration has none of its own).
-void IndicarGeneracionDDJJ(ConexionBD& declaraciones, const DeclaracionActual& dj);
+void IndicarGeneracionDDJJ(ConexionBD& declaraciones, const ClaveDDJJ& dj);
 
 // A declaration read once and found fit to be generated: its documents' content ready and the
 // base name of its archive. Generating it again (another folder, another due date) reads nothing
 // of the declaration's data again.
 struct Preparada {
-    DeclaracionActual dj;
+    ClaveDDJJ dj;
     QString base;
     std::shared_ptr<ContenidoDDJJ> contenido;
     // A fine's declaration keeps its due date as it is.
@@ -75,8 +75,7 @@ struct Preparacion {
 // The only place a declaration is checked before its generation: a fine's declaration, the
 // declaration itself, the agent's name, its operators, the agent's formal data and signer, the
 // host's database, and every value that does not fit its record field. ErrorBD when it cannot be read.
-Preparacion preparar(ConexionBD& declaraciones, ConexionBD& anfitrion, const DeclaracionActual& dj,
-                     const QString& razonSocial);
+Preparacion preparar(ConexionBD& declaraciones, ConexionBD& anfitrion, const ClaveDDJJ& dj, const QString& razonSocial);
 Preparacion preparar(Sesion& sesion);
 
 struct Resultado {

@@ -215,7 +215,7 @@ bool frmLiqDDJJ::Ejecutar(QWidget* padre, Sesion& sesion, const QString& titulo)
 
 bool frmLiqDDJJ::llenar() {
     ConexionBD& db = m_sesion.declaraciones;
-    const DeclaracionActual& dj = m_sesion.declaracion;
+    const ClaveDDJJ& dj = m_sesion.declaracion;
     const QString condicion = m_sesion.condicionDDJJ();
     m_estado = 1;
     if (!db.ExisteRegistro(QStringLiteral("ddjj"), condicion)) {

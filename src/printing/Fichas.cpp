@@ -45,17 +45,17 @@ PedidoInforme operadorPadron(const Sesion& sesion, const QString& opeCuit) {
 
 PedidoInforme operadorDeclarado(const Sesion& sesion, const QString& opeCuit) {
     PedidoInforme p = pedido(kOperadorDeclarado);
-    const DeclaracionActual& dj = sesion.declaracion;
+    const ClaveDDJJ& dj = sesion.declaracion;
     const QString ope = formatoCuit(soloDigitos(opeCuit));
     p.agregarFormula(QStringLiteral("razonsocial"), sesion.razonSocialAgente);
     p.agregarFormula(QStringLiteral("CUIT"), cuitAgente(sesion));
-    p.agregarFormula(QStringLiteral("DJ_TipoDJ"), QString::number(dj.tipo));
+    p.agregarFormula(QStringLiteral("DJ_TipoDJ"), QString::number(numero(dj.tipo)));
     p.agregarFormula(QStringLiteral("DJ_NroRectif"), QString::number(dj.rectificativa));
     p.agregarFormula(QStringLiteral("DJ_Anio"), QString::number(dj.anio));
     p.agregarFormula(QStringLiteral("DJ_Periodo"), QString::number(dj.periodo));
     p.agregarFormula(QStringLiteral("Ope_CUIT"), ope);
     p.seleccion.append({QStringLiteral("CUIT"), cuitAgente(sesion)});
-    p.seleccion.append({QStringLiteral("Dj_TipoDJ"), dj.tipo});
+    p.seleccion.append({QStringLiteral("Dj_TipoDJ"), numero(dj.tipo)});
     p.seleccion.append({QStringLiteral("Dj_NroRectif"), dj.rectificativa});
     p.seleccion.append({QStringLiteral("Dj_Anio"), dj.anio});
     p.seleccion.append({QStringLiteral("Dj_Periodo"), dj.periodo});
@@ -66,7 +66,7 @@ PedidoInforme operadorDeclarado(const Sesion& sesion, const QString& opeCuit) {
 PedidoInforme detalleMulta(Sesion& sesion, const ClaveMulta& clave) {
     PedidoInforme p = pedido(kDetalleMulta);
     const QString cuit = soloDigitos(sesion.cuitAgente);
-    const DeclaracionActual& dj = clave.declaracion;
+    const ClaveDDJJ& dj = clave.declaracion;
     try {
         // The fines table keeps the CUIT wider than the others: either form may be stored.
         Sentencia multa(sesion.declaraciones,
@@ -75,7 +75,7 @@ PedidoInforme detalleMulta(Sesion& sesion, const ClaveMulta& clave) {
                                        "LEFT JOIN TipoMulta ON TipoMulta.codigo = m.Tipo "
                                        "WHERE m.cuit IN (?, ?) AND m.DJ_Anio = ? AND m.DJ_Periodo = ? AND "
                                        "m.DJ_TipoDJ = ? AND m.DJ_NroRectif = ? AND m.Tipo = ?"),
-                        {cuit, formatoCuit(cuit), dj.anio, dj.periodo, dj.tipo, dj.rectificativa, clave.tipo});
+                        {cuit, formatoCuit(cuit), dj.anio, dj.periodo, numero(dj.tipo), dj.rectificativa, clave.tipo});
         if (!multa.siguiente())
             throw ErrorInforme(CodigoInforme::TablaInexistente, QStringLiteral("no hay tal multa"));
         auto texto = [&multa](int i) { return multa.valor(i).isNull() ? QString() : multa.valor(i).toString(); };

@@ -23,7 +23,7 @@ PedidoInforme operadorDeclarado(const Sesion& sesion, const QString& opeCuit);
 
 // A fine of a declaration: the declaration's key and the fine's type.
 struct ClaveMulta {
-    DeclaracionActual declaracion;
+    ClaveDDJJ declaracion;
     int tipo = 0;
 };
 // The fine's detail, read from the database with the agent's signer. Throws ErrorInforme 20533

@@ -33,7 +33,7 @@ std::vector<std::string> casosConDeclaracion() {
     return casos;
 }
 
-DeclaracionActual declaracionDelCaso(const QString& caso, QDate* vencimiento) {
+ClaveDDJJ declaracionDelCaso(const QString& caso, QDate* vencimiento) {
     const QRegularExpressionMatch fila = kFilaDeclaracion.match(datosDelCaso(caso));
     const QStringList columnas = fila.captured(1).split(QLatin1Char(','));
     const QStringList valores = fila.captured(2).split(QLatin1Char(','));
@@ -45,7 +45,7 @@ DeclaracionActual declaracionDelCaso(const QString& caso, QDate* vencimiento) {
         campos.insert(columnas[i].trimmed().toLower(), valor);
     }
     *vencimiento = QDate::fromString(campos.value(QStringLiteral("dj_fechavencimiento")), Qt::ISODate);
-    return {campos.value(QStringLiteral("cuit")), campos.value(QStringLiteral("dj_tipodj")).toInt(),
+    return {campos.value(QStringLiteral("cuit")), tipoDDJJ(campos.value(QStringLiteral("dj_tipodj")).toInt()),
             campos.value(QStringLiteral("dj_nrorectif")).toInt(), campos.value(QStringLiteral("dj_anio")).toInt(),
             campos.value(QStringLiteral("dj_periodo")).toInt()};
 }
@@ -57,7 +57,7 @@ QByteArray leerArchivo(const QString& ruta) {
     return f.readAll();
 }
 
-void cargar(Sesion& sesion, const QString& caso, const DeclaracionActual& dj) {
+void cargar(Sesion& sesion, const QString& caso, const ClaveDDJJ& dj) {
     const QString texto = QString::fromUtf8(leerArchivo(QDir(carpetaCaso(caso)).filePath(QStringLiteral("datos.sql"))));
     ASSERT_FALSE(texto.isEmpty()) << caso.toStdString();
     for (QString linea : texto.split(QLatin1Char('\n'))) {
@@ -79,8 +79,8 @@ void cargar(Sesion& sesion, const QString& caso, const DeclaracionActual& dj) {
     }
 }
 
-DeclaracionActual enero2024() { return {QStringLiteral("30712345671"), 1, 0, 2024, 1}; }
-DeclaracionActual marzo2024() { return {QStringLiteral("30712345671"), 2, 3, 2024, 3}; }
+ClaveDDJJ enero2024() { return {QStringLiteral("30712345671"), TipoDDJJ::Original, 0, 2024, 1}; }
+ClaveDDJJ marzo2024() { return {QStringLiteral("30712345671"), TipoDDJJ::Rectificativa, 3, 2024, 3}; }
 
 namespace {
 zip_t* abrirZip(const QByteArray& bytes, zip_source_t** fuente) {

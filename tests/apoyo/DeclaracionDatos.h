@@ -17,15 +17,15 @@ QString carpetaCaso(const QString& caso);
 // The case folders holding a declaration (their datos.sql adds its ddjj row), by name, and that
 // declaration with its due date (invalid when the row has none).
 std::vector<std::string> casosConDeclaracion(); // names as test parameters
-DeclaracionActual declaracionDelCaso(const QString& caso, QDate* vencimiento);
+ClaveDDJJ declaracionDelCaso(const QString& caso, QDate* vencimiento);
 QByteArray leerArchivo(const QString& ruta);
 
 // Runs a case's datos.sql: one statement per line; "OPERADORES cuit,cuit;" rebuilds the
 // operators of dj from the register.
-void cargar(Sesion& sesion, const QString& caso, const DeclaracionActual& dj = {});
+void cargar(Sesion& sesion, const QString& caso, const ClaveDDJJ& dj = {});
 
-DeclaracionActual enero2024(); // type 1, rectification 0, 2024/01 of the demo agent
-DeclaracionActual marzo2024(); // type 2, rectification 3, 2024/03
+ClaveDDJJ enero2024(); // type 1, rectification 0, 2024/01 of the demo agent
+ClaveDDJJ marzo2024(); // type 2, rectification 3, 2024/03
 
 // Entries of a zip, in the order they are stored, and one entry's bytes (read with libzip).
 QStringList entradas(const QByteArray& zip);

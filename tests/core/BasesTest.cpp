@@ -62,7 +62,7 @@ const char* const kTablasDeclaracion[] = {"ddjj",
 } // namespace
 
 TEST_F(BasesFixture, CondicionDDJJConYSinPrefijo) {
-    sesion.declaracion = DeclaracionActual{Entorno::kCuitDigitos, 2, 1, 2026, 3};
+    sesion.declaracion = ClaveDDJJ{Entorno::kCuitDigitos, TipoDDJJ::Rectificativa, 1, 2026, 3};
     EXPECT_EQ(
         sesion.condicionDDJJ(),
         QStringLiteral("cuit='30712345671' and Dj_Anio=2026 and Dj_Periodo=3 and Dj_TipoDj= 2 and Dj_NroRectif = 1"));

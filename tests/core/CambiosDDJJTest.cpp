@@ -36,7 +36,7 @@ protected:
         const Generacion::Resultado r = Generacion::generar(sesion, QDate(2024, 2, 15), destino.path());
         ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
     }
-    QString generadaEnLista(const DeclaracionActual& dj) {
+    QString generadaEnLista(const ClaveDDJJ& dj) {
         for (const auto& f : OperacionesDDJJ::listar(sesion.declaraciones, dj.cuit))
             if (f.dj.tipo == dj.tipo && f.dj.rectificativa == dj.rectificativa && f.dj.anio == dj.anio &&
                 f.dj.periodo == dj.periodo)
@@ -44,7 +44,7 @@ protected:
         return QStringLiteral("(no está)");
     }
     // What the list screen's query shows in its Generada column.
-    QString generadaEnPantalla(const DeclaracionActual& dj) {
+    QString generadaEnPantalla(const ClaveDDJJ& dj) {
         auto rs = sesion.declaraciones.AbrirRecordset(
             OperacionesDDJJ::consultaLista() + QStringLiteral(" AND d.Dj_Anio = ? AND d.Dj_Periodo = ? ORDER BY ") +
                 OperacionesDDJJ::ordenLista(1),
@@ -72,7 +72,7 @@ const QString kEnero = QStringLiteral("cuit = '30712345671' AND Dj_TipoDJ = 1 AN
 // Every kind of change to what a generation files marks the declaration, whichever road wrote it;
 // the generated state stays as stored, and a new generation starts afresh.
 TEST_P(CambioDespuesDeGenerar, LaMarcaConSuMomentoHastaQueSeVuelveAGenerar) {
-    const DeclaracionActual dj = enero2024();
+    const ClaveDDJJ dj = enero2024();
     generar();
     EXPECT_FALSE(CambiosDDJJ::modificadaDesde(sesion.declaraciones, dj).has_value());
     EXPECT_EQ(generadaEnLista(dj), QStringLiteral("Si"));
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
     NombreCaso());
 
 TEST_F(Cambios, SinGenerarOEnOtraDeclaracionNoHayMarca) {
-    const DeclaracionActual enero = enero2024();
+    const ClaveDDJJ enero = enero2024();
     // Not generated yet: changes are just the loading of the declaration.
     sesion.declaraciones.EjecutarSQL(QStringLiteral("DELETE FROM DatosMercaderias WHERE %1").arg(kEnero));
     EXPECT_FALSE(CambiosDDJJ::modificadaDesde(sesion.declaraciones, enero).has_value());
@@ -123,7 +123,7 @@ TEST_F(Cambios, SinGenerarOEnOtraDeclaracionNoHayMarca) {
     QString error;
     const int copia = OperacionesDDJJ::copiarDeclaracion(sesion.declaraciones, enero, &error);
     ASSERT_GT(copia, 0) << error.toStdString();
-    const DeclaracionActual rectificativa{enero.cuit, 2, copia, 2024, 1};
+    const ClaveDDJJ rectificativa{enero.cuit, TipoDDJJ::Rectificativa, copia, 2024, 1};
     sesion.declaraciones.EjecutarSQL(QStringLiteral("DELETE FROM DatosCompradores WHERE Dj_TipoDJ = 2"));
     EXPECT_FALSE(CambiosDDJJ::modificadaDesde(sesion.declaraciones, enero).has_value());
     EXPECT_FALSE(CambiosDDJJ::modificadaDesde(sesion.declaraciones, rectificativa).has_value());
@@ -131,14 +131,16 @@ TEST_F(Cambios, SinGenerarOEnOtraDeclaracionNoHayMarca) {
 
 // The copy of a changed declaration is a new one: it does not inherit the mark.
 TEST_F(Cambios, LaCopiaNoHeredaLaMarca) {
-    const DeclaracionActual enero = enero2024();
+    const ClaveDDJJ enero = enero2024();
     generar();
     sesion.declaraciones.EjecutarSQL(QStringLiteral("DELETE FROM DatosMercaderias WHERE %1").arg(kEnero));
     ASSERT_TRUE(CambiosDDJJ::modificadaDesde(sesion.declaraciones, enero).has_value());
     QString error;
     const int copia = OperacionesDDJJ::copiarDeclaracion(sesion.declaraciones, enero, &error);
     ASSERT_GT(copia, 0) << error.toStdString();
-    EXPECT_FALSE(CambiosDDJJ::modificadaDesde(sesion.declaraciones, {enero.cuit, 2, copia, 2024, 1}).has_value());
+    EXPECT_FALSE(
+        CambiosDDJJ::modificadaDesde(sesion.declaraciones, {enero.cuit, TipoDDJJ::Rectificativa, copia, 2024, 1})
+            .has_value());
     EXPECT_TRUE(CambiosDDJJ::modificadaDesde(sesion.declaraciones, enero).has_value());
 }
 

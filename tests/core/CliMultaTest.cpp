@@ -135,7 +135,7 @@ TEST_F(CliMulta, SinFormularioDePagoNoQuedaElArchivoNiLaMarca) {
     entorno.iniciar(sesion);
     EXPECT_EQ(sesion.declaraciones
                   .BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_Generada"), condicionClaveDDJJ(), QString(),
-                               valoresClaveDDJJ({QStringLiteral("30712345671"), 3, 0, 2024, 1}))
+                               valoresClaveDDJJ({QStringLiteral("30712345671"), TipoDDJJ::Multa, 0, 2024, 1}))
                   .toString(),
               QStringLiteral("No"));
     sesion.cerrarTodo();

@@ -30,7 +30,7 @@ protected:
         Reloj::fijar({});
     }
 
-    Generacion::Resultado generar(const DeclaracionActual& dj, const QDate& vencimiento = {}) {
+    Generacion::Resultado generar(const ClaveDDJJ& dj, const QDate& vencimiento = {}) {
         sesion.declaracion = dj;
         return Generacion::generar(sesion, vencimiento, destino.path());
     }
@@ -82,7 +82,7 @@ class CarpetaCaso : public Contenido, public ::testing::WithParamInterface<std::
 TEST_P(CarpetaCaso, DaLosDocumentosEsperadosByteAByte) {
     const QString caso = QString::fromStdString(GetParam());
     QDate vencimiento;
-    const DeclaracionActual dj = declaracionDelCaso(caso, &vencimiento);
+    const ClaveDDJJ dj = declaracionDelCaso(caso, &vencimiento);
     cargar(sesion, caso, dj);
     const Generacion::Resultado r = generar(dj, vencimiento);
     ASSERT_TRUE(r.ok) << r.mensaje.toStdString();

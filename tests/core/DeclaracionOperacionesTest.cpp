@@ -17,19 +17,19 @@ protected:
     }
     void TearDown() override { sesion.cerrarTodo(); }
 
-    qint64 filas(const char* tabla, const DeclaracionActual& dj, const QString& extra = {}) {
+    qint64 filas(const char* tabla, const ClaveDDJJ& dj, const QString& extra = {}) {
         return sesion.declaraciones.ContarRegistros(
             QLatin1String(tabla),
             QStringLiteral("cuit = ? AND Dj_TipoDJ = ? AND Dj_NroRectif = ? AND Dj_Anio = ? AND Dj_Periodo = ?") +
                 extra,
-            {dj.cuit, dj.tipo, dj.rectificativa, dj.anio, dj.periodo});
+            valoresClaveDDJJ(dj));
     }
-    QString generada(const DeclaracionActual& dj) {
+    QString generada(const ClaveDDJJ& dj) {
         return sesion.declaraciones
             .BuscarValor(
                 QStringLiteral("ddjj"), QStringLiteral("Dj_Generada"),
                 QStringLiteral("cuit = ? AND Dj_TipoDJ = ? AND Dj_NroRectif = ? AND Dj_Anio = ? AND Dj_Periodo = ?"),
-                QString(), {dj.cuit, dj.tipo, dj.rectificativa, dj.anio, dj.periodo})
+                QString(), valoresClaveDDJJ(dj))
             .toString();
     }
 
@@ -87,7 +87,7 @@ TEST(OperacionesReglas, OrdenDeLaListaPorCadaEncabezado) {
 }
 
 TEST_F(Operaciones, NuevaYDuplicada) {
-    const DeclaracionActual dj{QStringLiteral("30712345671"), 1, 0, 2024, 5};
+    const ClaveDDJJ dj{QStringLiteral("30712345671"), TipoDDJJ::Original, 0, 2024, 5};
     QString error;
     ASSERT_TRUE(Op::nuevaDeclaracion(sesion.declaraciones, dj, &error)) << error.toStdString();
     EXPECT_EQ(generada(dj), QStringLiteral("No"));
@@ -128,7 +128,7 @@ TEST_F(Operaciones, RamaDePresentacionSoloQuitaLaMarca) {
 }
 
 TEST_F(Operaciones, RamaDeMultas) {
-    const DeclaracionActual multas{QStringLiteral("30712345671"), 3, 0, 2024, 1};
+    const ClaveDDJJ multas{QStringLiteral("30712345671"), TipoDDJJ::Multa, 0, 2024, 1};
     sesion.declaraciones.EjecutarSQL(
         QStringLiteral("INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, "
                        "Dj_Generada) VALUES ('30712345671', 3, 0, 2024, 1, 'No')"));
@@ -144,7 +144,7 @@ TEST_F(Operaciones, RamaDeMultas) {
 }
 
 TEST_F(Operaciones, HojasDeUnOperadorDeclarado) {
-    const DeclaracionActual dj = enero2024();
+    const ClaveDDJJ dj = enero2024();
     struct Caso {
         const char* ope;
         const char* hoja;
@@ -169,7 +169,7 @@ TEST_F(Operaciones, PadronListaSoloActivosConSuMarca) {
     ASSERT_EQ(lista.size(), 2u);
     EXPECT_EQ(lista[0].cuit, QStringLiteral("20111222333"));
     EXPECT_TRUE(lista[0].marcado && lista[1].marcado);
-    DeclaracionActual otra = enero2024();
+    ClaveDDJJ otra = enero2024();
     otra.periodo = 2;
     EXPECT_FALSE(Op::operadoresPadron(sesion.declaraciones, otra)[0].marcado);
 }
@@ -231,7 +231,7 @@ TEST_F(Operaciones, CopiarCreaLaRectificativaSiguienteConTodo) {
     QString error;
     const int n = Op::copiarDeclaracion(sesion.declaraciones, enero2024(), &error);
     ASSERT_EQ(n, 3) << error.toStdString();
-    const DeclaracionActual copia{QStringLiteral("30712345671"), 2, 3, 2024, 1};
+    const ClaveDDJJ copia{QStringLiteral("30712345671"), TipoDDJJ::Rectificativa, 3, 2024, 1};
     for (const char* t : kTablas)
         EXPECT_EQ(filas(t, copia), filas(t, enero2024())) << t;
     EXPECT_EQ(generada(copia), QStringLiteral("No"));
@@ -247,19 +247,21 @@ TEST_F(Operaciones, CopiarNoPasaDeLaRectificativa99) {
     EXPECT_EQ(Op::copiarDeclaracion(sesion.declaraciones, enero2024(), &error), -1);
     EXPECT_EQ(error, QStringLiteral("No se puede copiar la declaración jurada: ya existe la rectificativa número 99 "
                                     "de este período, la última que admite la presentación."));
-    EXPECT_EQ(filas("ddjj", {QStringLiteral("30712345671"), 2, 100, 2024, 1}), 0);
+    EXPECT_EQ(filas("ddjj", {QStringLiteral("30712345671"), TipoDDJJ::Rectificativa, 100, 2024, 1}), 0);
 }
 
 TEST_F(Operaciones, CopiarNoCopiaMultasYUnFalloNoDejaNada) {
     QString error;
-    EXPECT_EQ(Op::copiarDeclaracion(sesion.declaraciones, {QStringLiteral("30712345671"), 3, 0, 2024, 1}, &error), -1);
+    EXPECT_EQ(Op::copiarDeclaracion(sesion.declaraciones, {QStringLiteral("30712345671"), TipoDDJJ::Multa, 0, 2024, 1},
+                                    &error),
+              -1);
     EXPECT_EQ(error, QStringLiteral("No puede copiar MULTAS."));
 
     sesion.declaraciones.EjecutarSQL(
         QStringLiteral("CREATE TEMP TRIGGER falla BEFORE INSERT ON DatosVendedores "
                        "WHEN NEW.Dj_NroRectif > 0 BEGIN SELECT RAISE(ABORT, 'falla'); END"));
     EXPECT_EQ(Op::copiarDeclaracion(sesion.declaraciones, enero2024(), &error), -1);
-    const DeclaracionActual copia{QStringLiteral("30712345671"), 2, 1, 2024, 1};
+    const ClaveDDJJ copia{QStringLiteral("30712345671"), TipoDDJJ::Rectificativa, 1, 2024, 1};
     EXPECT_EQ(filas("ddjj", copia), 0);
     for (const char* t : kTablas)
         EXPECT_EQ(filas(t, copia), 0) << t;

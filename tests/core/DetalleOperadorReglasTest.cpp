@@ -161,7 +161,7 @@ TEST_F(Detalle, ElTotalDeUnOperadorQueYaNoEstaNoSeDaPorGuardado) {
 TEST_F(Detalle, ClaveDeUnaFilaNueva) {
     auto rs = db().AbrirRecordset(QStringLiteral("SELECT * FROM DatosVendedores WHERE 0"));
     rs->AddNew();
-    DetalleOperador::de(DeclaracionActual{QStringLiteral("30-71234567-1"), 1, 0, 2024, 1},
+    DetalleOperador::de(ClaveDDJJ{QStringLiteral("30-71234567-1"), TipoDDJJ::Original, 0, 2024, 1},
                         QStringLiteral("20-11122233-3"))
         .asignarClave(*rs);
     rs->Asignar(QStringLiteral("Ven_Cuit"), QStringLiteral("20999888777"));
@@ -189,11 +189,11 @@ TEST(ResumenDDJJ, RamasPorNombreYPorTipo) {
     EXPECT_EQ(ResumenDDJJ::claveRama(QStringLiteral("presentacion")), QStringLiteral("liq"));
     EXPECT_EQ(ResumenDDJJ::claveRama(QStringLiteral("multas")), QStringLiteral("mul"));
     EXPECT_TRUE(ResumenDDJJ::claveRama(QStringLiteral("consu")).isEmpty());
-    EXPECT_TRUE(ResumenDDJJ::tieneRama(1, QStringLiteral("consu")));
-    EXPECT_TRUE(ResumenDDJJ::tieneRama(2, QStringLiteral("liq")));
-    EXPECT_FALSE(ResumenDDJJ::tieneRama(2, QStringLiteral("mul")));
-    EXPECT_TRUE(ResumenDDJJ::tieneRama(3, QStringLiteral("mul")));
-    EXPECT_FALSE(ResumenDDJJ::tieneRama(3, QStringLiteral("consu")));
+    EXPECT_TRUE(ResumenDDJJ::tieneRama(TipoDDJJ::Original, QStringLiteral("consu")));
+    EXPECT_TRUE(ResumenDDJJ::tieneRama(TipoDDJJ::Rectificativa, QStringLiteral("liq")));
+    EXPECT_FALSE(ResumenDDJJ::tieneRama(TipoDDJJ::Rectificativa, QStringLiteral("mul")));
+    EXPECT_TRUE(ResumenDDJJ::tieneRama(TipoDDJJ::Multa, QStringLiteral("mul")));
+    EXPECT_FALSE(ResumenDDJJ::tieneRama(TipoDDJJ::Multa, QStringLiteral("consu")));
 }
 
 } // namespace

@@ -16,17 +16,17 @@ using namespace DeclaracionDatos;
 TEST(GeneracionReglas, NombreBase) {
     struct Caso {
         const char* prueba;
-        DeclaracionActual dj;
+        ClaveDDJJ dj;
         const char* secuencia;
         const char* esperado;
     };
     const Caso casos[] = {
         {"original: TIPODJ, blanco, texto, guion y dos blancos",
-         {QStringLiteral("20-12345678-9"), 1, 0, 2004, 1},
+         {QStringLiteral("20-12345678-9"), TipoDDJJ::Original, 0, 2004, 1},
          "Original",
          "CUIT 20123456789 - PERIODO 200401 - TIPODJ Original -  "},
         {"rectificativa: TIPODJ pegado y RECT con guion",
-         {QStringLiteral("20123456789"), 2, 3, 2004, 11},
+         {QStringLiteral("20123456789"), TipoDDJJ::Rectificativa, 3, 2004, 11},
          "Rectificativa",
          "CUIT 20123456789 - PERIODO 200411 - TIPODJRectificativa - RECT 3- "},
     };
@@ -90,7 +90,8 @@ TEST_F(Generar, VencimientoDelPeriodo) {
     EXPECT_TRUE(v->isValid());
     EXPECT_EQ(v->year(), 2024);
     EXPECT_FALSE(Generacion::buscoVencimiento(sesion.declaraciones, 2019, 1).has_value());
-    EXPECT_EQ(Generacion::obtenerTipoDj(sesion.declaraciones, 2), QStringLiteral("Rectificativa"));
+    EXPECT_EQ(Generacion::obtenerTipoDj(sesion.declaraciones, TipoDDJJ::Rectificativa),
+              QStringLiteral("Rectificativa"));
 }
 
 namespace {
@@ -118,7 +119,7 @@ TEST_F(Generar, PrepararDevuelveTodosLosRechazosDeUnaVez) {
         const char* prueba;
         QStringList sql;
         QString razonSocial;
-        DeclaracionActual dj;
+        ClaveDDJJ dj;
         QStringList esperados;
     };
     const QString sinOperadores =
@@ -153,12 +154,12 @@ TEST_F(Generar, PrepararDevuelveTodosLosRechazosDeUnaVez) {
         {"de multas: sólo eso",
          {},
          QStringLiteral("Nombre \"raro\""),
-         {QStringLiteral("30712345671"), 3, 0, 2024, 1},
+         {QStringLiteral("30712345671"), TipoDDJJ::Multa, 0, 2024, 1},
          {QStringLiteral("Dj_TipoDJ: ") + Generacion::mensajeMultas()}},
         {"una declaración que no existe: sólo eso",
          {},
          QStringLiteral("Nombre \"raro\""),
-         {QStringLiteral("30712345671"), 1, 0, 2024, 7},
+         {QStringLiteral("30712345671"), TipoDDJJ::Original, 0, 2024, 7},
          {QStringLiteral("ddjj: La declaración jurada no existe.")}},
     };
     for (const Caso& c : casos) {
@@ -260,7 +261,7 @@ TEST_F(Generar, MismoDiaMismosDatosMismoArchivoYChoque) {
 }
 
 TEST_F(Generar, LaDeMultasNoSeGeneraAqui) {
-    sesion.declaracion = {QStringLiteral("30712345671"), 3, 0, 2024, 1};
+    sesion.declaracion = {QStringLiteral("30712345671"), TipoDDJJ::Multa, 0, 2024, 1};
     const Generacion::Resultado r = Generacion::generar(sesion, QDate(), destino.path());
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.mensaje, Generacion::mensajeMultas());

@@ -249,7 +249,8 @@ protected:
 
 TEST_P(Campos, chequearCampos) {
     const CasoCampos& c = GetParam();
-    ChequeosCampo chequeos(sistema, c.diseno, c.anchoFijo, DeclaracionActual{Entorno::kCuitDigitos, 1, 0, 2026, 11});
+    ChequeosCampo chequeos(sistema, c.diseno, c.anchoFijo,
+                           ClaveDDJJ{Entorno::kCuitDigitos, TipoDDJJ::Original, 0, 2026, 11});
     ResultadoVerificacion r;
     for (size_t k = 0; k < c.registros.size(); ++k)
         chequeos.chequear(int(k) + 1, c.registros[k], r);

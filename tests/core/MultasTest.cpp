@@ -22,7 +22,7 @@ using Multas::Multa;
 
 namespace {
 
-const DeclaracionActual kMultas{QStringLiteral("30712345671"), 3, 0, 2024, 1};
+const ClaveDDJJ kMultas{QStringLiteral("30712345671"), TipoDDJJ::Multa, 0, 2024, 1};
 const QString kCasos = QStringLiteral("../multas/"); // beside tests/casos, out of the declarations' sweep
 
 class MultasCore : public ::testing::Test {
@@ -238,7 +238,7 @@ TEST_F(MultasCore, SinNumeroDeExpedienteNingunaParteSeMuestra) {
 
 TEST_F(MultasCore, UnTextoConComillasSeGuardaTalCual) {
     // Nothing typed reaches the statement's text: a CUIT with a quote is a value like any other.
-    DeclaracionActual rara = kMultas;
+    ClaveDDJJ rara = kMultas;
     rara.cuit = QStringLiteral("3071'; DROP TABLE liqMulta; --");
     EXPECT_FALSE(Multas::verificoDeclaracion(sesion.declaraciones, rara).isEmpty());
     EXPECT_FALSE(Multas::existeMulta(sesion.declaraciones, rara, multa()));
@@ -247,12 +247,13 @@ TEST_F(MultasCore, UnTextoConComillasSeGuardaTalCual) {
 
 TEST_F(MultasCore, SoloLasDeclaracionesDeTipoTresTienenMultas) {
     EXPECT_TRUE(Multas::verificoDeclaracion(sesion.declaraciones, kMultas).isEmpty());
-    EXPECT_EQ(Multas::verificoDeclaracion(sesion.declaraciones, {kMultas.cuit, 3, 0, 2024, 5}),
+    EXPECT_EQ(Multas::verificoDeclaracion(sesion.declaraciones, {kMultas.cuit, TipoDDJJ::Multa, 0, 2024, 5}),
               QStringLiteral("La declaración jurada no existe."));
     sesion.declaraciones.EjecutarSQL(
         QStringLiteral("INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada) "
                        "VALUES ('30712345671', 1, 0, 2024, 1, 'No')"));
-    EXPECT_TRUE(Multas::verificoDeclaracion(sesion.declaraciones, {kMultas.cuit, 1, 0, 2024, 1}).contains("tipo 3"));
+    EXPECT_TRUE(Multas::verificoDeclaracion(sesion.declaraciones, {kMultas.cuit, TipoDDJJ::Original, 0, 2024, 1})
+                    .contains("tipo 3"));
 }
 
 TEST_F(MultasCore, EliminarQuitaSoloEsaMulta) {
@@ -345,13 +346,14 @@ std::vector<std::string> casosMulta() {
     return casos;
 }
 
-DeclaracionActual declaracionDeCaso(const QString& caso, int* tipo) {
+ClaveDDJJ declaracionDeCaso(const QString& caso, int* tipo) {
     const QString datos =
         QString::fromUtf8(leerArchivo(QDir(carpetaCaso(kCasos + caso)).filePath(QStringLiteral("datos.sql"))));
     const QRegularExpression fila(QStringLiteral("VALUES \\('30712345671', 3, (\\d+), (\\d+), (\\d+), (\\d+),"));
     const QRegularExpressionMatch m = fila.match(datos.mid(datos.indexOf(QLatin1String("INSERT INTO liqMulta"))));
     *tipo = m.captured(4).toInt();
-    return {QStringLiteral("30712345671"), 3, m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()};
+    return {QStringLiteral("30712345671"), TipoDDJJ::Multa, m.captured(1).toInt(), m.captured(2).toInt(),
+            m.captured(3).toInt()};
 }
 
 void compararConCaso(const QString& caso, const QString& nombre, const QByteArray& obtenido) {
@@ -370,12 +372,12 @@ void compararConCaso(const QString& caso, const QString& nombre, const QByteArra
 
 class DeclaracionMultaCore : public MultasCore {
 protected:
-    Generacion::Resultado generar(const DeclaracionActual& dj, int tipo, bool sobreescribir = false) {
+    Generacion::Resultado generar(const ClaveDDJJ& dj, int tipo, bool sobreescribir = false) {
         sesion.declaracion = dj;
         sesion.sobreescribirSalida = sobreescribir;
         return DeclaracionMulta::generar(sesion, tipo, destino.path());
     }
-    QString generada(const DeclaracionActual& dj) {
+    QString generada(const ClaveDDJJ& dj) {
         return sesion.declaraciones
             .BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_Generada"), condicionClaveDDJJ(), QString(),
                          valoresClaveDDJJ(dj))
@@ -391,7 +393,7 @@ TEST_P(CarpetaMulta, DaLosDocumentosEsperadosByteAByte) {
     const QString caso = QString::fromStdString(GetParam());
     cargar(sesion, kCasos + caso);
     int tipo = 0;
-    const DeclaracionActual dj = declaracionDeCaso(caso, &tipo);
+    const ClaveDDJJ dj = declaracionDeCaso(caso, &tipo);
     const Generacion::Resultado r = generar(dj, tipo);
     ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
     const QByteArray archivo = leerArchivo(r.ruta);

@@ -152,7 +152,7 @@ TEST_F(Reportes, ManyStallsSpanTwoPagesWithTheHeadingsRepeated) {
 }
 
 TEST_F(Reportes, TheDeclaredOperatorSheetIsThatOfTheCurrentDeclaration) {
-    const DeclaracionActual dj = enero2024();
+    const ClaveDDJJ dj = enero2024();
     cargar(sesion, QStringLiteral("completa"), dj);
     sesion.declaracion = dj;
     const QString texto = textoPdf(
@@ -168,7 +168,7 @@ TEST_F(Reportes, TheDeclaredOperatorSheetIsThatOfTheCurrentDeclaration) {
 }
 
 TEST_F(Reportes, TheFineDetailShowsItsFormulas) {
-    const DeclaracionActual dj{Entorno::kCuitDigitos, 3, 0, 2024, 2};
+    const ClaveDDJJ dj{Entorno::kCuitDigitos, TipoDDJJ::Multa, 0, 2024, 2};
     sql(QStringLiteral("INSERT INTO liqMulta (cuit, DJ_Anio, DJ_Periodo, DJ_TipoDJ, DJ_NroRectif, Tipo, nroRes, "
                        "caract, tipoExp, nroExp, \"añoExp\", alcance, doble, importe, fechaPago) VALUES "
                        "(?, 2024, 2, 3, 0, 1, 123, 4, NULL, 5678, 2023, 2, 'A', 15000.5, '2024-02-20')"),

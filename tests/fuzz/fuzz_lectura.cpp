@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tam) {
     f.close();
     static const int tipos[] = {1, 4, 5, 6};
     static const char* const delimitadores[] = {"", ";", ",", "!"};
-    ContextoImportacion ctx{inst->sesion.cuitAgente, DeclaracionActual{inst->sesion.cuitAgente, 1, 0, 2026, 11},
+    ContextoImportacion ctx{inst->sesion.cuitAgente,
+                            ClaveDDJJ{inst->sesion.cuitAgente, TipoDDJJ::Original, 0, 2026, 11},
                             QStringLiteral("20111111112")};
     Importador imp(inst->sesion.declaraciones, tipos[control & 3], ctx);
     const ResultadoVerificacion r = imp.verificar(archivo, QLatin1String(delimitadores[(control >> 2) & 3]));

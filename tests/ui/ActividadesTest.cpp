@@ -108,7 +108,7 @@ TEST_F(Pantalla, ActivitiesAddRefuseAndLimitSecondaries) {
 }
 
 TEST_F(Pantalla, ADeclaredOperatorsActivitiesCanOnlyBeLookedAt) {
-    sesion.declaracion = DeclaracionActual{cuit(), 1, 0, 2024, 1};
+    sesion.declaracion = ClaveDDJJ{cuit(), TipoDDJJ::Original, 0, 2024, 1};
     sql(QStringLiteral("INSERT INTO DatosOperadores_Naiib_Sec VALUES (?, 1, 0, 2024, 1, ?, '461011', 1)"),
         {cuit(), kOperador});
     frmActividades f(sesion, kOperador, QStringLiteral("OPERADOR"), QStringLiteral("DatosOperadores_Naiib_Sec"));

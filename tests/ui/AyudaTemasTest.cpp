@@ -51,7 +51,7 @@ class TemasDeAyuda : public ::testing::TestWithParam<PantallaDelPrograma> {
 protected:
     void SetUp() override {
         entorno.iniciar(sesion);
-        sesion.declaracion = DeclaracionActual{sesion.cuitAgente, 1, 0, 2026, 11};
+        sesion.declaracion = ClaveDDJJ{sesion.cuitAgente, TipoDDJJ::Original, 0, 2026, 11};
     }
     void TearDown() override { sesion.cerrarTodo(); }
 

@@ -33,7 +33,7 @@ namespace {
 
 const QString kAtencion = QStringLiteral("ATENCION !!!");
 
-int filas(ConexionBD& db, const QString& tabla, const DeclaracionActual& dj) {
+int filas(ConexionBD& db, const QString& tabla, const ClaveDDJJ& dj) {
     auto rs = db.AbrirRecordset(QStringLiteral("SELECT count(*) AS n FROM %1 WHERE ").arg(tabla) + condicionClaveDDJJ(),
                                 valoresClaveDDJJ(dj));
     return rs->Valor(QStringLiteral("n")).toInt();
@@ -115,10 +115,10 @@ TEST_F(DeclaracionesPantalla, SinDeclaracionesAgregaLaPrimeraYQuedaComoActual) {
 
     EXPECT_TRUE(textos().isEmpty()) << textos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(f.estado(), frmListaDDJJ::ConDeclaraciones);
-    const DeclaracionActual dj = sesion.declaracion;
+    const ClaveDDJJ dj = sesion.declaracion;
     EXPECT_EQ(dj.anio, 2024);
     EXPECT_EQ(dj.periodo, 3);
-    EXPECT_EQ(dj.tipo, 1);
+    EXPECT_EQ(dj.tipo, TipoDDJJ::Original);
     EXPECT_EQ(dj.rectificativa, 0);
     EXPECT_EQ(sesion.declaraciones
                   .BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_Generada"), condicionClaveDDJJ(), QString(),
@@ -194,7 +194,7 @@ TEST_F(DeclaracionesPantalla, UnaRectificativaLlevaSuNumeroYLaListaLoMuestra) {
     nueva(&f, QStringLiteral("2024"), 2, 2, QStringLiteral("3"));
     EXPECT_TRUE(control<QLineEdit>(&f, QStringLiteral("txtNroRec"))->isVisibleTo(&f));
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("O")));
-    EXPECT_EQ(sesion.declaracion.tipo, 2);
+    EXPECT_EQ(sesion.declaracion.tipo, TipoDDJJ::Rectificativa);
     EXPECT_EQ(sesion.declaracion.rectificativa, 3);
     EXPECT_EQ(control<QLineEdit>(&f, QStringLiteral("txtNroRec"))->text(), QStringLiteral("3"));
 }
@@ -315,8 +315,8 @@ TEST_F(DeclaracionesPantalla, LaCarpetaOUnaRamaVaciaNoQuitanNada) {
 TEST_F(DeclaracionesPantalla, OrdenarPorUnEncabezadoDosVecesInvierteYConservaLaFila) {
     conEnero();
     for (const auto& [anio, mes] : {std::pair{2023, 12}, std::pair{2024, 5}})
-        ASSERT_TRUE(
-            OperacionesDDJJ::nuevaDeclaracion(sesion.declaraciones, {Entorno::kCuitDigitos, 1, 0, anio, mes}, nullptr));
+        ASSERT_TRUE(OperacionesDDJJ::nuevaDeclaracion(
+            sesion.declaraciones, {Entorno::kCuitDigitos, TipoDDJJ::Original, 0, anio, mes}, nullptr));
     frmListaDDJJ f(sesion);
     GrillaDatos* g = control<GrillaDatos>(&f, QStringLiteral("grdDatos"));
     g->setCurrentIndex(g->model()->index(1, 0));
@@ -353,10 +353,10 @@ TEST_F(DeclaracionesPantalla, LaListaMuestraLaDeclaracionModificadaDespuesDeGene
 
 TEST_F(DeclaracionesPantalla, CopiarHaceLaRectificativaSiguienteYLaListaQuedaEnElla) {
     conEnero();
-    ASSERT_TRUE(
-        OperacionesDDJJ::nuevaDeclaracion(sesion.declaraciones, {Entorno::kCuitDigitos, 2, 2, 2024, 1}, nullptr));
+    ASSERT_TRUE(OperacionesDDJJ::nuevaDeclaracion(
+        sesion.declaraciones, {Entorno::kCuitDigitos, TipoDDJJ::Rectificativa, 2, 2024, 1}, nullptr));
     frmListaDDJJ f(sesion);
-    ASSERT_EQ(sesion.declaracion.tipo, 1);
+    ASSERT_EQ(sesion.declaracion.tipo, TipoDDJJ::Original);
     QStringList destino;
     AlAbrirse<frmCopiarDDJJ> copia([&](frmCopiarDDJJ* c) {
         destino << control<QLabel>(c, QStringLiteral("lblNroDestino"))->text()
@@ -372,9 +372,9 @@ TEST_F(DeclaracionesPantalla, CopiarHaceLaRectificativaSiguienteYLaListaQuedaEnE
     EXPECT_EQ(copia.abierta, 1);
     EXPECT_EQ(destino, QStringList({QStringLiteral("3"), QStringLiteral("Rectificativa")}));
     EXPECT_EQ(textos(), QStringList({QStringLiteral("La copia se realizó con éxito.")}));
-    const DeclaracionActual copiada{Entorno::kCuitDigitos, 2, 3, 2024, 1};
+    const ClaveDDJJ copiada{Entorno::kCuitDigitos, TipoDDJJ::Rectificativa, 3, 2024, 1};
     EXPECT_EQ(filas(sesion.declaraciones, QStringLiteral("DatosVendedores"), copiada), 3);
-    EXPECT_EQ(sesion.declaracion.tipo, 2);
+    EXPECT_EQ(sesion.declaracion.tipo, TipoDDJJ::Rectificativa);
     EXPECT_EQ(sesion.declaracion.rectificativa, 3);
     EXPECT_EQ(control<GrillaDatos>(&f, QStringLiteral("grdDatos"))->model()->rowCount(), 3);
 }

@@ -45,7 +45,7 @@ class Detalle : public ::testing::Test {
 protected:
     void SetUp() override {
         entorno.iniciar(sesion);
-        sesion.declaracion = DeclaracionActual{Entorno::kCuitDigitos, 1, 0, 2024, 1};
+        sesion.declaracion = ClaveDDJJ{Entorno::kCuitDigitos, TipoDDJJ::Original, 0, 2024, 1};
         sql(QStringLiteral("INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada) "
                            "VALUES (?, 1, 0, 2024, 1, 'No')"),
             {Entorno::kCuitDigitos});

@@ -118,11 +118,11 @@ protected:
     Mensajes::Grabador& g() { return mensajes->grabador(); }
     QString texto(QWidget* w, const char* nombre) { return control<QLineEdit>(w, QLatin1String(nombre))->text(); }
     QString carpetaCuit() const { return QDir(Carpetas::programa()).filePath(QStringLiteral("30712345671")); }
-    void agregarDdjj(const DeclaracionActual& dj) {
+    void agregarDdjj(const ClaveDDJJ& dj) {
         sesion.declaraciones.EjecutarSQL(
             QStringLiteral("INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada) "
                            "VALUES (?, ?, ?, ?, ?, 'No')"),
-            {dj.cuit, dj.tipo, dj.rectificativa, dj.anio, dj.periodo});
+            valoresClaveDDJJ(dj));
     }
 
     Entorno entorno;
@@ -132,12 +132,12 @@ protected:
 };
 
 TEST_F(GeneracionPantalla, NoSeAbreSinRazonSocialValidaNiOperadoresNiSiendoDeMultas) {
-    const DeclaracionActual febrero{QStringLiteral("30712345671"), 1, 0, 2024, 2};
+    const ClaveDDJJ febrero{QStringLiteral("30712345671"), TipoDDJJ::Original, 0, 2024, 2};
     agregarDdjj(febrero);
     struct Caso {
         const char* que;
         QString razon;
-        DeclaracionActual dj;
+        ClaveDDJJ dj;
         QString mensaje;
     };
     const Caso casos[] = {
@@ -147,7 +147,7 @@ TEST_F(GeneracionPantalla, NoSeAbreSinRazonSocialValidaNiOperadoresNiSiendoDeMul
          QStringLiteral("Debe tener cargados los Operadores,\rantes de generar la declaración jurada.")},
         {"de multas",
          sesion.razonSocialAgente,
-         {QStringLiteral("30712345671"), 3, 0, 2024, 1},
+         {QStringLiteral("30712345671"), TipoDDJJ::Multa, 0, 2024, 1},
          Generacion::mensajeMultas()},
         // Every check runs before the screen opens: the first of several problems is said.
         {"razón social que no cabe y firmante con documento largo", QString(81, QLatin1Char('M')), enero2024(),
@@ -219,7 +219,7 @@ TEST_F(GeneracionPantalla, MuestraLaDeclaracionYProponeElVencimientoDelPeriodo) 
 TEST_F(GeneracionPantalla, RectificativaYPeriodoSinVencimiento) {
     struct Caso {
         const char* que;
-        DeclaracionActual dj;
+        ClaveDDJJ dj;
         bool rectif;
         bool sugerida;
         const char* tipo;
@@ -227,13 +227,13 @@ TEST_F(GeneracionPantalla, RectificativaYPeriodoSinVencimiento) {
     };
     const Caso casos[] = {
         {"rectificativa 3 de un período con vencimiento",
-         {QStringLiteral("30712345671"), 2, 3, 2024, 3},
+         {QStringLiteral("30712345671"), TipoDDJJ::Rectificativa, 3, 2024, 3},
          true,
          true,
          "Rectificativa",
          "10/02/2024"},
         {"período sin vencimiento",
-         {QStringLiteral("30712345671"), 1, 0, 2019, 5},
+         {QStringLiteral("30712345671"), TipoDDJJ::Original, 0, 2019, 5},
          false,
          false,
          "Original",

@@ -54,7 +54,7 @@ class ImportacionPantalla : public ::testing::Test {
 protected:
     void SetUp() override {
         entorno.iniciar(sesion);
-        sesion.declaracion = DeclaracionActual{sesion.cuitAgente, 1, 0, 2026, 11};
+        sesion.declaracion = ClaveDDJJ{sesion.cuitAgente, TipoDDJJ::Original, 0, 2026, 11};
         Reloj::fijar(QDateTime(QDate(2026, 12, 1), QTime(9, 5)));
         mensajes = std::make_unique<MensajesDePrueba>();
     }

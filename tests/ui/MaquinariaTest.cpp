@@ -60,7 +60,7 @@ void contrapartes(ConexionBD& db, const QString& cuit, const char* tabla) {
             {cuit, kOperador, QString::fromUtf8(otro), cantidad});
 }
 
-DeclaracionActual enero(const Sesion& s) { return {s.cuitAgente, 1, 0, 2024, 1}; }
+ClaveDDJJ enero(const Sesion& s) { return {s.cuitAgente, TipoDDJJ::Original, 0, 2024, 1}; }
 
 const CasoPantalla kCasos[] = {
     {"Stalls",

@@ -34,7 +34,7 @@ using namespace DeclaracionDatos;
 
 namespace {
 
-const DeclaracionActual kMultas{QStringLiteral("30712345671"), 3, 0, 2024, 1};
+const ClaveDDJJ kMultas{QStringLiteral("30712345671"), TipoDDJJ::Multa, 0, 2024, 1};
 
 template <typename T> T* visible() {
     for (QWidget* t : QApplication::topLevelWidgets())

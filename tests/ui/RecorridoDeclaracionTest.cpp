@@ -58,7 +58,7 @@ protected:
         sesion.cerrarTodo();
         Reloj::fijar({});
     }
-    qint64 filas(const char* tabla, const DeclaracionActual& dj) {
+    qint64 filas(const char* tabla, const ClaveDDJJ& dj) {
         return sesion.declaraciones.ContarRegistros(QLatin1String(tabla), condicionClaveDDJJ(), valoresClaveDDJJ(dj));
     }
     // Opens a leaf of a screen's tree with the keyboard, as a user would.
@@ -94,7 +94,7 @@ TEST_F(RecorridoDeclaracion, DeUnaDeclaracionNuevaHastaSuRectificativaEliminada)
     tipo->setCurrentIndex(tipo->findData(1));
     teclear(control<QWidget>(&lista, QStringLiteral("txtAño")), Qt::Key_Return);
     ASSERT_EQ(lista.estado(), frmListaDDJJ::ConDeclaraciones) << g.ultimo().toStdString();
-    const DeclaracionActual original = sesion.declaracion;
+    const ClaveDDJJ original = sesion.declaracion;
     ASSERT_EQ(original.anio, 2024);
 
     // Its operators, a seller, a good and the imported buyers.
@@ -192,8 +192,8 @@ TEST_F(RecorridoDeclaracion, DeUnaDeclaracionNuevaHastaSuRectificativaEliminada)
     });
     ASSERT_TRUE(pulsarAccion(&lista, QStringLiteral("R")));
     ASSERT_EQ(copia.abierta, 1);
-    const DeclaracionActual rectificativa = sesion.declaracion;
-    EXPECT_EQ(rectificativa.tipo, 2);
+    const ClaveDDJJ rectificativa = sesion.declaracion;
+    EXPECT_EQ(rectificativa.tipo, TipoDDJJ::Rectificativa);
     EXPECT_EQ(rectificativa.rectificativa, 1);
     EXPECT_EQ(filas("DatosCompradores", rectificativa), 2);
 

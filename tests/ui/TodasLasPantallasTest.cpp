@@ -134,7 +134,7 @@ protected:
         entorno.iniciar(sesion);
         // The host may write the CUIT without its dashes.
         sesion.lineaComando = Entorno::kCuitDigitos;
-        sesion.declaracion = DeclaracionActual{sesion.cuitAgente, 1, 0, 2026, 11};
+        sesion.declaracion = ClaveDDJJ{sesion.cuitAgente, TipoDDJJ::Original, 0, 2026, 11};
         pantalla = GetParam().abrir(sesion);
         pantalla->show();
         procesarEventos();
