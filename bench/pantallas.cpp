@@ -74,12 +74,12 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    sesion.declaracion = {sesion.cuitAgente, tipoDDJJ(std::atoi(argv[4])), std::atoi(argv[5]), std::atoi(argv[2]),
-                          std::atoi(argv[3])};
-    pantalla("Operadores de la declaración", [&] { frmDatosOperadores::Ejecutar(sesion); });
+    const ClaveDDJJ dj{sesion.cuitAgente, tipoDDJJ(std::atoi(argv[4])), std::atoi(argv[5]), std::atoi(argv[2]),
+                       std::atoi(argv[3])};
+    pantalla("Operadores de la declaración", [&] { frmDatosOperadores::Ejecutar(sesion, dj); });
     if (argc > 6)
         pantalla("Vendedores del operador", [&] {
-            frmDatosVendedores::Inicializo(sesion, QString::fromLocal8Bit(argv[6]), QStringLiteral("OPERADOR"));
+            frmDatosVendedores::Inicializo(sesion, dj, QString::fromLocal8Bit(argv[6]), QStringLiteral("OPERADOR"));
         });
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);

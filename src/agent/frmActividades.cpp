@@ -19,7 +19,7 @@ const QString kOculto = QStringLiteral(";ACC=IMPORTAR;ENABLED=%0%4%;VISIBLE=99;"
 } // namespace
 
 frmActividades::frmActividades(Sesion& sesion, const QString& cuit, const QString& encabezado, const QString& tabla,
-                               QWidget* padre)
+                               const ClaveDDJJ& dj, QWidget* padre)
     : DialogoMantenimiento(padre), m_sesion(sesion), m_cuit(soloDigitos(cuit)) {
     setObjectName(QStringLiteral("frmActividades"));
     setWindowTitle(QStringLiteral("Actividades de ") + encabezado);
@@ -27,7 +27,7 @@ frmActividades::frmActividades(Sesion& sesion, const QString& cuit, const QStrin
     if (tabla.compare(QStringLiteral("PadronOperadores_Naiib"), Qt::CaseInsensitive) == 0)
         m_duenio = Actividades::duenioOperador(agente, m_cuit);
     else if (tabla.compare(QStringLiteral("DatosOperadores_Naiib_Sec"), Qt::CaseInsensitive) == 0)
-        m_duenio = Actividades::duenioDeclarado(sesion.condicionDDJJ(), m_cuit);
+        m_duenio = Actividades::duenioDeclarado(condicionDDJJ(dj), m_cuit);
     else
         m_duenio = Actividades::duenioAgente(agente);
     m_vista = Actividades::vistaConDescripciones(sesion.declaraciones, m_duenio.tabla);
@@ -78,8 +78,8 @@ frmActividades::frmActividades(Sesion& sesion, const QString& cuit, const QStrin
 }
 
 void frmActividades::Inicializo(Sesion& sesion, const QString& cuit, const QString& encabezado, const QString& tabla,
-                                QWidget* padre) {
-    frmActividades f(sesion, cuit, encabezado, tabla, padre);
+                                const ClaveDDJJ& dj, QWidget* padre) {
+    frmActividades f(sesion, cuit, encabezado, tabla, dj, padre);
     f.ejecutar();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "agent/Actividades.h"
+#include "db/ClaveDDJJ.h"
 #include "forms/DialogoMantenimiento.h"
 #include "forms/ReglasLista.h"
 
@@ -13,12 +14,13 @@ class Sesion;
 class frmActividades : public DialogoMantenimiento, private ReglasLista {
     Q_OBJECT
 public:
-    // cuit is the owner's: the agent's for the agent's table, the operator's for the other two.
+    // cuit is the owner's: the agent's for the agent's table, the operator's for the other two;
+    // dj is the declaration of a declared operator.
     frmActividades(Sesion& sesion, const QString& cuit, const QString& encabezado, const QString& tabla,
-                   QWidget* padre = nullptr);
+                   const ClaveDDJJ& dj = {}, QWidget* padre = nullptr);
 
     static void Inicializo(Sesion& sesion, const QString& cuit, const QString& encabezado, const QString& tabla,
-                           QWidget* padre = nullptr);
+                           const ClaveDDJJ& dj = {}, QWidget* padre = nullptr);
 
     QComboBox* cboNaiibSec_Codigo() const { return m_codigo; }
     QComboBox* cboNaiibSec_Descripcion() const { return m_descripcion; }

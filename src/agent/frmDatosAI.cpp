@@ -573,7 +573,7 @@ void frmDatosAI::abrirNodo(const QString& clave) {
             CursorEspera espera;
             frmActividades::Inicializo(m_sesion, cuit,
                                        formatoCuit(cuit) + QLatin1Char(' ') + m_sesion.razonSocialAgente,
-                                       QStringLiteral("DatosFormales_Naiib_Sec"), this);
+                                       QStringLiteral("DatosFormales_Naiib_Sec"), {}, this);
         } else if (clave == QLatin1String("Act_Domicilio_F") || clave == QLatin1String("Act_Domicilio_M")) {
             CursorEspera espera;
             Act_Domicilio::Ejecutar(m_sesion, this, clave == QLatin1String("Act_Domicilio_F") ? 1 : 2, cuit);

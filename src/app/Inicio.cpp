@@ -116,7 +116,6 @@ Inicio::Resultado Inicio::obtenerLineaComando(const QString& linea) {
         return fin(Clase::Error, mensajeSinLineaComando());
     m_sesion.lineaComando = linea;
     m_sesion.cuitAgente = soloDigitos(linea);
-    m_sesion.declaracion.cuit = m_sesion.cuitAgente;
     return bien();
 }
 

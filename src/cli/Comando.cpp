@@ -237,8 +237,8 @@ bool SesionCli::iniciar(const QString& cuit, const ClaveDDJJ& dj) {
         if (r.terminar)
             return false;
     }
-    m_sesion.declaracion = dj;
-    m_sesion.declaracion.cuit = m_sesion.cuitAgente;
+    m_clave = dj;
+    m_clave.cuit = m_sesion.cuitAgente;
     return true;
 }
 

@@ -103,16 +103,18 @@ public:
     SesionCli(const SesionCli&) = delete;
     SesionCli& operator=(const SesionCli&) = delete;
 
-    // Start-up without windows; false (messages printed) when the program would end. With a key, its
-    // declaration becomes the current one.
+    // Start-up without windows; false (messages printed) when the program would end. With a key, the
+    // command works on its declaration (clave), the agent's CUIT in it.
     bool iniciar(const QString& cuit, const ClaveDDJJ& dj = {});
     bool iniciar(const Orden& orden) { return iniciar(orden.cuit, orden.dj); }
 
     Sesion* operator->() { return &m_sesion; }
     Sesion& operator*() { return m_sesion; }
+    const ClaveDDJJ& clave() const { return m_clave; }
 
 private:
     Sesion m_sesion;
+    ClaveDDJJ m_clave;
 };
 
 // Prints the reason of a refusal and answers its exit code.

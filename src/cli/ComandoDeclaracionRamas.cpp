@@ -37,9 +37,9 @@ Comando comandoVaciar() {
         if (!sesion.iniciar(orden))
             return 1;
         try {
-            if (!existeDeclaracion(*sesion))
+            if (!existeDeclaracion(sesion))
                 return fallo(QStringLiteral("La declaración jurada no existe."));
-            const ClaveDDJJ& dj = sesion->declaracion;
+            const ClaveDDJJ& dj = sesion.clave();
             if (!ResumenDDJJ::tieneRama(dj.tipo, clave))
                 return fallo(QStringLiteral("Las declaraciones de tipo %1 no tienen la rama %2.")
                                  .arg(numero(dj.tipo))
@@ -53,7 +53,7 @@ Comando comandoVaciar() {
             return fallo(e.descripcion());
         }
         QString mensaje;
-        if (!OperacionesDDJJ::eliminarRama(sesion->declaraciones, sesion->declaracion, clave, &mensaje))
+        if (!OperacionesDDJJ::eliminarRama(sesion->declaraciones, sesion.clave(), clave, &mensaje))
             return fallo(mensaje);
         salida(QStringLiteral("Los datos fueron eliminados."));
         return 0;

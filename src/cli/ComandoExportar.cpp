@@ -23,9 +23,9 @@ int ejecutar(const Orden& orden) {
     try {
         if (Listados::deUnaDeclaracion(tabla) &&
             !sesion->declaraciones.ExisteRegistro(QStringLiteral("ddjj"), condicionClaveDDJJ(),
-                                                  valoresClaveDDJJ(sesion->declaracion)))
+                                                  valoresClaveDDJJ(sesion.clave())))
             return fallo(QStringLiteral("La declaración jurada no existe."));
-        const Listados::Pedido pedido{tabla, soloDigitos(sesion->cuitAgente), sesion->declaracion,
+        const Listados::Pedido pedido{tabla, soloDigitos(sesion->cuitAgente), sesion.clave(),
                                       soloDigitos(orden.valor(kOperador))};
         const auto formato =
             orden.valor(kFormato) == QLatin1String("xlsx") ? Exportacion::Formato::Xlsx : Exportacion::Formato::Csv;

@@ -47,8 +47,8 @@ int ejecutar(const Orden& orden) {
         return 1;
     if (tipo != 1) {
         const bool declarado = sesion->declaraciones.ExisteRegistro(
-            QStringLiteral("DatosOperadores"), sesion->condicionDDJJ() + QStringLiteral(" and Ope_Cuit = ?"),
-            {operador});
+            QStringLiteral("DatosOperadores"), condicionClaveDDJJ() + QStringLiteral(" and Ope_Cuit = ?"),
+            valoresClaveDDJJ(sesion.clave()) << operador);
         if (!declarado)
             return fallo(QStringLiteral("El operador %1 no forma parte de la declaración jurada indicada.")
                              .arg(formatoCuit(operador)));
@@ -57,7 +57,7 @@ int ejecutar(const Orden& orden) {
     int codigo = 1;
     try {
         Importador importador(sesion->declaraciones, tipo,
-                              ContextoImportacion{sesion->cuitAgente, sesion->declaracion, operador});
+                              ContextoImportacion{sesion->cuitAgente, sesion.clave(), operador});
         const ResultadoVerificacion r = importador.verificar(archivo, orden.valor(kDelimitador));
         if (!r.error.isEmpty())
             error(r.error);

@@ -37,7 +37,7 @@ int ejecutar(Hoja hoja, const Orden& orden) {
     SesionCli sesion;
     if (!sesion.iniciar(orden))
         return 1;
-    const ClaveDDJJ& dj = sesion->declaracion;
+    const ClaveDDJJ& dj = sesion.clave();
     try {
         PedidoInforme pedido;
         switch (hoja) {
@@ -57,7 +57,7 @@ int ejecutar(Hoja hoja, const Orden& orden) {
                                                       valoresClaveDDJJ(dj) << ope))
                 return fallo(
                     QStringLiteral("El operador %1 no figura en la declaración jurada.").arg(formatoCuit(ope)));
-            pedido = Fichas::operadorDeclarado(*sesion, ope);
+            pedido = Fichas::operadorDeclarado(*sesion, dj, ope);
             break;
         case Hoja::Multa:
             pedido = Fichas::detalleMulta(*sesion, {dj, orden.valor(opcionTipoMulta().nombre()).trimmed().toInt()});

@@ -29,7 +29,7 @@ int tipoMulta(const Orden& orden) { return orden.valor(opcionTipoMulta().nombre(
 bool abrir(SesionCli& sesion, const Orden& orden) {
     if (!sesion.iniciar(orden))
         return false;
-    const QString motivo = Multas::verificoDeclaracion(sesion->declaraciones, sesion->declaracion);
+    const QString motivo = Multas::verificoDeclaracion(sesion->declaraciones, sesion.clave());
     if (!motivo.isEmpty()) {
         fallo(motivo);
         return false;
@@ -115,7 +115,7 @@ Comando agregar() {
         SesionCli sesion;
         if (!abrir(sesion, orden))
             return 1;
-        const ClaveDDJJ& dj = sesion->declaracion;
+        const ClaveDDJJ& dj = sesion.clave();
         try {
             if (Multas::posicionTipo(Multas::tiposMulta(sesion->referencia), m.tipo) < 0)
                 return fallo(QStringLiteral("El tipo de multa %1 no existe.").arg(m.tipo));
@@ -144,7 +144,7 @@ Comando listar() {
         try {
             const QList<Multas::TipoMulta> tipos = Multas::tiposMulta(sesion->referencia);
             salida(QStringLiteral("Tipo\tDescripción\tNro res\tExpediente\tFecha pago\tImporte"));
-            for (const Multas::Multa& m : Multas::leerMultas(sesion->declaraciones, sesion->declaracion)) {
+            for (const Multas::Multa& m : Multas::leerMultas(sesion->declaraciones, sesion.clave())) {
                 const int i = Multas::posicionTipo(tipos, m.tipo);
                 QStringList partes;
                 for (int p = 0; p < Multas::kPartes; ++p)
@@ -170,7 +170,7 @@ Comando eliminar() {
         if (!abrir(sesion, orden))
             return 1;
         try {
-            if (!Multas::eliminarMulta(sesion->declaraciones, sesion->declaracion, tipoMulta(orden)))
+            if (!Multas::eliminarMulta(sesion->declaraciones, sesion.clave(), tipoMulta(orden)))
                 return fallo(QStringLiteral("La multa no existe."));
         } catch (const ErrorBD& e) {
             return fallo(e.descripcion());
@@ -199,11 +199,12 @@ Comando generar() {
         const QString carpeta = carpetaDestino(orden, *sesion, &problema);
         if (carpeta.isEmpty())
             return fallo(problema);
-        sesion->sobreescribirSalida = orden.tiene(kSobreescribir);
         // The payment form goes beside the archive, with the archive's name: both or neither.
         QString pdf;
-        const Generacion::Resultado r =
-            DeclaracionMulta::generarConFormulario(*sesion, tipoMulta(orden), carpeta, &pdf);
+        const DeclaracionMulta::Pedido pedido{sesion.clave(), sesion->razonSocialAgente, tipoMulta(orden), carpeta,
+                                              orden.tiene(kSobreescribir)};
+        const Generacion::Resultado r = DeclaracionMulta::generarConFormulario(sesion->declaraciones, sesion->anfitrion,
+                                                                               sesion->referencia, pedido, &pdf);
         if (!r.ok)
             return fallo(r.mensaje);
         salida(r.ruta);

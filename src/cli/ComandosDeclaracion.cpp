@@ -10,9 +10,9 @@
 
 namespace Comandos {
 
-bool existeDeclaracion(Sesion& sesion) {
-    return sesion.declaraciones.ExisteRegistro(QStringLiteral("ddjj"), condicionClaveDDJJ(),
-                                               valoresClaveDDJJ(sesion.declaracion));
+bool existeDeclaracion(SesionCli& sesion) {
+    return sesion->declaraciones.ExisteRegistro(QStringLiteral("ddjj"), condicionClaveDDJJ(),
+                                                valoresClaveDDJJ(sesion.clave()));
 }
 
 namespace {
@@ -44,7 +44,7 @@ Comando nueva() {
         SesionCli sesion;
         if (!sesion.iniciar(orden))
             return 1;
-        const ClaveDDJJ& dj = sesion->declaracion;
+        const ClaveDDJJ& dj = sesion.clave();
         const QString aviso = OperacionesDDJJ::verificoNuevaDeclaracion(
             orden.valor(Compartidas::anio().nombre()), dj.periodo, numero(dj.tipo),
             orden.valor(Compartidas::rectificativa().nombre()));
@@ -67,10 +67,10 @@ Comando eliminar() {
         SesionCli sesion;
         if (!sesion.iniciar(orden))
             return 1;
-        if (!existeDeclaracion(*sesion))
+        if (!existeDeclaracion(sesion))
             return fallo(kNoExiste);
         QString mensaje;
-        if (!OperacionesDDJJ::eliminarDeclaracion(sesion->declaraciones, sesion->declaracion, &mensaje))
+        if (!OperacionesDDJJ::eliminarDeclaracion(sesion->declaraciones, sesion.clave(), &mensaje))
             return fallo(mensaje);
         salida(QStringLiteral("La Declaración Jurada ha sido eliminada."));
         return 0;
@@ -130,14 +130,14 @@ Comando operadores() {
         SesionCli sesion;
         if (!sesion.iniciar(orden))
             return 1;
-        if (!existeDeclaracion(*sesion))
+        if (!existeDeclaracion(sesion))
             return fallo(kNoExiste);
-        if (sesion->declaracion.esMulta())
+        if (sesion.clave().esMulta())
             return fallo(QStringLiteral("Las declaraciones de multas no tienen operadores."));
         QStringList marcados;
         try {
             if (orden.tiene(kTodos)) {
-                for (const auto& o : OperacionesDDJJ::operadoresPadron(sesion->declaraciones, sesion->declaracion))
+                for (const auto& o : OperacionesDDJJ::operadoresPadron(sesion->declaraciones, sesion.clave()))
                     marcados << o.cuit;
             } else {
                 for (const QString& cuit : orden.valor(kCuits).split(QLatin1Char(','), Qt::SkipEmptyParts))
@@ -147,7 +147,7 @@ Comando operadores() {
             return fallo(e.descripcion());
         }
         QString mensaje;
-        if (!OperacionesDDJJ::reconstruirOperadores(sesion->declaraciones, sesion->declaracion, marcados, &mensaje))
+        if (!OperacionesDDJJ::reconstruirOperadores(sesion->declaraciones, sesion.clave(), marcados, &mensaje))
             return fallo(mensaje);
         salida(QStringLiteral("Operadores de la declaración: %1.").arg(marcados.size()));
         return 0;
@@ -163,7 +163,7 @@ Comando copiar() {
         if (!sesion.iniciar(orden))
             return 1;
         QString mensaje;
-        const int numero = OperacionesDDJJ::copiarDeclaracion(sesion->declaraciones, sesion->declaracion, &mensaje);
+        const int numero = OperacionesDDJJ::copiarDeclaracion(sesion->declaraciones, sesion.clave(), &mensaje);
         if (numero < 0)
             return fallo(mensaje);
         salida(QString::number(numero));
@@ -195,9 +195,9 @@ Comando generar() {
         SesionCli sesion;
         if (!sesion.iniciar(orden))
             return 1;
-        if (!existeDeclaracion(*sesion))
+        if (!existeDeclaracion(sesion))
             return fallo(kNoExiste);
-        const ClaveDDJJ& dj = sesion->declaracion;
+        const ClaveDDJJ& dj = sesion.clave();
         try {
             QDate vencimiento;
             if (orden.tiene(kVencimiento)) {
@@ -210,17 +210,18 @@ Comando generar() {
                 if (guardada.typeId() == QMetaType::QDateTime)
                     vencimiento = guardada.toDateTime().date();
             }
-            const Generacion::Preparacion preparacion = Generacion::preparar(*sesion);
+            const Generacion::Preparacion preparacion = Generacion::preparar(*sesion, dj);
             if (!preparacion.lista())
                 return fallo(preparacion.primerMotivo());
             QString problema;
             const QString carpeta = carpetaDestino(orden, *sesion, &problema);
             if (carpeta.isEmpty())
                 return fallo(problema);
-            sesion->sobreescribirSalida = orden.tiene(kSobreescribir);
-            if (!sesion->sobreescribirSalida && Empaquetado::existeSalida(carpeta, preparacion.preparada->base))
+            const bool sobreescribir = orden.tiene(kSobreescribir);
+            if (!sobreescribir && Empaquetado::existeSalida(carpeta, preparacion.preparada->base))
                 return fallo(Generacion::preguntaSobreescribir());
-            const Generacion::Resultado r = Generacion::generar(*sesion, *preparacion.preparada, vencimiento, carpeta);
+            const Generacion::Resultado r =
+                Generacion::generar(sesion->declaraciones, *preparacion.preparada, vencimiento, carpeta, sobreescribir);
             if (!r.ok)
                 return fallo(r.mensaje);
             salida(r.ruta);

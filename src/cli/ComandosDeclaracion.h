@@ -9,7 +9,7 @@ namespace Comandos {
 QList<Comando> comandosDeclaracion();
 // declaracion vaciar (ComandoDeclaracionRamas.cpp).
 Comando comandoVaciar();
-// Whether the session's current declaration exists.
-bool existeDeclaracion(Sesion& sesion);
+// Whether the command's declaration exists.
+bool existeDeclaracion(SesionCli& sesion);
 
 } // namespace Comandos

@@ -3,8 +3,8 @@
 #include "Bases.h"
 #include "ConexionBD.h"
 
-// What one run of the program shares between its screens: who the agent is, the three
-// connections held open for the whole run, and the current declaration.
+// What one run of the program shares between its screens: who the agent is and the three
+// connections held open for the whole run. The declaration a screen works on is its argument.
 class Sesion {
 public:
     QString lineaComando;
@@ -18,9 +18,5 @@ public:
     ConexionBD referencia;
     ConexionBD anfitrion;
 
-    ClaveDDJJ declaracion;
-    bool sobreescribirSalida = false;
-
-    QString condicionDDJJ(const QString& prefijo = {}) const { return ::condicionDDJJ(declaracion, prefijo); }
     void cerrarTodo();
 };

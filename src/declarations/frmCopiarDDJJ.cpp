@@ -28,11 +28,11 @@ QLabel* valor(const QString& texto, const QString& nombre, QWidget* padre) {
 
 } // namespace
 
-frmCopiarDDJJ::frmCopiarDDJJ(Sesion& sesion, const QString& tipoOrigen, const QString& titulo, QWidget* padre)
-    : DialogoMantenimiento(padre), m_sesion(sesion), m_barra(new QStatusBar(this)) {
+frmCopiarDDJJ::frmCopiarDDJJ(Sesion& sesion, const ClaveDDJJ& dj, const QString& tipoOrigen, const QString& titulo,
+                             QWidget* padre)
+    : DialogoMantenimiento(padre), m_sesion(sesion), m_dj(dj), m_barra(new QStatusBar(this)) {
     setObjectName(QStringLiteral("frmCopiarDDJJ"));
     setWindowTitle(titulo);
-    const ClaveDDJJ& dj = sesion.declaracion;
     m_numero = OperacionesDDJJ::proximaRectificativa(sesion.declaraciones, dj.cuit, dj.anio, dj.periodo);
 
     auto* contenido = new QWidget(this);
@@ -69,8 +69,9 @@ frmCopiarDDJJ::frmCopiarDDJJ(Sesion& sesion, const QString& tipoOrigen, const QS
     terminarCarga();
 }
 
-int frmCopiarDDJJ::Ejecutar(Sesion& sesion, const QString& tipoOrigen, const QString& titulo, QWidget* padre) {
-    frmCopiarDDJJ f(sesion, tipoOrigen, titulo, padre);
+int frmCopiarDDJJ::Ejecutar(Sesion& sesion, const ClaveDDJJ& dj, const QString& tipoOrigen, const QString& titulo,
+                            QWidget* padre) {
+    frmCopiarDDJJ f(sesion, dj, tipoOrigen, titulo, padre);
     f.ejecutar();
     return f.m_copiada;
 }
@@ -94,7 +95,7 @@ void frmCopiarDDJJ::copiar() {
         CursorEspera espera;
         m_barra->show();
         m_barra->showMessage(QStringLiteral("Copiando DDJJ..."));
-        numero = OperacionesDDJJ::copiarDeclaracion(m_sesion.declaraciones, m_sesion.declaracion, &error);
+        numero = OperacionesDDJJ::copiarDeclaracion(m_sesion.declaraciones, m_dj, &error);
     }
     if (numero < 0) {
         m_barra->hide();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/ClaveDDJJ.h"
 #include "forms/DialogoMantenimiento.h"
 
 class QLabel;
@@ -14,10 +15,12 @@ public:
     enum Estado { Confirmando = 0, Copiada = 1 };
 
     // tipoOrigen is the type's text as the list shows it.
-    frmCopiarDDJJ(Sesion& sesion, const QString& tipoOrigen, const QString& titulo, QWidget* padre = nullptr);
+    frmCopiarDDJJ(Sesion& sesion, const ClaveDDJJ& dj, const QString& tipoOrigen, const QString& titulo,
+                  QWidget* padre = nullptr);
 
     // Shows the dialog; answers the number of the rectification made, or -1 when nothing was copied.
-    static int Ejecutar(Sesion& sesion, const QString& tipoOrigen, const QString& titulo, QWidget* padre = nullptr);
+    static int Ejecutar(Sesion& sesion, const ClaveDDJJ& dj, const QString& tipoOrigen, const QString& titulo,
+                        QWidget* padre = nullptr);
 
     int estado() const override { return m_estado; }
     bool copiaExitosa() const { return m_copiada >= 0; }
@@ -31,6 +34,7 @@ private:
     void pasoEstado(int estado);
 
     Sesion& m_sesion;
+    const ClaveDDJJ m_dj;
     int m_estado = Confirmando;
     int m_numero = 0;
     int m_copiada = -1;

@@ -16,12 +16,12 @@ const frmDatosContrapartes::Configuracion& frmDatosCompradores::configuracion() 
     return c;
 }
 
-frmDatosCompradores::frmDatosCompradores(Sesion& sesion, const QString& opeCuit, const QString& etiquetaOperador,
-                                         QWidget* padre)
-    : frmDatosContrapartes(sesion, configuracion(), opeCuit, etiquetaOperador, padre) {}
+frmDatosCompradores::frmDatosCompradores(Sesion& sesion, const ClaveDDJJ& dj, const QString& opeCuit,
+                                         const QString& etiquetaOperador, QWidget* padre)
+    : frmDatosContrapartes(sesion, dj, configuracion(), opeCuit, etiquetaOperador, padre) {}
 
-void frmDatosCompradores::Inicializo(Sesion& sesion, const QString& opeCuit, const QString& etiquetaOperador,
-                                     QWidget* padre) {
-    frmDatosCompradores f(sesion, opeCuit, etiquetaOperador, padre);
+void frmDatosCompradores::Inicializo(Sesion& sesion, const ClaveDDJJ& dj, const QString& opeCuit,
+                                     const QString& etiquetaOperador, QWidget* padre) {
+    frmDatosCompradores f(sesion, dj, opeCuit, etiquetaOperador, padre);
     f.ejecutar();
 }

@@ -13,9 +13,9 @@
 #include <QGroupBox>
 #include <QLabel>
 
-frmDatosCompradoresCF::frmDatosCompradoresCF(Sesion& sesion, const QString& opeCuit, const QString& etiquetaOperador,
-                                             double totalActual, QWidget* padre)
-    : DialogoMantenimiento(padre), m_sesion(sesion), m_detalle(DetalleOperador::de(sesion.declaracion, opeCuit)) {
+frmDatosCompradoresCF::frmDatosCompradoresCF(Sesion& sesion, const ClaveDDJJ& dj, const QString& opeCuit,
+                                             const QString& etiquetaOperador, double totalActual, QWidget* padre)
+    : DialogoMantenimiento(padre), m_sesion(sesion), m_detalle(DetalleOperador::de(dj, opeCuit)) {
     setObjectName(QStringLiteral("frmDatosCompradoresCF"));
     setWindowTitle(QStringLiteral("Datos Compradores - Consumidor Final de ") + etiquetaOperador);
     setTemaAyuda(23);
@@ -47,9 +47,9 @@ frmDatosCompradoresCF::frmDatosCompradoresCF(Sesion& sesion, const QString& opeC
     m_total->setFocus();
 }
 
-void frmDatosCompradoresCF::Inicializo(Sesion& sesion, const QString& opeCuit, const QString& etiquetaOperador,
-                                       double totalActual, QWidget* padre) {
-    frmDatosCompradoresCF f(sesion, opeCuit, etiquetaOperador, totalActual, padre);
+void frmDatosCompradoresCF::Inicializo(Sesion& sesion, const ClaveDDJJ& dj, const QString& opeCuit,
+                                       const QString& etiquetaOperador, double totalActual, QWidget* padre) {
+    frmDatosCompradoresCF f(sesion, dj, opeCuit, etiquetaOperador, totalActual, padre);
     f.ejecutar();
 }
 

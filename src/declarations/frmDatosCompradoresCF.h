@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/ClaveDDJJ.h"
 #include "declarations/DetalleOperador.h"
 #include "forms/DialogoMantenimiento.h"
 
@@ -13,11 +14,11 @@ class TextoValidado;
 class frmDatosCompradoresCF : public DialogoMantenimiento {
     Q_OBJECT
 public:
-    frmDatosCompradoresCF(Sesion& sesion, const QString& opeCuit, const QString& etiquetaOperador, double totalActual,
-                          QWidget* padre = nullptr);
+    frmDatosCompradoresCF(Sesion& sesion, const ClaveDDJJ& dj, const QString& opeCuit, const QString& etiquetaOperador,
+                          double totalActual, QWidget* padre = nullptr);
 
-    static void Inicializo(Sesion& sesion, const QString& opeCuit, const QString& etiquetaOperador, double totalActual,
-                           QWidget* padre = nullptr);
+    static void Inicializo(Sesion& sesion, const ClaveDDJJ& dj, const QString& opeCuit, const QString& etiquetaOperador,
+                           double totalActual, QWidget* padre = nullptr);
 
     // Whether Aceptar stored the total.
     bool guardado() const { return m_guardado; }

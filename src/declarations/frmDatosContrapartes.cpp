@@ -15,11 +15,10 @@ const QString kTagCampo = QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=S
 const QString kMascaraImporte = QStringLiteral("###,###,###,##0.00");
 } // namespace
 
-frmDatosContrapartes::frmDatosContrapartes(Sesion& sesion, const Configuracion& configuracion, const QString& opeCuit,
-                                           const QString& etiquetaOperador, QWidget* padre)
+frmDatosContrapartes::frmDatosContrapartes(Sesion& sesion, const ClaveDDJJ& dj, const Configuracion& configuracion,
+                                           const QString& opeCuit, const QString& etiquetaOperador, QWidget* padre)
     : DialogoMantenimiento(padre), m_sesion(sesion), m_conf(configuracion),
-      m_definicion(Contrapartes::definicion(configuracion.lado)),
-      m_detalle(DetalleOperador::de(sesion.declaracion, opeCuit)) {
+      m_definicion(Contrapartes::definicion(configuracion.lado)), m_detalle(DetalleOperador::de(dj, opeCuit)) {
     setObjectName(m_conf.formulario);
     setWindowTitle(m_conf.titulo + QStringLiteral(" de ") + etiquetaOperador);
     setTemaAyuda(m_conf.temaAyuda);
@@ -80,5 +79,5 @@ Rechazo frmDatosContrapartes::validar(const Recordset* actual) {
 void frmDatosContrapartes::asignar(Recordset& rs, bool) { m_detalle.asignarClave(rs); }
 
 bool frmDatosContrapartes::importar() {
-    return frmImportacionS::Ejecutar(this, m_sesion, m_conf.tipoRegistro, m_detalle.opeCuit);
+    return frmImportacionS::Ejecutar(this, m_sesion, m_conf.tipoRegistro, m_detalle.opeCuit, m_detalle.dj);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/ClaveDDJJ.h"
 #include "declarations/Contrapartes.h"
 #include "forms/DialogoMantenimiento.h"
 #include "forms/ReglasLista.h"
@@ -28,8 +29,8 @@ public:
         QString preguntaEliminar;
     };
 
-    frmDatosContrapartes(Sesion& sesion, const Configuracion& configuracion, const QString& opeCuit,
-                         const QString& etiquetaOperador, QWidget* padre = nullptr);
+    frmDatosContrapartes(Sesion& sesion, const ClaveDDJJ& dj, const Configuracion& configuracion,
+                         const QString& opeCuit, const QString& etiquetaOperador, QWidget* padre = nullptr);
 
 private:
     QString tabla() const override { return m_definicion.tabla; }

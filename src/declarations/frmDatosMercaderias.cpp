@@ -18,9 +18,9 @@ const QString kTresDecimales = QStringLiteral("#,###,###,##0.000");
 const QString kDosDecimales = QStringLiteral("#,###,###,##0.00");
 } // namespace
 
-frmDatosMercaderias::frmDatosMercaderias(Sesion& sesion, const QString& opeCuit, const QString& etiquetaOperador,
-                                         QWidget* padre)
-    : DialogoMantenimiento(padre), m_sesion(sesion), m_detalle(DetalleOperador::de(sesion.declaracion, opeCuit)),
+frmDatosMercaderias::frmDatosMercaderias(Sesion& sesion, const ClaveDDJJ& dj, const QString& opeCuit,
+                                         const QString& etiquetaOperador, QWidget* padre)
+    : DialogoMantenimiento(padre), m_sesion(sesion), m_detalle(DetalleOperador::de(dj, opeCuit)),
       m_lista(new ListaMantenimiento(sesion.declaraciones, *this, this)) {
     setObjectName(QStringLiteral("frmDatosMercaderias"));
     setWindowTitle(QStringLiteral("Datos Mercaderías de ") + etiquetaOperador);
@@ -44,9 +44,9 @@ frmDatosMercaderias::frmDatosMercaderias(Sesion& sesion, const QString& opeCuit,
     terminarCarga();
 }
 
-void frmDatosMercaderias::Inicializo(Sesion& sesion, const QString& opeCuit, const QString& etiquetaOperador,
-                                     QWidget* padre) {
-    frmDatosMercaderias f(sesion, opeCuit, etiquetaOperador, padre);
+void frmDatosMercaderias::Inicializo(Sesion& sesion, const ClaveDDJJ& dj, const QString& opeCuit,
+                                     const QString& etiquetaOperador, QWidget* padre) {
+    frmDatosMercaderias f(sesion, dj, opeCuit, etiquetaOperador, padre);
     f.ejecutar();
 }
 
@@ -106,5 +106,5 @@ Rechazo frmDatosMercaderias::validar(const Recordset* actual) {
 void frmDatosMercaderias::asignar(Recordset& rs, bool) { m_detalle.asignarClave(rs); }
 
 bool frmDatosMercaderias::importar() {
-    return frmImportacionS::Ejecutar(this, m_sesion, TipoRegistro::Mercaderias, m_detalle.opeCuit);
+    return frmImportacionS::Ejecutar(this, m_sesion, TipoRegistro::Mercaderias, m_detalle.opeCuit, m_detalle.dj);
 }

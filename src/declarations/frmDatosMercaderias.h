@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/ClaveDDJJ.h"
 #include "declarations/DetalleOperador.h"
 #include "forms/DialogoMantenimiento.h"
 #include "forms/ReglasLista.h"
@@ -13,10 +14,10 @@ class TextoValidado;
 class frmDatosMercaderias : public DialogoMantenimiento, private ReglasLista {
     Q_OBJECT
 public:
-    frmDatosMercaderias(Sesion& sesion, const QString& opeCuit, const QString& etiquetaOperador,
+    frmDatosMercaderias(Sesion& sesion, const ClaveDDJJ& dj, const QString& opeCuit, const QString& etiquetaOperador,
                         QWidget* padre = nullptr);
 
-    static void Inicializo(Sesion& sesion, const QString& opeCuit, const QString& etiquetaOperador,
+    static void Inicializo(Sesion& sesion, const ClaveDDJJ& dj, const QString& opeCuit, const QString& etiquetaOperador,
                            QWidget* padre = nullptr);
 
 private:

@@ -39,9 +39,9 @@ const Hoja kHojas[] = {{"frmActividades", "Actividades"},
 
 } // namespace
 
-frmDatosOperadores::frmDatosOperadores(Sesion& sesion, QWidget* padre)
-    : DialogoMantenimiento(padre), m_sesion(sesion), m_lista(new ListaMantenimiento(sesion.declaraciones, *this, this)),
-      m_arbol(new ArbolHojas(this)) {
+frmDatosOperadores::frmDatosOperadores(Sesion& sesion, const ClaveDDJJ& dj, QWidget* padre)
+    : DialogoMantenimiento(padre), m_sesion(sesion), m_dj(dj),
+      m_lista(new ListaMantenimiento(sesion.declaraciones, *this, this)), m_arbol(new ArbolHojas(this)) {
     setObjectName(QStringLiteral("frmDatosOperadores"));
     setWindowTitle(UtilForm::TituloConCuit(QStringLiteral("Operadores"), sesion.lineaComando));
     setTemaAyuda(19);
@@ -60,8 +60,7 @@ frmDatosOperadores::frmDatosOperadores(Sesion& sesion, QWidget* padre)
     connect(m_lista, &ListaMantenimiento::filaMostrada, this, &frmDatosOperadores::LoadTree);
 
     // A generated declaration keeps its operators.
-    const bool generada =
-        OperacionesDDJJ::ramaConDatos(sesion.declaraciones, sesion.declaracion, QStringLiteral("liq"));
+    const bool generada = OperacionesDDJJ::ramaConDatos(sesion.declaraciones, dj, QStringLiteral("liq"));
     BotoneraMant* b = botonera();
     b->agregar(2, QStringLiteral("Agregar"), tagAgregar(0));
     b->agregar(1, QStringLiteral("Modificar"), QStringLiteral(";ACC=M;VISIBLE=00;ENABLED=0;"));
@@ -86,10 +85,10 @@ frmDatosOperadores::frmDatosOperadores(Sesion& sesion, QWidget* padre)
 
 frmDatosOperadores::~frmDatosOperadores() { m_lista->disconnect(this); }
 
-void frmDatosOperadores::Ejecutar(Sesion& sesion, QWidget* padre) {
+void frmDatosOperadores::Ejecutar(Sesion& sesion, const ClaveDDJJ& dj, QWidget* padre) {
     std::unique_ptr<frmDatosOperadores> f;
     try {
-        f = std::make_unique<frmDatosOperadores>(sesion, padre);
+        f = std::make_unique<frmDatosOperadores>(sesion, dj, padre);
     } catch (const ErrorBD& e) {
         Mensajes::MostrarError(e.descripcion());
         return;
@@ -99,7 +98,7 @@ void frmDatosOperadores::Ejecutar(Sesion& sesion, QWidget* padre) {
 
 QString frmDatosOperadores::condicion() const { return condicionClaveDDJJ(); }
 
-QVariantList frmDatosOperadores::parametros() const { return valoresClaveDDJJ(m_sesion.declaracion); }
+QVariantList frmDatosOperadores::parametros() const { return valoresClaveDDJJ(m_dj); }
 
 std::vector<ColumnaGrilla> frmDatosOperadores::columnas() const {
     return {
@@ -112,7 +111,7 @@ std::vector<ColumnaGrilla> frmDatosOperadores::columnas() const {
 
 QString frmDatosOperadores::tagAgregar(int) const { return QStringLiteral(";ACC=A;VISIBLE=%00%40%;ENABLED=%0%4%;"); }
 
-bool frmDatosOperadores::importar() { return frmPadronOperadoresGRD::Inicializo(m_sesion, this); }
+bool frmDatosOperadores::importar() { return frmPadronOperadoresGRD::Inicializo(m_sesion, m_dj, this); }
 
 void frmDatosOperadores::despachar(Accion accion, int indice) {
     if (accion != Accion::Imprimir) {
@@ -121,7 +120,7 @@ void frmDatosOperadores::despachar(Accion accion, int indice) {
     }
     const QString ope = cuitActual();
     if (!ope.isEmpty())
-        Impresion::imprimirHojaOperadorDeclarado(this, m_sesion, ope);
+        Impresion::imprimirHojaOperadorDeclarado(this, m_sesion, m_dj, ope);
 }
 
 QString frmDatosOperadores::cuitActual() const {
@@ -141,8 +140,8 @@ void frmDatosOperadores::LoadTree() {
     for (const Hoja& h : kHojas) {
         bool lleno = false;
         try {
-            lleno = OperacionesDDJJ::hojaOperadorConDatos(m_sesion.declaraciones, m_sesion.declaracion, ope,
-                                                          QString::fromUtf8(h.clave));
+            lleno =
+                OperacionesDDJJ::hojaOperadorConDatos(m_sesion.declaraciones, m_dj, ope, QString::fromUtf8(h.clave));
         } catch (const ErrorBD&) {
             // A leaf whose picture cannot be known shows empty.
         }
@@ -157,8 +156,7 @@ void frmDatosOperadores::refrescarHoja(const QString& clave) {
         if ((*it)->data(0, Qt::UserRole).toString() == clave) {
             bool lleno = false;
             try {
-                lleno = OperacionesDDJJ::hojaOperadorConDatos(m_sesion.declaraciones, m_sesion.declaracion,
-                                                              cuitActual(), clave);
+                lleno = OperacionesDDJJ::hojaOperadorConDatos(m_sesion.declaraciones, m_dj, cuitActual(), clave);
             } catch (const ErrorBD&) {
             }
             (*it)->setIcon(0, ArbolHojas::imagen(lleno ? QStringLiteral("lleno") : QStringLiteral("vacio")));
@@ -176,18 +174,19 @@ void frmDatosOperadores::abrirNodo(const QString& clave) {
         {
             CursorEspera espera;
             if (clave == QLatin1String("frmActividades"))
-                frmActividades::Inicializo(m_sesion, ope, etiqueta, QStringLiteral("DatosOperadores_Naiib_Sec"), this);
+                frmActividades::Inicializo(m_sesion, ope, etiqueta, QStringLiteral("DatosOperadores_Naiib_Sec"), m_dj,
+                                           this);
             else if (clave == QLatin1String("frmDatosOperadoresUbicacionPuesto"))
-                frmDatosOperadoresUbicacionPuesto::Inicializo(m_sesion, ope, etiqueta, this);
+                frmDatosOperadoresUbicacionPuesto::Inicializo(m_sesion, m_dj, ope, etiqueta, this);
             else if (clave == QLatin1String("frmDatosVendedores"))
-                frmDatosVendedores::Inicializo(m_sesion, ope, etiqueta, this);
+                frmDatosVendedores::Inicializo(m_sesion, m_dj, ope, etiqueta, this);
             else if (clave == QLatin1String("frmDatosCompradores"))
-                frmDatosCompradores::Inicializo(m_sesion, ope, etiqueta, this);
+                frmDatosCompradores::Inicializo(m_sesion, m_dj, ope, etiqueta, this);
             else if (clave == QLatin1String("frmDatosCompradoresCF"))
-                frmDatosCompradoresCF::Inicializo(m_sesion, ope, etiqueta,
+                frmDatosCompradoresCF::Inicializo(m_sesion, m_dj, ope, etiqueta,
                                                   rs->Valor(QStringLiteral("Com_TotalVendidoCF")).toDouble(), this);
             else if (clave == QLatin1String("frmDatosMercaderias"))
-                frmDatosMercaderias::Inicializo(m_sesion, ope, etiqueta, this);
+                frmDatosMercaderias::Inicializo(m_sesion, m_dj, ope, etiqueta, this);
             else
                 Mensajes::MostrarAviso(QStringLiteral("Función no implementada aún"));
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/ClaveDDJJ.h"
 #include "forms/DialogoMantenimiento.h"
 #include "forms/ReglasLista.h"
 #include "operators/CamposOperador.h"
@@ -13,10 +14,10 @@ class Sesion;
 class frmDatosOperadores : public DialogoMantenimiento, private ReglasLista {
     Q_OBJECT
 public:
-    explicit frmDatosOperadores(Sesion& sesion, QWidget* padre = nullptr);
+    explicit frmDatosOperadores(Sesion& sesion, const ClaveDDJJ& dj, QWidget* padre = nullptr);
     ~frmDatosOperadores() override;
 
-    static void Ejecutar(Sesion& sesion, QWidget* padre = nullptr);
+    static void Ejecutar(Sesion& sesion, const ClaveDDJJ& dj, QWidget* padre = nullptr);
 
     ArbolHojas* tvwDatos() const { return m_arbol; }
     // Rebuilds the tree for the current operator.
@@ -44,6 +45,7 @@ private:
     void refrescarHoja(const QString& clave);
 
     Sesion& m_sesion;
+    const ClaveDDJJ m_dj;
     QString m_vista;
     ListaMantenimiento* m_lista;
     CamposOperador m_campos;

@@ -5,24 +5,25 @@
 
 namespace {
 
-QVariantList valores(const Sesion& sesion, const QString& opeCuit) {
-    QVariantList v = valoresClaveDDJJ(sesion.declaracion);
+QVariantList valores(const ClaveDDJJ& dj, const QString& opeCuit) {
+    QVariantList v = valoresClaveDDJJ(dj);
     v << soloDigitos(opeCuit);
     return v;
 }
 
 } // namespace
 
-frmDatosOperadoresUbicacionPuesto::frmDatosOperadoresUbicacionPuesto(Sesion& sesion, const QString& opeCuit,
-                                                                     const QString& encabezado, QWidget* padre)
+frmDatosOperadoresUbicacionPuesto::frmDatosOperadoresUbicacionPuesto(Sesion& sesion, const ClaveDDJJ& dj,
+                                                                     const QString& opeCuit, const QString& encabezado,
+                                                                     QWidget* padre)
     : frmPadronOperadoresUbicacionPuesto(sesion, encabezado,
                                          {QStringLiteral("DatosOperadores_UbicacionDelPuesto"),
                                           condicionClaveDDJJ() + QStringLiteral(" AND Ope_Cuit = ?"),
-                                          valores(sesion, opeCuit), true},
+                                          valores(dj, opeCuit), true},
                                          padre) {}
 
-void frmDatosOperadoresUbicacionPuesto::Inicializo(Sesion& sesion, const QString& opeCuit, const QString& encabezado,
-                                                   QWidget* padre) {
-    frmDatosOperadoresUbicacionPuesto f(sesion, opeCuit, encabezado, padre);
+void frmDatosOperadoresUbicacionPuesto::Inicializo(Sesion& sesion, const ClaveDDJJ& dj, const QString& opeCuit,
+                                                   const QString& encabezado, QWidget* padre) {
+    frmDatosOperadoresUbicacionPuesto f(sesion, dj, opeCuit, encabezado, padre);
     f.ejecutar();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/ClaveDDJJ.h"
 #include "operators/frmPadronOperadoresUbicacionPuesto.h"
 
 // The stalls of an operator of the current declaration, as they were copied from the register:
@@ -7,8 +8,9 @@
 class frmDatosOperadoresUbicacionPuesto : public frmPadronOperadoresUbicacionPuesto {
     Q_OBJECT
 public:
-    frmDatosOperadoresUbicacionPuesto(Sesion& sesion, const QString& opeCuit, const QString& encabezado,
-                                      QWidget* padre = nullptr);
+    frmDatosOperadoresUbicacionPuesto(Sesion& sesion, const ClaveDDJJ& dj, const QString& opeCuit,
+                                      const QString& encabezado, QWidget* padre = nullptr);
 
-    static void Inicializo(Sesion& sesion, const QString& opeCuit, const QString& encabezado, QWidget* padre = nullptr);
+    static void Inicializo(Sesion& sesion, const ClaveDDJJ& dj, const QString& opeCuit, const QString& encabezado,
+                           QWidget* padre = nullptr);
 };

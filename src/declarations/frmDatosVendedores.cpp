@@ -16,12 +16,12 @@ const frmDatosContrapartes::Configuracion& frmDatosVendedores::configuracion() {
     return c;
 }
 
-frmDatosVendedores::frmDatosVendedores(Sesion& sesion, const QString& opeCuit, const QString& etiquetaOperador,
-                                       QWidget* padre)
-    : frmDatosContrapartes(sesion, configuracion(), opeCuit, etiquetaOperador, padre) {}
+frmDatosVendedores::frmDatosVendedores(Sesion& sesion, const ClaveDDJJ& dj, const QString& opeCuit,
+                                       const QString& etiquetaOperador, QWidget* padre)
+    : frmDatosContrapartes(sesion, dj, configuracion(), opeCuit, etiquetaOperador, padre) {}
 
-void frmDatosVendedores::Inicializo(Sesion& sesion, const QString& opeCuit, const QString& etiquetaOperador,
-                                    QWidget* padre) {
-    frmDatosVendedores f(sesion, opeCuit, etiquetaOperador, padre);
+void frmDatosVendedores::Inicializo(Sesion& sesion, const ClaveDDJJ& dj, const QString& opeCuit,
+                                    const QString& etiquetaOperador, QWidget* padre) {
+    frmDatosVendedores f(sesion, dj, opeCuit, etiquetaOperador, padre);
     f.ejecutar();
 }

@@ -221,12 +221,12 @@ void frmListaDDJJ::pasoFila() {
     alCambiarTipo();
     if (dj.tipo == TipoDDJJ::Rectificativa)
         m_txtNroRec->setText(QString::number(dj.rectificativa));
-    m_sesion.declaracion = dj;
+    m_dj = dj;
     construirArbol();
 }
 
 void frmListaDDJJ::construirArbol() {
-    const ClaveDDJJ& dj = m_sesion.declaracion;
+    const ClaveDDJJ& dj = m_dj;
     QTreeWidgetItem* raiz = m_arbol->empezar(QStringLiteral("Declaracion Jurada seleccionada"));
     auto hoja = [&](const QString& texto, const QString& clave) {
         m_arbol->agregarHoja(raiz, texto, clave, OperacionesDDJJ::ramaConDatos(m_sesion.declaraciones, dj, clave));
@@ -343,7 +343,7 @@ void frmListaDDJJ::eliminar() {
         return;
     }
     Mensajes::MostrarSimple(QStringLiteral("La Declaración Jurada ha sido eliminada. "), kAviso);
-    m_sesion.declaracion = {};
+    m_dj = {};
     refrescar();
 }
 
@@ -355,7 +355,7 @@ void frmListaDDJJ::copiar() {
         Mensajes::MostrarSimple(QStringLiteral("No puede copiar MULTAS."), QString());
         return;
     }
-    const int nueva = frmCopiarDDJJ::Ejecutar(m_sesion, m_cboSecuencia->currentText(),
+    const int nueva = frmCopiarDDJJ::Ejecutar(m_sesion, dj, m_cboSecuencia->currentText(),
                                               QStringLiteral("Copia de declaración jurada"), this);
     if (nueva < 0)
         return;
@@ -376,7 +376,7 @@ void frmListaDDJJ::quitarRama() {
     QStringList ramas;
     const auto agregarSiLlena = [this, &ramas](QTreeWidgetItem* item) {
         const QString clave = item->data(0, Qt::UserRole).toString();
-        if (OperacionesDDJJ::ramaConDatos(m_sesion.declaraciones, m_sesion.declaracion, clave))
+        if (OperacionesDDJJ::ramaConDatos(m_sesion.declaraciones, m_dj, clave))
             ramas << clave;
     };
     if (nodo->childCount() == 0)
@@ -389,7 +389,7 @@ void frmListaDDJJ::quitarRama() {
                                  .arg(nodo->text(0)),
                              kAtencion))
         return;
-    const ClaveDDJJ dj = m_sesion.declaracion;
+    const ClaveDDJJ dj = m_dj;
     QString error;
     bool bien = true;
     {
@@ -420,14 +420,14 @@ void frmListaDDJJ::abrirNodo(const QString& clave) {
         return;
     try {
         if (clave == QLatin1String("consu")) {
-            frmDatosOperadores::Ejecutar(m_sesion, this);
+            frmDatosOperadores::Ejecutar(m_sesion, dj, this);
         } else if (clave == QLatin1String("liq")) {
-            frmLiqDDJJ::Ejecutar(this, m_sesion,
+            frmLiqDDJJ::Ejecutar(this, m_sesion, dj,
                                  QStringLiteral("Declaración Jurada          ") + QStringLiteral("  C.U.I.T. ") +
                                      m_sesion.cuitAgente + QString(13, QLatin1Char(' ')) + QString::number(dj.periodo) +
                                      QLatin1Char('-') + QString::number(dj.anio));
         } else if (clave == QLatin1String("mul")) {
-            frmLiqMulta::Inicializo(m_sesion,
+            frmLiqMulta::Inicializo(m_sesion, dj,
                                     QStringLiteral("Pago de multas") + QStringLiteral("   C.U.I.T. ") +
                                         m_sesion.cuitAgente + QStringLiteral("   ") + QString::number(dj.periodo) +
                                         QLatin1Char('-') + QString::number(dj.anio),

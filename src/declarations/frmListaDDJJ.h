@@ -28,6 +28,8 @@ public:
     static void Ejecutar(Sesion& sesion, QWidget* padre = nullptr);
 
     int estado() const override { return m_estado; }
+    // The declaration of the row on view (its tree is the one shown); empty without rows.
+    const ClaveDDJJ& declaracion() const { return m_dj; }
     bool editando() const override { return m_estado == Agregando; }
     int columnaOrden() const { return m_columnaOrden; }
     ArbolHojas* tvwDatos() const { return m_arbol; }
@@ -57,6 +59,8 @@ private:
     void quitarRama();
 
     Sesion& m_sesion;
+    // The declaration of the row on view, whose tree is shown.
+    ClaveDDJJ m_dj;
     std::unique_ptr<Recordset> m_rs;
     int m_estado = Guardada;
     int m_columnaOrden = 1;

@@ -22,8 +22,8 @@ const QString kMarca = QStringLiteral("X");
 const QString kSinMarca = QStringLiteral(" ");
 } // namespace
 
-frmPadronOperadoresGRD::frmPadronOperadoresGRD(Sesion& sesion, QWidget* padre)
-    : DialogoMantenimiento(padre), m_sesion(sesion), m_grilla(new QTableWidget(this)),
+frmPadronOperadoresGRD::frmPadronOperadoresGRD(Sesion& sesion, const ClaveDDJJ& dj, QWidget* padre)
+    : DialogoMantenimiento(padre), m_sesion(sesion), m_dj(dj), m_grilla(new QTableWidget(this)),
       m_progreso(new QProgressBar(this)) {
     setObjectName(QStringLiteral("frmPadronOperadoresGRD"));
     setWindowTitle(QStringLiteral("Operadores"));
@@ -71,15 +71,15 @@ frmPadronOperadoresGRD::frmPadronOperadoresGRD(Sesion& sesion, QWidget* padre)
     m_grilla->setFocus();
 }
 
-bool frmPadronOperadoresGRD::Inicializo(Sesion& sesion, QWidget* padre) {
-    frmPadronOperadoresGRD f(sesion, padre);
+bool frmPadronOperadoresGRD::Inicializo(Sesion& sesion, const ClaveDDJJ& dj, QWidget* padre) {
+    frmPadronOperadoresGRD f(sesion, dj, padre);
     f.ejecutar();
     return f.m_aceptado;
 }
 
 void frmPadronOperadoresGRD::cargar() {
     CursorEspera espera;
-    const auto operadores = OperacionesDDJJ::operadoresPadron(m_sesion.declaraciones, m_sesion.declaracion);
+    const auto operadores = OperacionesDDJJ::operadoresPadron(m_sesion.declaraciones, m_dj);
     m_grilla->setRowCount(int(operadores.size()));
     int fila = 0;
     for (const auto& o : operadores) {
@@ -150,7 +150,7 @@ void frmPadronOperadoresGRD::aceptar() {
         m_progreso->setValue(0);
         m_progreso->show();
         bien = OperacionesDDJJ::reconstruirOperadores(
-            m_sesion.declaraciones, m_sesion.declaracion, marcados, &error,
+            m_sesion.declaraciones, m_dj, marcados, &error,
             [this](int porcentaje) { m_progreso->setValue(qMax(1, porcentaje)); });
         m_progreso->hide();
     }

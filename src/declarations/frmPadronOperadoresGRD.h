@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/ClaveDDJJ.h"
 #include "forms/DialogoMantenimiento.h"
 
 class QProgressBar;
@@ -12,10 +13,10 @@ class Sesion;
 class frmPadronOperadoresGRD : public DialogoMantenimiento {
     Q_OBJECT
 public:
-    explicit frmPadronOperadoresGRD(Sesion& sesion, QWidget* padre = nullptr);
+    explicit frmPadronOperadoresGRD(Sesion& sesion, const ClaveDDJJ& dj, QWidget* padre = nullptr);
 
     // Shows the screen; true when the declaration's operators were rebuilt.
-    static bool Inicializo(Sesion& sesion, QWidget* padre = nullptr);
+    static bool Inicializo(Sesion& sesion, const ClaveDDJJ& dj, QWidget* padre = nullptr);
 
     QTableWidget* grdDatos() const { return m_grilla; }
     bool aceptado() const { return m_aceptado; }
@@ -32,6 +33,7 @@ private:
     void aceptar();
 
     Sesion& m_sesion;
+    const ClaveDDJJ m_dj;
     QTableWidget* m_grilla;
     QProgressBar* m_progreso;
     bool m_aceptado = false;

@@ -191,11 +191,6 @@ Generacion::Resultado generar(ConexionBD& declaraciones, ConexionBD& anfitrion, 
     return generarCon(declaraciones, anfitrion, pedido, {});
 }
 
-Generacion::Resultado generar(Sesion& sesion, int tipoMulta, const QString& carpeta) {
-    Pedido pedido{sesion.declaracion, sesion.razonSocialAgente, tipoMulta, carpeta, sesion.sobreescribirSalida};
-    return generar(sesion.declaraciones, sesion.anfitrion, pedido);
-}
-
 Generacion::Resultado generarConFormulario(ConexionBD& declaraciones, ConexionBD& anfitrion, ConexionBD& referencia,
                                            const Pedido& pedido, QString* pdf) {
     FormularioPago::Formulario formulario;
@@ -222,11 +217,6 @@ Generacion::Resultado generarConFormulario(ConexionBD& declaraciones, ConexionBD
     if (r.ok && pdf)
         *pdf = escrito;
     return r;
-}
-
-Generacion::Resultado generarConFormulario(Sesion& sesion, int tipoMulta, const QString& carpeta, QString* pdf) {
-    Pedido pedido{sesion.declaracion, sesion.razonSocialAgente, tipoMulta, carpeta, sesion.sobreescribirSalida};
-    return generarConFormulario(sesion.declaraciones, sesion.anfitrion, sesion.referencia, pedido, pdf);
 }
 
 } // namespace DeclaracionMulta

@@ -49,13 +49,11 @@ Generacion::Preparacion preparar(ConexionBD& declaraciones, ConexionBD& anfitrio
 
 // Prepared, then the shared generation: the declaration is marked generated only once the archive is in its folder.
 Generacion::Resultado generar(ConexionBD& declaraciones, ConexionBD& anfitrion, const Pedido& pedido);
-Generacion::Resultado generar(Sesion& sesion, int tipoMulta, const QString& carpeta);
 
 // The same, with the payment form as a PDF beside the archive under its name (pdf receives its
 // path): both or neither. The form is made after the refusals and before anything is written;
 // when it cannot be written, the archive is removed and the declaration's mark undone.
 Generacion::Resultado generarConFormulario(ConexionBD& declaraciones, ConexionBD& anfitrion, ConexionBD& referencia,
                                            const Pedido& pedido, QString* pdf);
-Generacion::Resultado generarConFormulario(Sesion& sesion, int tipoMulta, const QString& carpeta, QString* pdf);
 
 } // namespace DeclaracionMulta

@@ -20,8 +20,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-FrmOpPresIntMul::FrmOpPresIntMul(Sesion& sesion, int tipoMulta, QWidget* padre)
-    : QDialog(padre), m_sesion(sesion), m_tipoMulta(tipoMulta) {
+FrmOpPresIntMul::FrmOpPresIntMul(Sesion& sesion, const ClaveDDJJ& dj, int tipoMulta, QWidget* padre)
+    : QDialog(padre), m_sesion(sesion), m_dj(dj), m_tipoMulta(tipoMulta) {
     setObjectName(QStringLiteral("FrmOpPresIntMul"));
     setWindowTitle(QStringLiteral("Imprimir y generar declaración jurada"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -94,14 +94,14 @@ void FrmOpPresIntMul::generar() {
     FormularioPago::Formulario formulario;
     {
         CursorEspera espera;
-        formulario = FormularioPago::preparar(m_sesion.declaraciones, m_sesion.referencia, m_sesion.declaracion,
+        formulario = FormularioPago::preparar(m_sesion.declaraciones, m_sesion.referencia, m_dj,
                                               m_sesion.razonSocialAgente, m_tipoMulta);
     }
     if (!formulario.reporte) {
         Mensajes::MostrarError(formulario.mensaje);
         return;
     }
-    const QString base = DeclaracionMulta::nombreBase(m_sesion.declaracion, m_tipoMulta);
+    const QString base = DeclaracionMulta::nombreBase(m_dj, m_tipoMulta);
     FrmRutaXml ruta(m_sesion, this);
     ruta.DevolverNombreXML(base);
     ruta.exec();
@@ -112,7 +112,9 @@ void FrmOpPresIntMul::generar() {
         CursorEspera espera;
         m_barraProg->show();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        r = DeclaracionMulta::generar(m_sesion, m_tipoMulta, ruta.DevolverRuta());
+        r = DeclaracionMulta::generar(
+            m_sesion.declaraciones, m_sesion.anfitrion,
+            {m_dj, m_sesion.razonSocialAgente, m_tipoMulta, ruta.DevolverRuta(), ruta.Sobreescribir()});
         m_barraProg->hide();
     }
     if (r.ok)

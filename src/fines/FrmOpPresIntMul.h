@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/ClaveDDJJ.h"
 #include "forms/Accion.h"
 
 #include <QDialog>
@@ -11,11 +12,11 @@ class QStatusBar;
 class Sesion;
 
 // "Imprimir y generar declaración jurada": generates the declaration of one fine of the current
-// declaration into a chosen folder and then prints its payment form.
+// declaration dj into a chosen folder and then prints its payment form.
 class FrmOpPresIntMul : public QDialog {
     Q_OBJECT
 public:
-    FrmOpPresIntMul(Sesion& sesion, int tipoMulta, QWidget* padre = nullptr);
+    FrmOpPresIntMul(Sesion& sesion, const ClaveDDJJ& dj, int tipoMulta, QWidget* padre = nullptr);
 
     void setComentario(const QString& texto);
     void cmdMant_Click(int indice);
@@ -25,6 +26,7 @@ private:
     void generar();
 
     Sesion& m_sesion;
+    const ClaveDDJJ m_dj;
     int m_tipoMulta;
     BotoneraMant* m_botonera = nullptr;
     QLabel* m_lblComentario = nullptr;

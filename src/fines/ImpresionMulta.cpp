@@ -5,8 +5,8 @@
 
 namespace ImpresionMulta {
 
-void imprimirDetalleMulta(QWidget* padre, Sesion& sesion, int tipoMulta) {
-    Impresion::imprimirDetalleMulta(padre, sesion, {sesion.declaracion, tipoMulta});
+void imprimirDetalleMulta(QWidget* padre, Sesion& sesion, const ClaveDDJJ& dj, int tipoMulta) {
+    Impresion::imprimirDetalleMulta(padre, sesion, {dj, tipoMulta});
 }
 
 } // namespace ImpresionMulta

@@ -62,8 +62,8 @@ std::optional<qint64> numeroDe(const TextoValidado* t) {
 
 } // namespace
 
-frmLiqMulta::frmLiqMulta(Sesion& sesion, const QString& titulo, bool edicion, QWidget* padre)
-    : DialogoMantenimiento(padre), m_sesion(sesion), m_edicion(edicion) {
+frmLiqMulta::frmLiqMulta(Sesion& sesion, const ClaveDDJJ& dj, const QString& titulo, bool edicion, QWidget* padre)
+    : DialogoMantenimiento(padre), m_sesion(sesion), m_dj(dj), m_edicion(edicion) {
     setObjectName(QStringLiteral("frmLiqMulta"));
     setWindowTitle(titulo.isEmpty() ? QStringLiteral("Multas") : titulo);
     setTemaAyuda(81);
@@ -187,15 +187,15 @@ frmLiqMulta::frmLiqMulta(Sesion& sesion, const QString& titulo, bool edicion, QW
 
 frmLiqMulta::~frmLiqMulta() { m_lista->disconnect(this); }
 
-void frmLiqMulta::Inicializo(Sesion& sesion, const QString& titulo, bool edicion, QWidget* padre) {
-    frmLiqMulta f(sesion, titulo, edicion, padre);
+void frmLiqMulta::Inicializo(Sesion& sesion, const ClaveDDJJ& dj, const QString& titulo, bool edicion, QWidget* padre) {
+    frmLiqMulta f(sesion, dj, titulo, edicion, padre);
     if (f.cargado())
         f.ejecutar();
 }
 
 QString frmLiqMulta::condicion() const { return condicionClaveDDJJ(); }
 
-QVariantList frmLiqMulta::parametros() const { return valoresClaveDDJJ(m_sesion.declaracion); }
+QVariantList frmLiqMulta::parametros() const { return valoresClaveDDJJ(m_dj); }
 
 std::vector<ColumnaGrilla> frmLiqMulta::columnas() const {
     return {{QStringLiteral("Tipo"), QStringLiteral("tipo"), 700, Qt::AlignLeft, {}},
@@ -262,7 +262,7 @@ void frmLiqMulta::despachar(Accion accion, int indice) {
             return;
         case Accion::Imprimir:
             if (tipoActual())
-                ImpresionMulta::imprimirDetalleMulta(this, m_sesion, tipoActual());
+                ImpresionMulta::imprimirDetalleMulta(this, m_sesion, m_dj, tipoActual());
             return;
         case Accion::Formulario:
             imprimirFormulario();
@@ -281,13 +281,13 @@ void frmLiqMulta::aceptar() {
         return;
     const bool agregando = m_estado == Agregando;
     const Multas::Multa m = multaMostrada();
-    const QList<Rechazo> rechazos = Multas::verificoMulta(m_sesion.declaraciones, m_sesion.declaracion, m, agregando);
+    const QList<Rechazo> rechazos = Multas::verificoMulta(m_sesion.declaraciones, m_dj, m, agregando);
     for (const Rechazo& r : rechazos)
         Mensajes::MostrarRechazo(this, r, Mensajes::Tipo::Aviso);
     if (!rechazos.isEmpty())
         return;
     try {
-        Multas::guardarMulta(m_sesion.declaraciones, m_sesion.declaracion, m,
+        Multas::guardarMulta(m_sesion.declaraciones, m_dj, m,
                              agregando ? std::nullopt : std::optional<int>(tipoActual()));
     } catch (const ErrorBD& e) {
         if (e.numero() == CodigoError::ClaveDuplicada)
@@ -315,8 +315,8 @@ void frmLiqMulta::imprimirFormulario() {
         UtilForm::PonerFoco(m_txtFechaPago);
         return;
     }
-    FrmOpPresIntMul generacion(m_sesion, tipo, this);
-    generacion.setComentario(DeclaracionMulta::comentario(m_sesion.declaracion));
+    FrmOpPresIntMul generacion(m_sesion, m_dj, tipo, this);
+    generacion.setComentario(DeclaracionMulta::comentario(m_dj));
     PausaCursor pausa;
     generacion.exec();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Multas.h"
+#include "db/ClaveDDJJ.h"
 #include "forms/DialogoMantenimiento.h"
 #include "forms/ReglasLista.h"
 
@@ -23,11 +24,12 @@ public:
     // The screen's own state numbers; the list's are mapped onto them.
     enum Estado { Navegando = 1, Agregando = 2, Modificando = 3, SinMultas = 4 };
 
-    frmLiqMulta(Sesion& sesion, const QString& titulo, bool edicion, QWidget* padre = nullptr);
+    frmLiqMulta(Sesion& sesion, const ClaveDDJJ& dj, const QString& titulo, bool edicion, QWidget* padre = nullptr);
     ~frmLiqMulta() override;
 
-    // Shows the fines of sesion.declaracion modally until the user leaves.
-    static void Inicializo(Sesion& sesion, const QString& titulo, bool edicion, QWidget* padre = nullptr);
+    // Shows the fines of the declaration dj modally until the user leaves.
+    static void Inicializo(Sesion& sesion, const ClaveDDJJ& dj, const QString& titulo, bool edicion,
+                           QWidget* padre = nullptr);
 
     int estado() const override { return m_estado; }
     // False when the screen could not be filled (the error has been shown).
@@ -58,6 +60,7 @@ private:
     int tipoActual() const;
 
     Sesion& m_sesion;
+    const ClaveDDJJ m_dj;
     bool m_edicion; // kept as the declarations list gives it; every user may edit fines
     bool m_cargado = false;
     int m_estado = Navegando;

@@ -186,8 +186,9 @@ private:
     qint64 m_maximo = 0;
 };
 
-frmImportacionS::frmImportacionS(Sesion& sesion, int idTipoReg, const QString& cuitOperador, QWidget* padre)
-    : QDialog(padre), m_sesion(sesion), m_idTipoReg(idTipoReg), m_cuitOperador(soloDigitos(cuitOperador)) {
+frmImportacionS::frmImportacionS(Sesion& sesion, int idTipoReg, const QString& cuitOperador, const ClaveDDJJ& dj,
+                                 QWidget* padre)
+    : QDialog(padre), m_sesion(sesion), m_dj(dj), m_idTipoReg(idTipoReg), m_cuitOperador(soloDigitos(cuitOperador)) {
     setObjectName(QStringLiteral("frmImportacionS"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     static const QHash<int, int> temas{{1, 39}, {4, 40}, {5, 41}, {6, 42}};
@@ -200,8 +201,9 @@ frmImportacionS::frmImportacionS(Sesion& sesion, int idTipoReg, const QString& c
 
 frmImportacionS::~frmImportacionS() { qApp->removeEventFilter(this); }
 
-bool frmImportacionS::Ejecutar(QWidget* padre, Sesion& sesion, int idTipoReg, const QString& cuitOperador) {
-    frmImportacionS pantalla(sesion, idTipoReg, cuitOperador, padre);
+bool frmImportacionS::Ejecutar(QWidget* padre, Sesion& sesion, int idTipoReg, const QString& cuitOperador,
+                               const ClaveDDJJ& dj) {
+    frmImportacionS pantalla(sesion, idTipoReg, cuitOperador, dj, padre);
     pantalla.exec();
     return pantalla.huboCarga();
 }
@@ -389,7 +391,7 @@ void frmImportacionS::activo() {
     limpioVisita();
     ContextoImportacion contexto;
     contexto.cuitAgente = m_sesion.cuitAgente;
-    contexto.declaracion = m_sesion.declaracion;
+    contexto.declaracion = m_dj;
     contexto.cuitOperador = m_cuitOperador;
     try {
         m_importador = std::make_unique<Importador>(m_sesion.declaraciones, m_idTipoReg, contexto);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Importador.h"
+#include "db/ClaveDDJJ.h"
 
 #include <QDialog>
 #include <memory>
@@ -24,16 +25,19 @@ class Sesion;
 class frmImportacionS : public QDialog {
     Q_OBJECT
 public:
-    frmImportacionS(Sesion& sesion, int idTipoReg, const QString& cuitOperador, QWidget* padre = nullptr);
+    frmImportacionS(Sesion& sesion, int idTipoReg, const QString& cuitOperador, const ClaveDDJJ& dj = {},
+                    QWidget* padre = nullptr);
     ~frmImportacionS() override;
 
     int idTipoReg() const { return m_idTipoReg; }
     // True once a file has been loaded during the screen's life.
     bool huboCarga() const { return m_huboCarga; }
 
-    // Shows the screen modally for a record type; cuitOperador (digits) is the declared operator
-    // for types 4, 5 and 6. Answers true when a file was loaded, so the caller requeries its list.
-    static bool Ejecutar(QWidget* padre, Sesion& sesion, int idTipoReg, const QString& cuitOperador = {});
+    // Shows the screen modally for a record type; cuitOperador (digits) is the declared operator of
+    // the declaration dj for types 4, 5 and 6. Answers true when a file was loaded, so the caller
+    // requeries its list.
+    static bool Ejecutar(QWidget* padre, Sesion& sesion, int idTipoReg, const QString& cuitOperador = {},
+                         const ClaveDDJJ& dj = {});
 
     // Where the screen stands; what each step shows is decided in one place (mostrarPaso).
     enum class Paso { Inicio, Configurando, Leyendo, Resultados, Visor, Confirmando, Cargando };
@@ -90,6 +94,7 @@ private:
     void fijoEstadoBarra(const QString& texto);
 
     Sesion& m_sesion;
+    const ClaveDDJJ m_dj;
     int m_idTipoReg;
     QString m_cuitOperador;
     std::unique_ptr<Importador> m_importador;

@@ -161,7 +161,8 @@ void frmPadronOperadores::abrirNodo(const QString& clave) {
         {
             CursorEspera espera;
             if (clave == QLatin1String("frmActividades"))
-                frmActividades::Inicializo(m_sesion, ope, encabezado(), QStringLiteral("PadronOperadores_Naiib"), this);
+                frmActividades::Inicializo(m_sesion, ope, encabezado(), QStringLiteral("PadronOperadores_Naiib"), {},
+                                           this);
             else if (clave == QLatin1String("frmPadronOperadoresUbicacionPuesto"))
                 frmPadronOperadoresUbicacionPuesto::Inicializo(m_sesion, ope, encabezado(), this);
         }

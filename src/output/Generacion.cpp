@@ -177,8 +177,8 @@ Preparacion preparar(ConexionBD& declaraciones, ConexionBD& anfitrion, const Cla
     return p;
 }
 
-Preparacion preparar(Sesion& sesion) {
-    return preparar(sesion.declaraciones, sesion.anfitrion, sesion.declaracion, sesion.razonSocialAgente);
+Preparacion preparar(Sesion& sesion, const ClaveDDJJ& dj) {
+    return preparar(sesion.declaraciones, sesion.anfitrion, dj, sesion.razonSocialAgente);
 }
 
 Resultado generar(ConexionBD& declaraciones, const Preparada& preparada, const QDate& vencimiento,
@@ -199,19 +199,16 @@ Resultado generar(ConexionBD& declaraciones, const Preparada& preparada, const Q
     return r;
 }
 
-Resultado generar(Sesion& sesion, const Preparada& preparada, const QDate& vencimiento, const QString& carpeta) {
-    return generar(sesion.declaraciones, preparada, vencimiento, carpeta, sesion.sobreescribirSalida);
-}
-
-Resultado generar(Sesion& sesion, const QDate& vencimiento, const QString& carpeta) {
+Resultado generar(Sesion& sesion, const ClaveDDJJ& dj, const QDate& vencimiento, const QString& carpeta,
+                  bool sobreescribir) {
     Resultado r;
     try {
-        const Preparacion p = preparar(sesion);
+        const Preparacion p = preparar(sesion, dj);
         if (!p.lista()) {
             r.mensaje = p.primerMotivo();
             return r;
         }
-        return generar(sesion, *p.preparada, vencimiento, carpeta);
+        return generar(sesion.declaraciones, *p.preparada, vencimiento, carpeta, sobreescribir);
     } catch (const ErrorBD& e) {
         r.mensaje = e.descripcion();
     }

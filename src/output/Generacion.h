@@ -76,7 +76,7 @@ struct Preparacion {
 // declaration itself, the agent's name, its operators, the agent's formal data and signer, the
 // host's database, and every value that does not fit its record field. ErrorBD when it cannot be read.
 Preparacion preparar(ConexionBD& declaraciones, ConexionBD& anfitrion, const ClaveDDJJ& dj, const QString& razonSocial);
-Preparacion preparar(Sesion& sesion);
+Preparacion preparar(Sesion& sesion, const ClaveDDJJ& dj);
 
 struct Resultado {
     bool ok = false;
@@ -94,8 +94,8 @@ Resultado generarArchivo(ConexionBD& declaraciones, ContenidoDDJJ& contenido, co
 // only when the archive is in its folder; on any failure both the row and the folder are as they were.
 Resultado generar(ConexionBD& declaraciones, const Preparada& preparada, const QDate& vencimiento,
                   const QString& carpeta, bool sobreescribir);
-Resultado generar(Sesion& sesion, const Preparada& preparada, const QDate& vencimiento, const QString& carpeta);
 // Both steps at once, for who has nothing to show between them: the first refusal, if any.
-Resultado generar(Sesion& sesion, const QDate& vencimiento, const QString& carpeta);
+Resultado generar(Sesion& sesion, const ClaveDDJJ& dj, const QDate& vencimiento, const QString& carpeta,
+                  bool sobreescribir = false);
 
 } // namespace Generacion

@@ -8,6 +8,7 @@
 #include "db/Sesion.h"
 #include "forms/BotoneraMant.h"
 #include "forms/ControlFecha.h"
+#include "forms/CursorEspera.h"
 #include "forms/Iconos.h"
 #include "forms/Mensajes.h"
 #include "forms/Tag.h"
@@ -67,7 +68,8 @@ QLabel* etiqueta(const QString& nombre, const QString& titulo, QWidget* campo, Q
 
 } // namespace
 
-frmLiqDDJJ::frmLiqDDJJ(Sesion& sesion, QWidget* padre) : QDialog(padre), m_sesion(sesion) {
+frmLiqDDJJ::frmLiqDDJJ(Sesion& sesion, const ClaveDDJJ& dj, QWidget* padre)
+    : QDialog(padre), m_sesion(sesion), m_dj(dj) {
     setObjectName(QStringLiteral("frmLiqDDJJ"));
     setWindowTitle(QStringLiteral("Declaración Jurada"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -190,10 +192,10 @@ frmLiqDDJJ::frmLiqDDJJ(Sesion& sesion, QWidget* padre) : QDialog(padre), m_sesio
     UtilForm::UbicarFormulario(this, 2, 3);
 }
 
-bool frmLiqDDJJ::Ejecutar(QWidget* padre, Sesion& sesion, const QString& titulo) {
+bool frmLiqDDJJ::Ejecutar(QWidget* padre, Sesion& sesion, const ClaveDDJJ& dj, const QString& titulo) {
     Generacion::Preparacion preparacion;
     try {
-        preparacion = Generacion::preparar(sesion);
+        preparacion = Generacion::preparar(sesion, dj);
     } catch (const ErrorBD& e) {
         Mensajes::MostrarError(e.descripcion());
         return false;
@@ -202,21 +204,21 @@ bool frmLiqDDJJ::Ejecutar(QWidget* padre, Sesion& sesion, const QString& titulo)
         Mensajes::MostrarAviso(preparacion.primerMotivo());
         return false;
     }
-    frmLiqDDJJ pantalla(sesion, padre);
+    frmLiqDDJJ pantalla(sesion, dj, padre);
     if (!pantalla.cargado())
         return false;
     pantalla.m_preparada = std::move(preparacion.preparada);
     if (!titulo.isEmpty())
         pantalla.setWindowTitle(titulo);
-    QApplication::restoreOverrideCursor();
+    PausaCursor pausa;
     pantalla.exec();
     return true;
 }
 
 bool frmLiqDDJJ::llenar() {
     ConexionBD& db = m_sesion.declaraciones;
-    const ClaveDDJJ& dj = m_sesion.declaracion;
-    const QString condicion = m_sesion.condicionDDJJ();
+    const ClaveDDJJ& dj = m_dj;
+    const QString condicion = condicionDDJJ(dj);
     m_estado = 1;
     if (!db.ExisteRegistro(QStringLiteral("ddjj"), condicion)) {
         UtilForm::LimpiarCampos(m_fmeGeneracion);
@@ -285,8 +287,7 @@ void frmLiqDDJJ::generar() {
         return;
     QString base;
     try {
-        base = Generacion::nombreBase(m_sesion.declaracion,
-                                      Generacion::obtenerTipoDj(m_sesion.declaraciones, m_sesion.declaracion.tipo));
+        base = Generacion::nombreBase(m_dj, Generacion::obtenerTipoDj(m_sesion.declaraciones, m_dj.tipo));
     } catch (const ErrorBD& e) {
         Mensajes::MostrarError(e.descripcion());
         return;
@@ -295,14 +296,17 @@ void frmLiqDDJJ::generar() {
     ruta.DevolverNombreXML(base);
     ruta.exec();
     if (ruta.CerroAceptando()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_barraProg->show();
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        const Generacion::Resultado r =
-            m_preparada ? Generacion::generar(m_sesion, *m_preparada, m_txtFechaVence->Fecha(), ruta.DevolverRuta())
-                        : Generacion::generar(m_sesion, m_txtFechaVence->Fecha(), ruta.DevolverRuta());
-        m_barraProg->hide();
-        QApplication::restoreOverrideCursor();
+        Generacion::Resultado r;
+        {
+            CursorEspera espera;
+            m_barraProg->show();
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            r = m_preparada ? Generacion::generar(m_sesion.declaraciones, *m_preparada, m_txtFechaVence->Fecha(),
+                                                  ruta.DevolverRuta(), ruta.Sobreescribir())
+                            : Generacion::generar(m_sesion, m_dj, m_txtFechaVence->Fecha(), ruta.DevolverRuta(),
+                                                  ruta.Sobreescribir());
+            m_barraProg->hide();
+        }
         if (r.ok) {
             try {
                 llenar();

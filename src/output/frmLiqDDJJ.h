@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Generacion.h"
+#include "db/ClaveDDJJ.h"
 #include "forms/Accion.h"
 
 #include <QDialog>
@@ -21,11 +22,11 @@ class Sesion;
 class frmLiqDDJJ : public QDialog {
     Q_OBJECT
 public:
-    explicit frmLiqDDJJ(Sesion& sesion, QWidget* padre = nullptr);
+    frmLiqDDJJ(Sesion& sesion, const ClaveDDJJ& dj, QWidget* padre = nullptr);
 
     // Runs the two refusals and then shows the screen modally for the current declaration.
     // Answers false when it was not opened (the reason has been shown).
-    static bool Ejecutar(QWidget* padre, Sesion& sesion, const QString& titulo = {});
+    static bool Ejecutar(QWidget* padre, Sesion& sesion, const ClaveDDJJ& dj, const QString& titulo = {});
 
     int estado() const { return m_estado; }
     // False when the screen could not be filled (the error has been shown).
@@ -41,6 +42,7 @@ private:
     void generar();
 
     Sesion& m_sesion;
+    const ClaveDDJJ m_dj;
     BotoneraMant* m_botonera = nullptr;
     int m_estado = 1;
     bool m_cargado = false;

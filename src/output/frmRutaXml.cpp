@@ -113,16 +113,13 @@ void FrmRutaXml::aceptar() {
         Mensajes::MostrarAviso(QStringLiteral("Seleccione una carpeta de destino existente."), m_txtRuta);
         return;
     }
-    // A flag left from an earlier generation must not delete archives nobody was asked about.
-    bool sobreescribir = false;
+    // Only an answer given here may delete archives: never one left from an earlier choice.
+    m_sobreescribir = false;
     if (Empaquetado::existeSalida(m_carpeta, m_nombre)) {
-        sobreescribir = Mensajes::Preguntar(Generacion::preguntaSobreescribir(), kAtencion);
-        if (!sobreescribir) {
-            m_sesion.sobreescribirSalida = false;
+        if (!Mensajes::Preguntar(Generacion::preguntaSobreescribir(), kAtencion))
             return;
-        }
+        m_sobreescribir = true;
     }
-    m_sesion.sobreescribirSalida = sobreescribir;
     m_acepto = true;
     accept();
 }

@@ -9,7 +9,8 @@ class QLineEdit;
 class Sesion;
 
 // Where a generated declaration goes: a folder, the CUIT folder under the program's folder by
-// default. Accepting a folder that already holds an archive of the same declaration asks first.
+// default. Accepting a folder that already holds an archive of the same declaration asks first;
+// the answer goes back with the folder.
 class FrmRutaXml : public QDialog {
     Q_OBJECT
 public:
@@ -20,6 +21,8 @@ public:
     QString DevolverNombreXML() const { return m_nombre; }
     QString DevolverRuta() const { return m_carpeta; }
     bool CerroAceptando() const { return m_acepto; }
+    // Whether the user agreed to replace the archives of the same declaration there.
+    bool Sobreescribir() const { return m_sobreescribir; }
 
     void cmdMant_Click(int indice);
 
@@ -33,6 +36,7 @@ private:
     QString m_nombre;
     QString m_carpeta;
     bool m_acepto = false;
+    bool m_sobreescribir = false;
     QLineEdit* m_txtRuta = nullptr;
     BotoneraMant* m_botonera = nullptr;
 };

@@ -43,9 +43,8 @@ PedidoInforme operadorPadron(const Sesion& sesion, const QString& opeCuit) {
     return p;
 }
 
-PedidoInforme operadorDeclarado(const Sesion& sesion, const QString& opeCuit) {
+PedidoInforme operadorDeclarado(const Sesion& sesion, const ClaveDDJJ& dj, const QString& opeCuit) {
     PedidoInforme p = pedido(kOperadorDeclarado);
-    const ClaveDDJJ& dj = sesion.declaracion;
     const QString ope = formatoCuit(soloDigitos(opeCuit));
     p.agregarFormula(QStringLiteral("razonsocial"), sesion.razonSocialAgente);
     p.agregarFormula(QStringLiteral("CUIT"), cuitAgente(sesion));

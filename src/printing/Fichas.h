@@ -19,7 +19,7 @@ PedidoInforme datosAgente(const Sesion& sesion);
 // A register operator's sheet (opeCuit in any of its forms).
 PedidoInforme operadorPadron(const Sesion& sesion, const QString& opeCuit);
 // A declared operator's sheet, for the session's current declaration.
-PedidoInforme operadorDeclarado(const Sesion& sesion, const QString& opeCuit);
+PedidoInforme operadorDeclarado(const Sesion& sesion, const ClaveDDJJ& dj, const QString& opeCuit);
 
 // A fine of a declaration: the declaration's key and the fine's type.
 struct ClaveMulta {

@@ -21,8 +21,8 @@ void imprimirHojaOperadorPadron(QWidget* padre, Sesion& sesion, const QString& o
     imprimirInforme(padre, sesion, Fichas::operadorPadron(sesion, opeCuit));
 }
 
-void imprimirHojaOperadorDeclarado(QWidget* padre, Sesion& sesion, const QString& opeCuit) {
-    imprimirInforme(padre, sesion, Fichas::operadorDeclarado(sesion, opeCuit));
+void imprimirHojaOperadorDeclarado(QWidget* padre, Sesion& sesion, const ClaveDDJJ& dj, const QString& opeCuit) {
+    imprimirInforme(padre, sesion, Fichas::operadorDeclarado(sesion, dj, opeCuit));
 }
 
 void imprimirDetalleMulta(QWidget* padre, Sesion& sesion, const Fichas::ClaveMulta& clave) {

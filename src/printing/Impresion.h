@@ -17,7 +17,7 @@ int imprimirInforme(QWidget* padre, Sesion& sesion, const PedidoInforme& pedido,
 void imprimirHojaAgente(QWidget* padre, Sesion& sesion);
 void imprimirHojaOperadorPadron(QWidget* padre, Sesion& sesion, const QString& opeCuit);
 // For the session's current declaration.
-void imprimirHojaOperadorDeclarado(QWidget* padre, Sesion& sesion, const QString& opeCuit);
+void imprimirHojaOperadorDeclarado(QWidget* padre, Sesion& sesion, const ClaveDDJJ& dj, const QString& opeCuit);
 void imprimirDetalleMulta(QWidget* padre, Sesion& sesion, const Fichas::ClaveMulta& clave);
 
 } // namespace Impresion

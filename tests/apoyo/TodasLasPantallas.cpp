@@ -50,12 +50,14 @@ std::unique_ptr<QWidget> busqueda(Sesion& s, const char* tabla) {
 }
 
 std::unique_ptr<QWidget> importacion(Sesion& s, int tipoRegistro) {
-    return std::make_unique<frmImportacionS>(s, tipoRegistro, operadorDePrueba());
+    return std::make_unique<frmImportacionS>(s, tipoRegistro, operadorDePrueba(), declaracionDePrueba(s));
 }
 
 } // namespace
 
 QString operadorDePrueba() { return QStringLiteral("27123456780"); }
+
+ClaveDDJJ declaracionDePrueba(const Sesion& s) { return {s.cuitAgente, TipoDDJJ::Original, 0, 2026, 11}; }
 
 const std::vector<PantallaDelPrograma>& todasLasPantallas() {
     static const std::vector<PantallaDelPrograma> pantallas = {
@@ -83,19 +85,23 @@ const std::vector<PantallaDelPrograma>& todasLasPantallas() {
         {"búsqueda de vendedores", [](Sesion& s) { return busqueda(s, "DatosVendedores"); }},
         {"vendedores de un operador",
          [](Sesion& s) {
-             return std::make_unique<frmDatosVendedores>(s, operadorDePrueba(), QStringLiteral("OPERADOR"));
+             return std::make_unique<frmDatosVendedores>(s, declaracionDePrueba(s), operadorDePrueba(),
+                                                         QStringLiteral("OPERADOR"));
          }},
         {"compradores de un operador",
          [](Sesion& s) {
-             return std::make_unique<frmDatosCompradores>(s, operadorDePrueba(), QStringLiteral("OPERADOR"));
+             return std::make_unique<frmDatosCompradores>(s, declaracionDePrueba(s), operadorDePrueba(),
+                                                          QStringLiteral("OPERADOR"));
          }},
         {"ventas a consumidores finales",
          [](Sesion& s) {
-             return std::make_unique<frmDatosCompradoresCF>(s, operadorDePrueba(), QStringLiteral("OPERADOR"), 0);
+             return std::make_unique<frmDatosCompradoresCF>(s, declaracionDePrueba(s), operadorDePrueba(),
+                                                            QStringLiteral("OPERADOR"), 0);
          }},
         {"mercaderías de un operador",
          [](Sesion& s) {
-             return std::make_unique<frmDatosMercaderias>(s, operadorDePrueba(), QStringLiteral("OPERADOR"));
+             return std::make_unique<frmDatosMercaderias>(s, declaracionDePrueba(s), operadorDePrueba(),
+                                                          QStringLiteral("OPERADOR"));
          }},
         {"importación del padrón de operadores", [](Sesion& s) { return importacion(s, 1); }},
         {"importación de vendedores", [](Sesion& s) { return importacion(s, 4); }},
@@ -104,23 +110,28 @@ const std::vector<PantallaDelPrograma>& todasLasPantallas() {
         {"lista de declaraciones", [](Sesion& s) { return std::make_unique<frmListaDDJJ>(s); }},
         {"copia de una declaración",
          [](Sesion& s) {
-             return std::make_unique<frmCopiarDDJJ>(s, QStringLiteral("ORIGINAL"),
+             return std::make_unique<frmCopiarDDJJ>(s, declaracionDePrueba(s), QStringLiteral("ORIGINAL"),
                                                     QStringLiteral("Copia de declaración jurada"));
          },
          false},
-        {"operadores de la declaración", [](Sesion& s) { return std::make_unique<frmDatosOperadores>(s); }},
-        {"elección de operadores del padrón", [](Sesion& s) { return std::make_unique<frmPadronOperadoresGRD>(s); },
-         false},
+        {"operadores de la declaración",
+         [](Sesion& s) { return std::make_unique<frmDatosOperadores>(s, declaracionDePrueba(s)); }},
+        {"elección de operadores del padrón",
+         [](Sesion& s) { return std::make_unique<frmPadronOperadoresGRD>(s, declaracionDePrueba(s)); }, false},
         {"ubicación del puesto en la declaración",
          [](Sesion& s) {
-             return std::make_unique<frmDatosOperadoresUbicacionPuesto>(s, operadorDePrueba(),
+             return std::make_unique<frmDatosOperadoresUbicacionPuesto>(s, declaracionDePrueba(s), operadorDePrueba(),
                                                                         QStringLiteral("OPERADOR"));
          }},
-        {"generación de la declaración", [](Sesion& s) { return std::make_unique<frmLiqDDJJ>(s); }},
+        {"generación de la declaración",
+         [](Sesion& s) { return std::make_unique<frmLiqDDJJ>(s, declaracionDePrueba(s)); }},
         {"destino del documento", [](Sesion& s) { return std::make_unique<FrmRutaXml>(s); }, false},
-        {"multas", [](Sesion& s) { return std::make_unique<frmLiqMulta>(s, QStringLiteral("Multas"), true); }},
+        {"multas",
+         [](Sesion& s) {
+             return std::make_unique<frmLiqMulta>(s, declaracionDePrueba(s), QStringLiteral("Multas"), true);
+         }},
         {"generación de la declaración de una multa",
-         [](Sesion& s) { return std::make_unique<FrmOpPresIntMul>(s, 1); }},
+         [](Sesion& s) { return std::make_unique<FrmOpPresIntMul>(s, declaracionDePrueba(s), 1); }},
         {"impresión", [](Sesion& s) { return std::make_unique<frmImpresion>(s); }, false},
         {"ventana principal", [](Sesion& s) { return std::make_unique<MDI>(s); }, false},
         {"acerca de",

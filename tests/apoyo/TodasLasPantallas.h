@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/ClaveDDJJ.h"
+
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -24,3 +26,5 @@ const std::vector<PantallaDelPrograma>& todasLasPantallas();
 
 // The operator the screens of one operator are opened for.
 QString operadorDePrueba();
+// The declaration the screens of a declaration are opened for.
+ClaveDDJJ declaracionDePrueba(const Sesion& s);

@@ -62,11 +62,11 @@ const char* const kTablasDeclaracion[] = {"ddjj",
 } // namespace
 
 TEST_F(BasesFixture, CondicionDDJJConYSinPrefijo) {
-    sesion.declaracion = ClaveDDJJ{Entorno::kCuitDigitos, TipoDDJJ::Rectificativa, 1, 2026, 3};
+    const ClaveDDJJ dj{Entorno::kCuitDigitos, TipoDDJJ::Rectificativa, 1, 2026, 3};
     EXPECT_EQ(
-        sesion.condicionDDJJ(),
+        condicionDDJJ(dj),
         QStringLiteral("cuit='30712345671' and Dj_Anio=2026 and Dj_Periodo=3 and Dj_TipoDj= 2 and Dj_NroRectif = 1"));
-    EXPECT_EQ(sesion.condicionDDJJ(QStringLiteral("DatosOperadores")),
+    EXPECT_EQ(condicionDDJJ(dj, QStringLiteral("DatosOperadores")),
               QStringLiteral("DatosOperadores.cuit='30712345671' and DatosOperadores.Dj_Anio=2026 and "
                              "DatosOperadores.Dj_Periodo=3 and DatosOperadores.Dj_TipoDj= 2 and "
                              "DatosOperadores.Dj_NroRectif = 1"));

@@ -25,7 +25,6 @@ protected:
         entorno.iniciar(sesion);
         cargar(sesion, QStringLiteral("agente"));
         cargar(sesion, QStringLiteral("completa"), enero2024());
-        sesion.declaracion = enero2024();
     }
     void TearDown() override {
         sesion.cerrarTodo();
@@ -33,7 +32,7 @@ protected:
     }
     void generar() {
         Reloj::fijar(kGeneracion);
-        const Generacion::Resultado r = Generacion::generar(sesion, QDate(2024, 2, 15), destino.path());
+        const Generacion::Resultado r = Generacion::generar(sesion, enero2024(), QDate(2024, 2, 15), destino.path());
         ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
     }
     QString generadaEnLista(const ClaveDDJJ& dj) {

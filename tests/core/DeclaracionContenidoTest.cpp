@@ -31,8 +31,7 @@ protected:
     }
 
     Generacion::Resultado generar(const ClaveDDJJ& dj, const QDate& vencimiento = {}) {
-        sesion.declaracion = dj;
-        return Generacion::generar(sesion, vencimiento, destino.path());
+        return Generacion::generar(sesion, dj, vencimiento, destino.path());
     }
 
     // The declaration document inside an archive and the control document beside it.

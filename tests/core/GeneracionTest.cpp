@@ -61,7 +61,6 @@ protected:
         entorno.iniciar(sesion);
         cargar(sesion, QStringLiteral("agente"));
         cargar(sesion, QStringLiteral("completa"), enero2024());
-        sesion.declaracion = enero2024();
     }
     void TearDown() override {
         sesion.cerrarTodo();
@@ -179,15 +178,17 @@ TEST_F(Generar, PrepararDevuelveTodosLosRechazosDeUnaVez) {
 // A prepared declaration is generated twice without reading it again: a value changed meanwhile is
 // not in the second archive.
 TEST_F(Generar, LaDeclaracionPreparadaSeLeeUnaSolaVez) {
-    const Generacion::Preparacion p = Generacion::preparar(sesion);
+    const Generacion::Preparacion p = Generacion::preparar(sesion, enero2024());
     ASSERT_TRUE(p.lista());
     EXPECT_EQ(p.preparada->base, QStringLiteral("CUIT 30712345671 - PERIODO 202401 - TIPODJ Original -  "));
-    const Generacion::Resultado primera = Generacion::generar(sesion, *p.preparada, QDate(2024, 2, 15), destino.path());
+    const Generacion::Resultado primera =
+        Generacion::generar(sesion.declaraciones, *p.preparada, QDate(2024, 2, 15), destino.path(), false);
     ASSERT_TRUE(primera.ok) << primera.mensaje.toStdString();
     const QByteArray antes = leerArchivo(primera.ruta);
     ASSERT_TRUE(QFile::remove(primera.ruta));
     sesion.declaraciones.EjecutarSQL(QStringLiteral("UPDATE Integrantes SET Int_DNI = '123456789'"));
-    const Generacion::Resultado segunda = Generacion::generar(sesion, *p.preparada, QDate(2024, 2, 15), destino.path());
+    const Generacion::Resultado segunda =
+        Generacion::generar(sesion.declaraciones, *p.preparada, QDate(2024, 2, 15), destino.path(), false);
     ASSERT_TRUE(segunda.ok) << segunda.mensaje.toStdString();
     EXPECT_EQ(leerArchivo(segunda.ruta), antes);
 }
@@ -202,7 +203,7 @@ TEST_F(Generar, CarpetaPorDefectoSeCreaAlUsarla) {
 TEST_F(Generar, MarcaLaDeclaracionSoloConElArchivoHecho) {
     const QVariantList antes = fila();
     EXPECT_EQ(antes.value(0).toString(), QStringLiteral("No"));
-    const Generacion::Resultado r = Generacion::generar(sesion, QDate(2024, 2, 15), destino.path());
+    const Generacion::Resultado r = Generacion::generar(sesion, enero2024(), QDate(2024, 2, 15), destino.path());
     ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
     EXPECT_EQ(r.mensaje, QStringLiteral("La Declaración Jurada ha sido generada con éxito."));
     EXPECT_TRUE(QFileInfo::exists(r.ruta));
@@ -224,7 +225,7 @@ TEST_F(Generar, UnFalloDejaLaDeclaracionComoEstaba) {
                           {"carpeta donde no se puede escribir", QStringLiteral("/proc")}};
     const QVariantList antes = fila();
     for (const Caso& c : casos) {
-        const Generacion::Resultado r = Generacion::generar(sesion, QDate(2024, 2, 15), c.carpeta);
+        const Generacion::Resultado r = Generacion::generar(sesion, enero2024(), QDate(2024, 2, 15), c.carpeta);
         EXPECT_FALSE(r.ok) << c.prueba;
         EXPECT_FALSE(r.mensaje.isEmpty()) << c.prueba;
         EXPECT_EQ(fila(), antes) << c.prueba;
@@ -233,36 +234,36 @@ TEST_F(Generar, UnFalloDejaLaDeclaracionComoEstaba) {
 }
 
 TEST_F(Generar, MismoDiaMismosDatosMismoArchivoYChoque) {
-    const Generacion::Resultado primera = Generacion::generar(sesion, QDate(), destino.path());
+    const Generacion::Resultado primera = Generacion::generar(sesion, enero2024(), QDate(), destino.path());
     ASSERT_TRUE(primera.ok) << primera.mensaje.toStdString();
     const QByteArray bytes = leerArchivo(primera.ruta);
 
     // Later the same day: the same bytes, so the same name; without overwriting it is a collision
     // and the row keeps the first generation's time.
     Reloj::fijar(QDateTime(QDate(2024, 2, 10), QTime(18, 0)));
-    const Generacion::Resultado choque = Generacion::generar(sesion, QDate(), destino.path());
+    const Generacion::Resultado choque = Generacion::generar(sesion, enero2024(), QDate(), destino.path());
     EXPECT_FALSE(choque.ok);
     EXPECT_EQ(choque.mensaje, Empaquetado::mensajeColision());
     EXPECT_EQ(fila().value(2).toDateTime().time(), QTime(10, 30, 15));
     EXPECT_EQ(zips().size(), 1);
 
-    sesion.sobreescribirSalida = true;
-    const Generacion::Resultado otra = Generacion::generar(sesion, QDate(), destino.path());
+    const Generacion::Resultado otra = Generacion::generar(sesion, enero2024(), QDate(), destino.path(), true);
     ASSERT_TRUE(otra.ok) << otra.mensaje.toStdString();
     EXPECT_EQ(otra.ruta, primera.ruta);
     EXPECT_EQ(leerArchivo(otra.ruta), bytes);
     EXPECT_EQ(fila().value(2).toDateTime().time(), QTime(18, 0));
 
     // Another due date is another document: with overwriting it replaces the earlier archive.
-    const Generacion::Resultado nueva = Generacion::generar(sesion, QDate(2024, 2, 20), destino.path());
+    const Generacion::Resultado nueva =
+        Generacion::generar(sesion, enero2024(), QDate(2024, 2, 20), destino.path(), true);
     ASSERT_TRUE(nueva.ok);
     EXPECT_NE(nueva.ruta, primera.ruta);
     EXPECT_EQ(zips(), QStringList{QFileInfo(nueva.ruta).fileName()});
 }
 
 TEST_F(Generar, LaDeMultasNoSeGeneraAqui) {
-    sesion.declaracion = {QStringLiteral("30712345671"), TipoDDJJ::Multa, 0, 2024, 1};
-    const Generacion::Resultado r = Generacion::generar(sesion, QDate(), destino.path());
+    const ClaveDDJJ multas{QStringLiteral("30712345671"), TipoDDJJ::Multa, 0, 2024, 1};
+    const Generacion::Resultado r = Generacion::generar(sesion, multas, QDate(), destino.path());
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.mensaje, Generacion::mensajeMultas());
     EXPECT_TRUE(zips().isEmpty());

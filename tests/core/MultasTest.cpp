@@ -34,7 +34,6 @@ protected:
         sesion.declaraciones.EjecutarSQL(
             QStringLiteral("INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada) "
                            "VALUES ('30712345671', 3, 0, 2024, 1, 'No')"));
-        sesion.declaracion = kMultas;
     }
     void TearDown() override {
         sesion.cerrarTodo();
@@ -372,10 +371,16 @@ void compararConCaso(const QString& caso, const QString& nombre, const QByteArra
 
 class DeclaracionMultaCore : public MultasCore {
 protected:
+    DeclaracionMulta::Pedido pedido(const ClaveDDJJ& dj, int tipo, const QString& carpeta, bool sobreescribir = false) {
+        return {dj, sesion.razonSocialAgente, tipo, carpeta, sobreescribir};
+    }
     Generacion::Resultado generar(const ClaveDDJJ& dj, int tipo, bool sobreescribir = false) {
-        sesion.declaracion = dj;
-        sesion.sobreescribirSalida = sobreescribir;
-        return DeclaracionMulta::generar(sesion, tipo, destino.path());
+        return DeclaracionMulta::generar(sesion.declaraciones, sesion.anfitrion,
+                                         pedido(dj, tipo, destino.path(), sobreescribir));
+    }
+    Generacion::Resultado conFormulario(QString* pdf) {
+        return DeclaracionMulta::generarConFormulario(sesion.declaraciones, sesion.anfitrion, sesion.referencia,
+                                                      pedido(kMultas, 2, destino.path()), pdf);
     }
     QString generada(const ClaveDDJJ& dj) {
         return sesion.declaraciones
@@ -444,9 +449,8 @@ TEST_F(DeclaracionMultaCore, DescripcionYRegistroTreceSegunElCaso) {
 
 TEST_F(DeclaracionMultaCore, SeMarcaGeneradaSoloCuandoElArchivoExiste) {
     Multas::guardarMulta(sesion.declaraciones, kMultas, multa(2));
-    sesion.declaracion = kMultas;
-    const Generacion::Resultado sinCarpeta =
-        DeclaracionMulta::generar(sesion, 2, destino.filePath(QStringLiteral("no-existe")));
+    const Generacion::Resultado sinCarpeta = DeclaracionMulta::generar(
+        sesion.declaraciones, sesion.anfitrion, pedido(kMultas, 2, destino.filePath(QStringLiteral("no-existe"))));
     EXPECT_FALSE(sinCarpeta.ok);
     EXPECT_EQ(generada(kMultas), QStringLiteral("No"));
     EXPECT_TRUE(sesion.declaraciones
@@ -469,9 +473,8 @@ TEST_F(DeclaracionMultaCore, SeMarcaGeneradaSoloCuandoElArchivoExiste) {
 // The batch road: the archive and, beside it, its payment form, both or neither.
 TEST_F(DeclaracionMultaCore, ConElFormularioDePagoQuedanAmbosONinguno) {
     Multas::guardarMulta(sesion.declaraciones, kMultas, multa(2));
-    sesion.declaracion = kMultas;
     QString pdf;
-    const Generacion::Resultado r = DeclaracionMulta::generarConFormulario(sesion, 2, destino.path(), &pdf);
+    const Generacion::Resultado r = conFormulario(&pdf);
     ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
     EXPECT_EQ(pdf, FormularioPago::rutaPdf(r.ruta));
     EXPECT_TRUE(leerArchivo(pdf).startsWith("%PDF"));
@@ -483,7 +486,7 @@ TEST_F(DeclaracionMultaCore, ConElFormularioDePagoQuedanAmbosONinguno) {
     sesion.declaraciones.EjecutarSQL(
         QStringLiteral("UPDATE ddjj SET Dj_Generada = 'No', Dj_FechaGenerada = NULL WHERE ") + condicionClaveDDJJ(),
         valoresClaveDDJJ(kMultas));
-    const Generacion::Resultado otra = DeclaracionMulta::generarConFormulario(sesion, 2, destino.path(), &pdf);
+    const Generacion::Resultado otra = conFormulario(&pdf);
     EXPECT_FALSE(otra.ok);
     EXPECT_TRUE(otra.mensaje.startsWith(QStringLiteral("El nombre especificado para la impresión a archivo ya existe")))
         << otra.mensaje.toStdString();
@@ -498,7 +501,7 @@ TEST_F(DeclaracionMultaCore, ConElFormularioDePagoQuedanAmbosONinguno) {
     // A form that cannot be made stops before anything is written.
     ASSERT_TRUE(QFile::remove(pdf));
     ASSERT_TRUE(QFile::remove(entorno.ruta(FormularioPago::kReporte)));
-    const Generacion::Resultado sinPlantilla = DeclaracionMulta::generarConFormulario(sesion, 2, destino.path(), &pdf);
+    const Generacion::Resultado sinPlantilla = conFormulario(&pdf);
     EXPECT_FALSE(sinPlantilla.ok);
     EXPECT_EQ(sinPlantilla.mensaje, QStringLiteral("Ha especificado un informe que no existe."));
     EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files | QDir::Hidden), QStringList());

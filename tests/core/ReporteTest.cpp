@@ -152,17 +152,16 @@ TEST_F(Reportes, ManyStallsSpanTwoPagesWithTheHeadingsRepeated) {
 }
 
 TEST_F(Reportes, TheDeclaredOperatorSheetIsThatOfTheCurrentDeclaration) {
-    const ClaveDDJJ dj = enero2024();
+    ClaveDDJJ dj = enero2024();
     cargar(sesion, QStringLiteral("completa"), dj);
-    sesion.declaracion = dj;
     const QString texto = textoPdf(
-        renderizar(Fichas::operadorDeclarado(sesion, QStringLiteral("20-22233344-4")), QStringLiteral("datoperd")));
+        renderizar(Fichas::operadorDeclarado(sesion, dj, QStringLiteral("20-22233344-4")), QStringLiteral("datoperd")));
     for (const char* esperado :
          {"DECLARACIÓN JURADA DE OPERADORES", "Frutas del Norte S.R.L.", "1/2024", "Puesto 12", "Puesto 14", "461013"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
 
-    sesion.declaracion.periodo = 2; // a declaration the operator is not in
-    EXPECT_FALSE(textoPdf(renderizar(Fichas::operadorDeclarado(sesion, QStringLiteral("20222333444")),
+    dj.periodo = 2; // a declaration the operator is not in
+    EXPECT_FALSE(textoPdf(renderizar(Fichas::operadorDeclarado(sesion, dj, QStringLiteral("20222333444")),
                                      QStringLiteral("datoperd-vacia")))
                      .contains(QStringLiteral("Puesto 12")));
 }

@@ -185,7 +185,6 @@ TEST(Respaldo, HechoConElSistemaAbiertoSeRestauraEnUnaInstalacionNuevaYGeneraLoM
         entorno.iniciar(sesion);
         cargar(sesion, QStringLiteral("agente"));
         cargar(sesion, QStringLiteral("completa"), enero2024());
-        sesion.declaracion = enero2024();
         const Respaldo::Resultado r =
             Respaldo::crear(sesion.declaraciones, sesion.referencia, Entorno::kCuitDigitos, carpeta.path());
         ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
@@ -198,7 +197,7 @@ TEST(Respaldo, HechoConElSistemaAbiertoSeRestauraEnUnaInstalacionNuevaYGeneraLoM
         EXPECT_EQ(Respaldo::ultimo(), QDateTime(QDate(2024, 2, 10), QTime(10, 30, 15)));
 
         QTemporaryDir salida;
-        const Generacion::Resultado g = Generacion::generar(sesion, QDate(2024, 2, 15), salida.path());
+        const Generacion::Resultado g = Generacion::generar(sesion, enero2024(), QDate(2024, 2, 15), salida.path());
         ASSERT_TRUE(g.ok) << g.mensaje.toStdString();
         original = leerArchivo(g.ruta);
         sesion.cerrarTodo();
@@ -218,9 +217,8 @@ TEST(Respaldo, HechoConElSistemaAbiertoSeRestauraEnUnaInstalacionNuevaYGeneraLoM
 
     Sesion restaurada;
     nueva.iniciar(restaurada);
-    restaurada.declaracion = enero2024();
     QTemporaryDir salida;
-    const Generacion::Resultado g = Generacion::generar(restaurada, QDate(2024, 2, 15), salida.path());
+    const Generacion::Resultado g = Generacion::generar(restaurada, enero2024(), QDate(2024, 2, 15), salida.path());
     ASSERT_TRUE(g.ok) << g.mensaje.toStdString();
     EXPECT_EQ(leerArchivo(g.ruta), original);
     restaurada.cerrarTodo();

@@ -108,10 +108,10 @@ TEST_F(Pantalla, ActivitiesAddRefuseAndLimitSecondaries) {
 }
 
 TEST_F(Pantalla, ADeclaredOperatorsActivitiesCanOnlyBeLookedAt) {
-    sesion.declaracion = ClaveDDJJ{cuit(), TipoDDJJ::Original, 0, 2024, 1};
+    const ClaveDDJJ dj{cuit(), TipoDDJJ::Original, 0, 2024, 1};
     sql(QStringLiteral("INSERT INTO DatosOperadores_Naiib_Sec VALUES (?, 1, 0, 2024, 1, ?, '461011', 1)"),
         {cuit(), kOperador});
-    frmActividades f(sesion, kOperador, QStringLiteral("OPERADOR"), QStringLiteral("DatosOperadores_Naiib_Sec"));
+    frmActividades f(sesion, kOperador, QStringLiteral("OPERADOR"), QStringLiteral("DatosOperadores_Naiib_Sec"), dj);
     f.show();
     EXPECT_EQ(f.recordset()->RecordCount(), 1);
     EXPECT_EQ(botonesVisibles(&f), QStringList{QStringLiteral("cmdMant_4")});

@@ -49,10 +49,7 @@ std::vector<PantallaDelPrograma> conAyuda() {
 
 class TemasDeAyuda : public ::testing::TestWithParam<PantallaDelPrograma> {
 protected:
-    void SetUp() override {
-        entorno.iniciar(sesion);
-        sesion.declaracion = ClaveDDJJ{sesion.cuitAgente, TipoDDJJ::Original, 0, 2026, 11};
-    }
+    void SetUp() override { entorno.iniciar(sesion); }
     void TearDown() override { sesion.cerrarTodo(); }
 
     static QString carpetaAyuda() { return QStringLiteral(TOLVANES_FUENTES "/help"); }

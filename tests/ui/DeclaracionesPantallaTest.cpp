@@ -115,7 +115,7 @@ TEST_F(DeclaracionesPantalla, SinDeclaracionesAgregaLaPrimeraYQuedaComoActual) {
 
     EXPECT_TRUE(textos().isEmpty()) << textos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(f.estado(), frmListaDDJJ::ConDeclaraciones);
-    const ClaveDDJJ dj = sesion.declaracion;
+    const ClaveDDJJ dj = f.declaracion();
     EXPECT_EQ(dj.anio, 2024);
     EXPECT_EQ(dj.periodo, 3);
     EXPECT_EQ(dj.tipo, TipoDDJJ::Original);
@@ -194,8 +194,8 @@ TEST_F(DeclaracionesPantalla, UnaRectificativaLlevaSuNumeroYLaListaLoMuestra) {
     nueva(&f, QStringLiteral("2024"), 2, 2, QStringLiteral("3"));
     EXPECT_TRUE(control<QLineEdit>(&f, QStringLiteral("txtNroRec"))->isVisibleTo(&f));
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("O")));
-    EXPECT_EQ(sesion.declaracion.tipo, TipoDDJJ::Rectificativa);
-    EXPECT_EQ(sesion.declaracion.rectificativa, 3);
+    EXPECT_EQ(f.declaracion().tipo, TipoDDJJ::Rectificativa);
+    EXPECT_EQ(f.declaracion().rectificativa, 3);
     EXPECT_EQ(control<QLineEdit>(&f, QStringLiteral("txtNroRec"))->text(), QStringLiteral("3"));
 }
 
@@ -320,27 +320,26 @@ TEST_F(DeclaracionesPantalla, OrdenarPorUnEncabezadoDosVecesInvierteYConservaLaF
     frmListaDDJJ f(sesion);
     GrillaDatos* g = control<GrillaDatos>(&f, QStringLiteral("grdDatos"));
     g->setCurrentIndex(g->model()->index(1, 0));
-    ASSERT_EQ(sesion.declaracion.anio, 2024);
-    ASSERT_EQ(sesion.declaracion.periodo, 1);
+    ASSERT_EQ(f.declaracion().anio, 2024);
+    ASSERT_EQ(f.declaracion().periodo, 1);
     Q_EMIT g->HeadClick(0);
     EXPECT_EQ(f.columnaOrden(), -1);
     // Years descending, months within a year ascending.
     EXPECT_EQ(g->model()->index(0, 0).data().toString(), QStringLiteral("2024"));
     EXPECT_EQ(g->model()->index(0, 1).data().toString(), QStringLiteral("1"));
     EXPECT_EQ(g->model()->index(2, 0).data().toString(), QStringLiteral("2023"));
-    EXPECT_EQ(sesion.declaracion.periodo, 1);
+    EXPECT_EQ(f.declaracion().periodo, 1);
     Q_EMIT g->HeadClick(0);
     EXPECT_EQ(f.columnaOrden(), 1);
     EXPECT_EQ(g->model()->index(0, 0).data().toString(), QStringLiteral("2023"));
-    EXPECT_EQ(sesion.declaracion.periodo, 1);
+    EXPECT_EQ(f.declaracion().periodo, 1);
 }
 
 // The list tells a declaration changed after its generation from one that is as it was filed.
 TEST_F(DeclaracionesPantalla, LaListaMuestraLaDeclaracionModificadaDespuesDeGenerarla) {
     conEnero();
     QTemporaryDir destino;
-    sesion.declaracion = enero2024();
-    ASSERT_TRUE(Generacion::generar(sesion, QDate(2024, 2, 15), destino.path()).ok);
+    ASSERT_TRUE(Generacion::generar(sesion, enero2024(), QDate(2024, 2, 15), destino.path()).ok);
     const auto generada = [&] {
         frmListaDDJJ f(sesion);
         GrillaDatos* g = control<GrillaDatos>(&f, QStringLiteral("grdDatos"));
@@ -356,7 +355,7 @@ TEST_F(DeclaracionesPantalla, CopiarHaceLaRectificativaSiguienteYLaListaQuedaEnE
     ASSERT_TRUE(OperacionesDDJJ::nuevaDeclaracion(
         sesion.declaraciones, {Entorno::kCuitDigitos, TipoDDJJ::Rectificativa, 2, 2024, 1}, nullptr));
     frmListaDDJJ f(sesion);
-    ASSERT_EQ(sesion.declaracion.tipo, TipoDDJJ::Original);
+    ASSERT_EQ(f.declaracion().tipo, TipoDDJJ::Original);
     QStringList destino;
     AlAbrirse<frmCopiarDDJJ> copia([&](frmCopiarDDJJ* c) {
         destino << control<QLabel>(c, QStringLiteral("lblNroDestino"))->text()
@@ -374,8 +373,8 @@ TEST_F(DeclaracionesPantalla, CopiarHaceLaRectificativaSiguienteYLaListaQuedaEnE
     EXPECT_EQ(textos(), QStringList({QStringLiteral("La copia se realizó con éxito.")}));
     const ClaveDDJJ copiada{Entorno::kCuitDigitos, TipoDDJJ::Rectificativa, 3, 2024, 1};
     EXPECT_EQ(filas(sesion.declaraciones, QStringLiteral("DatosVendedores"), copiada), 3);
-    EXPECT_EQ(sesion.declaracion.tipo, TipoDDJJ::Rectificativa);
-    EXPECT_EQ(sesion.declaracion.rectificativa, 3);
+    EXPECT_EQ(f.declaracion().tipo, TipoDDJJ::Rectificativa);
+    EXPECT_EQ(f.declaracion().rectificativa, 3);
     EXPECT_EQ(control<GrillaDatos>(&f, QStringLiteral("grdDatos"))->model()->rowCount(), 3);
 }
 
@@ -428,12 +427,11 @@ protected:
     void SetUp() override {
         DeclaracionesPantalla::SetUp();
         conEnero();
-        sesion.declaracion = enero2024();
     }
 };
 
 TEST_F(OperadoresDeclaracion, MuestraLosElegidosConSusDatosYSuArbol) {
-    frmDatosOperadores f(sesion);
+    frmDatosOperadores f(sesion, enero2024());
     ASSERT_EQ(f.grdDatos()->model()->rowCount(), 2);
     EXPECT_EQ(f.grdDatos()->model()->index(0, 0).data().toString(), QStringLiteral("20-11122233-3"));
     EXPECT_EQ(f.grdDatos()->model()->index(0, 2).data().toString().isEmpty(), false);
@@ -452,13 +450,13 @@ TEST_F(OperadoresDeclaracion, MuestraLosElegidosConSusDatosYSuArbol) {
 
 TEST_F(OperadoresDeclaracion, UnaDeclaracionGeneradaNoOfreceImportar) {
     sesion.declaraciones.EjecutarSQL(QStringLiteral("UPDATE ddjj SET Dj_Generada = 'Si'"));
-    frmDatosOperadores f(sesion);
+    frmDatosOperadores f(sesion, enero2024());
     EXPECT_FALSE(botonesVisibles(&f).contains(QStringLiteral("cmdMant_6")));
 }
 
 TEST_F(OperadoresDeclaracion, SinOperadoresLosCamposQuedanVaciosYElArbolOculto) {
     ASSERT_TRUE(OperacionesDDJJ::eliminarRama(sesion.declaraciones, enero2024(), QStringLiteral("consu"), nullptr));
-    frmDatosOperadores f(sesion);
+    frmDatosOperadores f(sesion, enero2024());
     EXPECT_EQ(f.estado(), 4);
     EXPECT_FALSE(f.tvwDatos()->isVisibleTo(&f));
     EXPECT_TRUE(control<QLineEdit>(&f, QStringLiteral("txtRazonSocial"))->text().isEmpty());
@@ -476,12 +474,12 @@ TEST_F(DeclaracionesPantalla, SalirMientrasSeAgregaPreguntaYGuarda) {
     EXPECT_EQ(f.estado(), frmListaDDJJ::Agregando);
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("S")));
     EXPECT_FALSE(f.isVisible());
-    EXPECT_EQ(sesion.declaracion.periodo, 7);
+    EXPECT_EQ(f.declaracion().periodo, 7);
     EXPECT_TRUE(sesion.declaraciones.ExisteRegistro(QStringLiteral("ddjj"), QStringLiteral("Dj_Periodo = 7")));
 }
 
 TEST_F(OperadoresDeclaracion, ElegirDelPadronReconstruyeYLaListaSeRelee) {
-    frmDatosOperadores f(sesion);
+    frmDatosOperadores f(sesion, enero2024());
     AlAbrirse<frmPadronOperadoresGRD> eleccion([](frmPadronOperadoresGRD* g) {
         QTableWidget* t = g->grdDatos();
         ASSERT_EQ(t->rowCount(), 2);
@@ -505,7 +503,7 @@ TEST_F(OperadoresDeclaracion, ElegirDelPadronReconstruyeYLaListaSeRelee) {
 }
 
 TEST_F(OperadoresDeclaracion, TodosNingunoYCancelarNoEscribenNada) {
-    frmPadronOperadoresGRD g(sesion);
+    frmPadronOperadoresGRD g(sesion, enero2024());
     ASSERT_TRUE(pulsarAccion(&g, QStringLiteral("NINGUNO")));
     EXPECT_EQ(g.grdDatos()->item(1, 0)->text(), QStringLiteral(" "));
     ASSERT_TRUE(pulsarAccion(&g, QStringLiteral("TODOS")));
@@ -517,7 +515,7 @@ TEST_F(OperadoresDeclaracion, TodosNingunoYCancelarNoEscribenNada) {
 }
 
 TEST_F(OperadoresDeclaracion, NingunoYAceptarVaciaLaDeclaracion) {
-    frmPadronOperadoresGRD g(sesion);
+    frmPadronOperadoresGRD g(sesion, enero2024());
     ASSERT_TRUE(pulsarAccion(&g, QStringLiteral("NINGUNO")));
     ASSERT_TRUE(pulsarAccion(&g, QStringLiteral("O")));
     EXPECT_TRUE(g.aceptado());
@@ -527,7 +525,7 @@ TEST_F(OperadoresDeclaracion, NingunoYAceptarVaciaLaDeclaracion) {
 }
 
 TEST_F(OperadoresDeclaracion, UnaReconstruccionFallidaDejaLosOperadoresAnterioresYLasMarcas) {
-    frmPadronOperadoresGRD g(sesion);
+    frmPadronOperadoresGRD g(sesion, enero2024());
     ASSERT_TRUE(pulsarAccion(&g, QStringLiteral("NINGUNO")));
     // The register changes under the screen: the engine refuses the rebuild half-way.
     sesion.declaraciones.EjecutarSQL(
@@ -543,7 +541,7 @@ TEST_F(OperadoresDeclaracion, UnaReconstruccionFallidaDejaLosOperadoresAnteriore
 }
 
 TEST_F(OperadoresDeclaracion, LosPuestosDeUnOperadorDeclaradoSoloSeMiran) {
-    frmDatosOperadores f(sesion);
+    frmDatosOperadores f(sesion, enero2024());
     f.grdDatos()->setCurrentIndex(f.grdDatos()->model()->index(1, 0));
     AlAbrirse<QDialog> puestos([](QDialog* d) {
         EXPECT_EQ(d->objectName(), QStringLiteral("frmDatosOperadoresUbicacionPuesto"));

@@ -40,12 +40,13 @@ QStringList nombres(std::initializer_list<int> indices) {
     return n;
 }
 
+ClaveDDJJ enero() { return {Entorno::kCuitDigitos, TipoDDJJ::Original, 0, 2024, 1}; }
+
 // A declaration of January 2024 with two operators, both with valid CUITs.
 class Detalle : public ::testing::Test {
 protected:
     void SetUp() override {
         entorno.iniciar(sesion);
-        sesion.declaracion = ClaveDDJJ{Entorno::kCuitDigitos, TipoDDJJ::Original, 0, 2024, 1};
         sql(QStringLiteral("INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada) "
                            "VALUES (?, 1, 0, 2024, 1, 'No')"),
             {Entorno::kCuitDigitos});
@@ -147,13 +148,13 @@ struct Gemela {
 const Gemela kGemelas[] = {
     {"vendedores",
      [](Sesion& s) -> std::unique_ptr<frmDatosContrapartes> {
-         return std::make_unique<frmDatosVendedores>(s, kOperador, kEtiqueta);
+         return std::make_unique<frmDatosVendedores>(s, enero(), kOperador, kEtiqueta);
      },
      "DatosVendedores", "Ven_CUIT", "Ven_CantOperaciones", "Ven_TotalComprado", "Datos Vendedores", 21, 4,
      "Total comprado", 2500, 2500, "Total comprado :", "Vendedor", "Está seguro de eliminar el Vendedor?"},
     {"compradores",
      [](Sesion& s) -> std::unique_ptr<frmDatosContrapartes> {
-         return std::make_unique<frmDatosCompradores>(s, kOperador, kEtiqueta);
+         return std::make_unique<frmDatosCompradores>(s, enero(), kOperador, kEtiqueta);
      },
      "DatosCompradores", "Com_CUIT", "Com_CantOperaciones", "Com_TotalVendido", "Datos Compradores", 22, 5,
      "Total vendido", 2000, 1300, "Total vendido :", "Comprador", "Está seguro de eliminar el Comprador?"},
@@ -369,7 +370,7 @@ protected:
         fila("DatosMercaderias", ope, {codigo, descripcion, QStringLiteral("KG"), valor, 1.5, 2.25, 100.0, 50.125});
     }
     std::unique_ptr<frmDatosMercaderias> abrir() {
-        auto f = std::make_unique<frmDatosMercaderias>(sesion, kOperador, kEtiqueta);
+        auto f = std::make_unique<frmDatosMercaderias>(sesion, enero(), kOperador, kEtiqueta);
         f->show();
         procesarEventos();
         return f;
@@ -521,7 +522,7 @@ TEST_F(Mercaderia, ImportarAbreElAsistenteDeMercaderias) {
 class ConsumidorFinal : public Detalle {
 protected:
     std::unique_ptr<frmDatosCompradoresCF> abrir(double total, const QString& ope = kOperador) {
-        auto f = std::make_unique<frmDatosCompradoresCF>(sesion, ope, kEtiqueta, total);
+        auto f = std::make_unique<frmDatosCompradoresCF>(sesion, enero(), ope, kEtiqueta, total);
         f->show();
         procesarEventos();
         return f;

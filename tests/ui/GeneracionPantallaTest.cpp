@@ -88,7 +88,6 @@ protected:
         entorno.iniciar(sesion);
         cargar(sesion, QStringLiteral("agente"));
         cargar(sesion, QStringLiteral("completa"), enero2024());
-        sesion.declaracion = enero2024();
         mensajes = std::make_unique<MensajesDePrueba>();
     }
     void TearDown() override {
@@ -97,8 +96,8 @@ protected:
         Reloj::fijar({});
     }
 
-    std::unique_ptr<frmLiqDDJJ> abrir() {
-        auto f = std::make_unique<frmLiqDDJJ>(sesion);
+    std::unique_ptr<frmLiqDDJJ> abrir(const ClaveDDJJ& dj = enero2024()) {
+        auto f = std::make_unique<frmLiqDDJJ>(sesion, dj);
         f->show();
         procesarEventos();
         return f;
@@ -160,7 +159,6 @@ TEST_F(GeneracionPantalla, NoSeAbreSinRazonSocialValidaNiOperadoresNiSiendoDeMul
         SCOPED_TRACE(c.que);
         g().registros.clear();
         sesion.razonSocialAgente = c.razon;
-        sesion.declaracion = c.dj;
         bool seAbrio = false;
         QTimer::singleShot(0, [&] {
             if (auto* f = visible<frmLiqDDJJ>()) {
@@ -168,7 +166,7 @@ TEST_F(GeneracionPantalla, NoSeAbreSinRazonSocialValidaNiOperadoresNiSiendoDeMul
                 f->reject();
             }
         });
-        EXPECT_FALSE(frmLiqDDJJ::Ejecutar(nullptr, sesion));
+        EXPECT_FALSE(frmLiqDDJJ::Ejecutar(nullptr, sesion, c.dj));
         procesarEventos();
         EXPECT_FALSE(seAbrio);
         ASSERT_EQ(g().registros.size(), 1u);
@@ -187,7 +185,7 @@ TEST_F(GeneracionPantalla, EjecutarAbreModalYSalirLaCierra) {
         recorrido = true;
         EXPECT_TRUE(pulsarAccion(f, QStringLiteral("S")));
     });
-    EXPECT_TRUE(frmLiqDDJJ::Ejecutar(nullptr, sesion));
+    EXPECT_TRUE(frmLiqDDJJ::Ejecutar(nullptr, sesion, enero2024()));
     EXPECT_TRUE(recorrido);
     EXPECT_TRUE(g().registros.empty());
 }
@@ -242,8 +240,7 @@ TEST_F(GeneracionPantalla, RectificativaYPeriodoSinVencimiento) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
         agregarDdjj(c.dj);
-        sesion.declaracion = c.dj;
-        auto f = abrir();
+        auto f = abrir(c.dj);
         EXPECT_EQ(control<QWidget>(f.get(), "txtRectif")->isVisible(), c.rectif);
         EXPECT_EQ(control<QWidget>(f.get(), "lblRectif")->isVisible(), c.rectif);
         if (c.rectif) {
@@ -376,8 +373,6 @@ TEST_F(GeneracionPantalla, ArchivoPrevioPreguntaSiSobreescribir) {
         g().registros.clear();
         g().carpetas = {carpeta.path()};
         g().respuestas = {c.respuesta};
-        // A flag left over from before must not carry into this choice.
-        sesion.sobreescribirSalida = true;
         FrmRutaXml r(sesion);
         r.DevolverNombreXML(base);
         r.show();
@@ -394,14 +389,14 @@ TEST_F(GeneracionPantalla, ArchivoPrevioPreguntaSiSobreescribir) {
         EXPECT_EQ(preguntas, c.preguntas);
         EXPECT_EQ(r.CerroAceptando(), c.aceptado);
         EXPECT_EQ(r.isVisible(), !c.aceptado);
-        EXPECT_EQ(sesion.sobreescribirSalida, c.sobreescribir);
+        EXPECT_EQ(r.Sobreescribir(), c.sobreescribir);
         EXPECT_EQ(zips(carpeta.path()).size(), c.previo ? 1 : 0);
     }
 }
 
 TEST_F(GeneracionPantalla, SobreescribirReemplazaElArchivoAnterior) {
     // An earlier generation with another due date left its own archive.
-    const Generacion::Resultado previa = Generacion::generar(sesion, QDate(2024, 2, 20), destino.path());
+    const Generacion::Resultado previa = Generacion::generar(sesion, enero2024(), QDate(2024, 2, 20), destino.path());
     ASSERT_TRUE(previa.ok) << previa.mensaje.toStdString();
     auto f = abrir();
     escribir(f.get(), QStringLiteral("txtFechaVence"), QStringLiteral("15/02/2024"));
@@ -455,7 +450,7 @@ TEST_F(GeneracionPantalla, UnFalloAlGenerarDejaLaDeclaracionComoEstaba) {
 // A declaration changed after its generation says so on the generation screen, before the user
 // takes the filed archive for the current data; generating it again takes the warning away.
 TEST_F(GeneracionPantalla, UnaDeclaracionCambiadaDespuesDeGenerarLoAvisa) {
-    ASSERT_TRUE(Generacion::generar(sesion, QDate(2024, 2, 15), destino.path()).ok);
+    ASSERT_TRUE(Generacion::generar(sesion, enero2024(), QDate(2024, 2, 15), destino.path()).ok);
     {
         auto f = abrir();
         EXPECT_FALSE(control<QLabel>(f.get(), "lblModificada")->isVisible()) << "nothing changed yet";

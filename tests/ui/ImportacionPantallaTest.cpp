@@ -52,16 +52,16 @@ const QStringList kTresVendedores{vendedor("20222222223", "3", "1500,50"), vende
 
 class ImportacionPantalla : public ::testing::Test {
 protected:
+    ClaveDDJJ noviembre() const { return {sesion.cuitAgente, TipoDDJJ::Original, 0, 2026, 11}; }
     void SetUp() override {
         entorno.iniciar(sesion);
-        sesion.declaracion = ClaveDDJJ{sesion.cuitAgente, TipoDDJJ::Original, 0, 2026, 11};
         Reloj::fijar(QDateTime(QDate(2026, 12, 1), QTime(9, 5)));
         mensajes = std::make_unique<MensajesDePrueba>();
     }
     void TearDown() override { Reloj::fijar(QDateTime()); }
 
     std::unique_ptr<frmImportacionS> abrir(int tipo = 4) {
-        auto f = std::make_unique<frmImportacionS>(sesion, tipo, kOperador);
+        auto f = std::make_unique<frmImportacionS>(sesion, tipo, kOperador, noviembre());
         f->show();
         procesarEventos();
         return f;
@@ -785,7 +785,7 @@ TEST_F(ImportacionPantalla, EjecutarAnunciaSiHuboCarga) {
             recorrido = true;
             pulsar(f, "cmdSalir");
         });
-        const bool cargado = frmImportacionS::Ejecutar(nullptr, sesion, 4, kOperador);
+        const bool cargado = frmImportacionS::Ejecutar(nullptr, sesion, 4, kOperador, noviembre());
         EXPECT_TRUE(recorrido);
         EXPECT_EQ(cargado, c.cargar);
     }

@@ -111,8 +111,7 @@ const CasoPantalla kCasos[] = {
     {"Sellers",
      [](ConexionBD& db, const QString& cuit) { contrapartes(db, cuit, "DatosVendedores"); },
      [](Sesion& s) -> std::unique_ptr<DialogoMantenimiento> {
-         s.declaracion = enero(s);
-         return std::make_unique<frmDatosVendedores>(s, kOperador, QStringLiteral("OPERADOR"));
+         return std::make_unique<frmDatosVendedores>(s, enero(s), kOperador, QStringLiteral("OPERADOR"));
      },
      [](DialogoMantenimiento& f) { escribirEn(f, "txtVen_CantOperaciones", QStringLiteral("7")); },
      [](ConexionBD& db) { return columna(db, QStringLiteral("SELECT Ven_CantOperaciones FROM DatosVendedores")); },
@@ -121,8 +120,7 @@ const CasoPantalla kCasos[] = {
     {"Buyers",
      [](ConexionBD& db, const QString& cuit) { contrapartes(db, cuit, "DatosCompradores"); },
      [](Sesion& s) -> std::unique_ptr<DialogoMantenimiento> {
-         s.declaracion = enero(s);
-         return std::make_unique<frmDatosCompradores>(s, kOperador, QStringLiteral("OPERADOR"));
+         return std::make_unique<frmDatosCompradores>(s, enero(s), kOperador, QStringLiteral("OPERADOR"));
      },
      [](DialogoMantenimiento& f) { escribirEn(f, "txtCom_CantOperaciones", QStringLiteral("7")); },
      [](ConexionBD& db) { return columna(db, QStringLiteral("SELECT Com_CantOperaciones FROM DatosCompradores")); },
@@ -136,8 +134,7 @@ const CasoPantalla kCasos[] = {
                             {cuit, kOperador, QString::fromUtf8(codigo), QString::fromUtf8(descripcion)});
      },
      [](Sesion& s) -> std::unique_ptr<DialogoMantenimiento> {
-         s.declaracion = enero(s);
-         return std::make_unique<frmDatosMercaderias>(s, kOperador, QStringLiteral("OPERADOR"));
+         return std::make_unique<frmDatosMercaderias>(s, enero(s), kOperador, QStringLiteral("OPERADOR"));
      },
      [](DialogoMantenimiento& f) { escribirEn(f, "txtMer_Descripcion", QStringLiteral("CEREZA")); },
      [](ConexionBD& db) { return columna(db, QStringLiteral("SELECT Mer_Descripcion FROM DatosMercaderias")); },

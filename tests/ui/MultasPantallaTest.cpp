@@ -76,7 +76,6 @@ protected:
         sesion.declaraciones.EjecutarSQL(
             QStringLiteral("INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada) "
                            "VALUES ('30712345671', 3, 0, 2024, 1, 'No')"));
-        sesion.declaracion = kMultas;
     }
     void TearDown() override {
         pantalla.reset();
@@ -95,7 +94,7 @@ protected:
         Multas::guardarMulta(sesion.declaraciones, kMultas, m);
     }
     frmLiqMulta* abrir() {
-        pantalla = std::make_unique<frmLiqMulta>(sesion, QStringLiteral("Multas"), true);
+        pantalla = std::make_unique<frmLiqMulta>(sesion, kMultas, QStringLiteral("Multas"), true);
         pantalla->show();
         procesarEventos();
         return pantalla.get();

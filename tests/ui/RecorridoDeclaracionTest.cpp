@@ -94,7 +94,7 @@ TEST_F(RecorridoDeclaracion, DeUnaDeclaracionNuevaHastaSuRectificativaEliminada)
     tipo->setCurrentIndex(tipo->findData(1));
     teclear(control<QWidget>(&lista, QStringLiteral("txtAño")), Qt::Key_Return);
     ASSERT_EQ(lista.estado(), frmListaDDJJ::ConDeclaraciones) << g.ultimo().toStdString();
-    const ClaveDDJJ original = sesion.declaracion;
+    const ClaveDDJJ original = lista.declaracion();
     ASSERT_EQ(original.anio, 2024);
 
     // Its operators, a seller, a good and the imported buyers.
@@ -192,7 +192,7 @@ TEST_F(RecorridoDeclaracion, DeUnaDeclaracionNuevaHastaSuRectificativaEliminada)
     });
     ASSERT_TRUE(pulsarAccion(&lista, QStringLiteral("R")));
     ASSERT_EQ(copia.abierta, 1);
-    const ClaveDDJJ rectificativa = sesion.declaracion;
+    const ClaveDDJJ rectificativa = lista.declaracion();
     EXPECT_EQ(rectificativa.tipo, TipoDDJJ::Rectificativa);
     EXPECT_EQ(rectificativa.rectificativa, 1);
     EXPECT_EQ(filas("DatosCompradores", rectificativa), 2);

@@ -134,7 +134,6 @@ protected:
         entorno.iniciar(sesion);
         // The host may write the CUIT without its dashes.
         sesion.lineaComando = Entorno::kCuitDigitos;
-        sesion.declaracion = ClaveDDJJ{sesion.cuitAgente, TipoDDJJ::Original, 0, 2026, 11};
         pantalla = GetParam().abrir(sesion);
         pantalla->show();
         procesarEventos();
