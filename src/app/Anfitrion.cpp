@@ -2,6 +2,7 @@
 
 #include "common/Caracteres.h"
 #include "common/ChequeosDocumento.h"
+#include "common/GuardadoSeguro.h"
 #include "db/Bases.h"
 #include "db/ConexionBD.h"
 #include "db/Recordset.h"
@@ -75,7 +76,8 @@ Rechazo crearCon(const QString& carpeta, const QString& ruta, const Contribuyent
         QFile::remove(nueva);
         return fallaBase(ruta, e.descripcion());
     }
-    if (!QFile::rename(nueva, ruta)) {
+    if (GuardadoSeguro::asentarArchivo(nueva) != 0 ||
+        GuardadoSeguro::renombrar(nueva, ruta, GuardadoSeguro::Existente::Rechazar) != 0) {
         QFile::remove(nueva);
         return QFileInfo::exists(ruta) ? fallaBase(ruta, QStringLiteral("Otro programa la creó mientras tanto: "
                                                                         "vuelva a intentarlo."))

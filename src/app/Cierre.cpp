@@ -2,6 +2,7 @@
 
 #include "common/Carpetas.h"
 #include "common/Configuracion.h"
+#include "common/GuardadoSeguro.h"
 #include "common/PuntoCorte.h"
 #include "db/Cifrado.h"
 #include "db/Recordset.h"
@@ -9,7 +10,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <cstdio>
 
 namespace Cierre {
 
@@ -40,6 +40,13 @@ void compactar(const QString& ruta, const QString& rutaTemporal) {
             QFile::remove(rutaTemporal);
             throw;
         }
+        // Brought to the disk while no connection has the copy open.
+        if (GuardadoSeguro::asentarArchivo(rutaTemporal) != 0) {
+            origen.Cerrar();
+            QFile::remove(rutaTemporal);
+            throw ErrorBD(CodigoError::General,
+                          QStringLiteral("No se pudo reemplazar '%1' por su copia compactada.").arg(ruta));
+        }
     }
     {
         QString descripcion;
@@ -62,7 +69,7 @@ void compactar(const QString& ruta, const QString& rutaTemporal) {
     }
     PuntoCorte::alcanzar(
         QStringLiteral("compactacion-copiada-%1").arg(QFileInfo(ruta).fileName()).toUtf8().constData());
-    if (std::rename(QFile::encodeName(rutaTemporal).constData(), QFile::encodeName(ruta).constData()) != 0) {
+    if (GuardadoSeguro::renombrar(rutaTemporal, ruta, GuardadoSeguro::Existente::Reemplazar) != 0) {
         QFile::remove(rutaTemporal);
         throw ErrorBD(CodigoError::General,
                       QStringLiteral("No se pudo reemplazar '%1' por su copia compactada.").arg(ruta));

@@ -1,6 +1,7 @@
 #include "Instalacion.h"
 
 #include "Carpetas.h"
+#include "GuardadoSeguro.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -16,13 +17,30 @@ QString mensajeCarpeta(const QString& carpeta) {
                           "y que tenga permiso para modificarla.")
         .arg(QDir::toNativeSeparators(carpeta));
 }
+
+// The copy is its owner's only, whatever the template's mode.
+bool copiar(const QString& archivo, const QString& copia, const QString& parcial) {
+    QFile origen(archivo);
+    if (!origen.open(QIODevice::ReadOnly))
+        return false;
+    GuardadoSeguro nueva(copia, {.existente = GuardadoSeguro::Existente::Rechazar, .copia = parcial});
+    if (!nueva.abrir())
+        return false;
+    QByteArray bloque;
+    while (!(bloque = origen.read(1 << 16)).isEmpty())
+        if (nueva.dispositivo()->write(bloque) != bloque.size())
+            return false;
+    return origen.error() == QFileDevice::NoError && nueva.confirmar();
+}
 } // namespace
 
 bool completarCarpeta(QString* error) {
     const QString origen = Carpetas::plantillas();
-    if (origen.isEmpty())
-        return true;
-    const QDir destino(Carpetas::programa());
+    return origen.isEmpty() || completarCarpeta(origen, Carpetas::programa(), error);
+}
+
+bool completarCarpeta(const QString& origen, const QString& carpeta, QString* error) {
+    const QDir destino(carpeta);
     if (!QDir().mkpath(destino.path())) {
         *error = mensajeCarpeta(destino.path());
         return false;
@@ -34,13 +52,11 @@ bool completarCarpeta(QString* error) {
         const QString copia = destino.filePath(relativa);
         if (QFileInfo::exists(copia))
             continue;
-        // Copied under another name and renamed once whole: an interrupted copy is never taken for
-        // a file that is already there.
+        // Copied under another name and given its own once whole: an interrupted copy is never
+        // taken for a file that is already there.
         const QString parcial = copia + QStringLiteral(".nueva");
         QFile::remove(parcial);
-        if (!QDir().mkpath(QFileInfo(copia).absolutePath()) || !QFile::copy(archivo, parcial) ||
-            !QFile::setPermissions(parcial, QFile::ReadOwner | QFile::WriteOwner) || !QFile::rename(parcial, copia)) {
-            QFile::remove(parcial);
+        if (!QDir().mkpath(QFileInfo(copia).absolutePath()) || !copiar(archivo, copia, parcial)) {
             // Another start of the program may have just copied it.
             if (QFileInfo::exists(copia))
                 continue;

@@ -11,6 +11,8 @@ namespace Instalacion {
 // when the program runs from a build. False, with a message for the user, when the folder cannot be
 // made or a file cannot be copied.
 bool completarCarpeta(QString* error);
+// The same from the templates in origen into the folder destino.
+bool completarCarpeta(const QString& origen, const QString& destino, QString* error);
 
 // The program's files hold an agent's data: whatever it creates from here on is its owner's only, and
 // the databases and settings an earlier installation left readable to others are closed too. Called

@@ -1,17 +1,18 @@
 #pragma once
 
+#include "GuardadoSeguro.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
-#include <memory>
 
-// Every file the program writes where the user asked: written aside in the destination's folder,
-// readable by its owner only, and renamed in only when whole. It never writes through a link, never
-// replaces a file of the installation (recognised by device and inode, however its path is spelt)
-// and replaces an existing file only when asked.
+// Every file the program writes where the user asked, put in place by GuardadoSeguro: written aside
+// in the destination's folder, readable by its owner only, and given its name only when whole. It never
+// writes through a link, never replaces a file of the installation (recognised by device and inode,
+// however its path is spelt) and replaces an existing file only when asked.
 class ReemplazoArchivo {
 public:
-    enum class Existente { Rechazar, Reemplazar };
+    using Existente = GuardadoSeguro::Existente;
     enum class Falla { Ninguna, Existe, Enlace, NoEsArchivo, Instalacion, Carpeta, Escritura, DiscoLleno };
 
     explicit ReemplazoArchivo(const QString& ruta, Existente existente = Existente::Rechazar);
@@ -41,12 +42,12 @@ public:
 
 private:
     bool fallar(Falla falla, int numero = 0);
+    bool fallarCopia();
 
     QString m_ruta;
     Existente m_existente;
-    class Copia;
-    std::unique_ptr<Copia> m_copia;
-    QByteArray m_rutaCopia; // the system's bytes; empty once renamed
+    GuardadoSeguro m_copia;
+    bool m_abierta = false;
     Falla m_falla = Falla::Ninguna;
     QString m_error;
 };

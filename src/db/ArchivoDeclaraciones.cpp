@@ -7,6 +7,7 @@
 #include "Transaccion.h"
 #include "common/Configuracion.h"
 #include "common/ErrorSistema.h"
+#include "common/GuardadoSeguro.h"
 #include "common/PuntoCorte.h"
 
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QSet>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
@@ -45,57 +45,34 @@ bool libre(const QString& ruta) {
     return ok;
 }
 
-void sincronizarCarpeta(const QString& ruta) {
-    const int fd = ::open(nativa(QFileInfo(ruta).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Gives the finished file its name unless a file took that name meanwhile.
-int renombrarSinReemplazar(const QString& desde, const QString& hacia) {
-    if (::renameat2(AT_FDCWD, nativa(desde).constData(), AT_FDCWD, nativa(hacia).constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    // A file system without that rename: a hard link fails the same way on an existing name.
-    if (::link(nativa(desde).constData(), nativa(hacia).constData()) != 0)
-        return errno;
-    ::unlink(nativa(desde).constData());
-    return 0;
-}
-
 QString mensajeCreacion(const QString& ruta, int numero) {
     return QStringLiteral("No se pudo crear la base de datos '%1': %2.").arg(ruta, textoErrorSistema(numero));
 }
 
 class Creacion {
 public:
-    Creacion(const QString& ruta) : m_ruta(ruta), m_temporal(rutaTemporal(ruta)) {}
+    // The copy is locked while it is made: another start finds it locked and leaves it alone.
+    Creacion(const QString& ruta)
+        : m_ruta(ruta),
+          m_copia(ruta,
+                  {.existente = GuardadoSeguro::Existente::Rechazar, .copia = rutaTemporal(ruta), .candado = true}) {}
     ~Creacion() {
+        // The engine lets go of the copy before it is removed.
         if (m_db)
             sqlite3_close_v2(m_db);
-        if (m_fd >= 0) {
-            if (!m_hecha)
-                ::unlink(nativa(m_temporal).constData());
-            ::close(m_fd);
-        }
     }
 
     void ejecutar() {
-        m_fd = ::open(nativa(m_temporal).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (m_fd < 0) {
-            if (errno == EEXIST)
+        if (!m_copia.abrir()) {
+            if (m_copia.numeroError() == EEXIST)
                 throw ErrorBD(CodigoError::ArchivoEnUso,
                               QStringLiteral("No se pudo usar '%1'; el archivo ya está en uso.").arg(m_ruta));
-            throw ErrorBD(CodigoError::General, mensajeCreacion(m_ruta, errno));
+            throw ErrorBD(CodigoError::General, mensajeCreacion(m_ruta, m_copia.numeroError()));
         }
-        // Another start finds the file locked and leaves it alone.
-        ::flock(m_fd, LOCK_EX);
         PuntoCorte::alcanzar("creacion-abierta");
+        const QString temporal = m_copia.rutaCopia();
 
-        comprobar(sqlite3_open_v2(nativa(m_temporal).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr));
+        comprobar(sqlite3_open_v2(nativa(temporal).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr));
         comprobar(Cifrado::aplicar(m_db, Cifrado::claveNueva(Configuracion::claveBaseDatos()), Cifrado::kPagina));
         ejecutar(QStringLiteral("BEGIN"));
         int hechas = 0;
@@ -115,17 +92,15 @@ public:
         comprobar(sqlite3_close_v2(m_db));
         m_db = nullptr;
 
-        if (::fsync(m_fd) != 0)
-            throw ErrorBD(CodigoError::General, mensajeCreacion(m_ruta, errno));
+        if (!m_copia.asentar())
+            throw ErrorBD(CodigoError::General, mensajeCreacion(m_ruta, m_copia.numeroError()));
         PuntoCorte::alcanzar("creacion-antes-de-renombrar");
-        const int rc = renombrarSinReemplazar(m_temporal, m_ruta);
-        if (rc == EEXIST)
-            throw ErrorBD(CodigoError::ArchivoEnUso,
-                          QStringLiteral("No se pudo usar '%1'; el archivo ya está en uso.").arg(m_ruta));
-        if (rc != 0)
-            throw ErrorBD(CodigoError::General, mensajeCreacion(m_ruta, rc));
-        m_hecha = true;
-        sincronizarCarpeta(m_ruta);
+        if (!m_copia.renombrar()) {
+            if (m_copia.numeroError() == EEXIST)
+                throw ErrorBD(CodigoError::ArchivoEnUso,
+                              QStringLiteral("No se pudo usar '%1'; el archivo ya está en uso.").arg(m_ruta));
+            throw ErrorBD(CodigoError::General, mensajeCreacion(m_ruta, m_copia.numeroError()));
+        }
         PuntoCorte::alcanzar("creacion-renombrada");
     }
 
@@ -164,10 +139,8 @@ private:
     }
 
     QString m_ruta;
-    QString m_temporal;
-    int m_fd = -1;
+    GuardadoSeguro m_copia;
     sqlite3* m_db = nullptr;
-    bool m_hecha = false;
 };
 
 } // namespace

@@ -4,7 +4,8 @@
 
 // The hold every process of the program takes on a database file before it works on it (the same
 // lock ConexionBD keeps for a connection's life). Whatever replaces a file holds it from before
-// its copy until after the rename; whoever finds it taken leaves the file and what lies beside it alone.
+// its copy until the copy has the file's name; whoever finds it taken leaves the file and what lies
+// beside it alone.
 class CandadoArchivo {
 public:
     CandadoArchivo() = default;
@@ -20,7 +21,7 @@ public:
     bool tomado() const { return m_fd >= 0; }
     int numeroError() const { return m_errno; }
 
-    // Opens the file and locks it; when a rename put another file under the name while the lock
+    // Opens the file and locks it; when another file took the name while the lock
     // was taken, the one there now is locked instead. Answers the descriptor, or -1 with errno
     // (EWOULDBLOCK: held by someone else).
     static int abrirYBloquear(const QString& ruta, bool exclusivo, bool crear = false);

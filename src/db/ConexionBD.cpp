@@ -5,6 +5,7 @@
 #include "Recordset.h"
 #include "Sentencia.h"
 #include "common/Configuracion.h"
+#include "common/GuardadoSeguro.h"
 
 #include <QDir>
 #include <QFile>
@@ -316,7 +317,7 @@ int ConexionBD::Abrir(const QString& ruta, const QString& /*sistema*/, Opciones 
 
     // The engine's own locks do not outlive a transaction; this one keeps other programs out
     // for as long as the connection lives.
-    // A file renamed into place meanwhile (compaction, restore) is locked as the one now there.
+    // A file put in its place meanwhile (compaction, restore) is locked as the one now there.
     m_candado = CandadoArchivo::abrirYBloquear(m_ruta, exclusivo);
     if (m_candado < 0 && errno != EWOULDBLOCK)
         return fallo(CodigoError::ArchivoNoEncontrado, QStringLiteral("No se pudo abrir el archivo '%1'.").arg(m_ruta));
@@ -466,7 +467,8 @@ void ConexionBD::AsignarClave(const QString& clave) {
     const bool soloLectura = m_soloLectura;
     sqlite3_close_v2(m_db);
     m_db = nullptr;
-    if (::rename(QFile::encodeName(copia).constData(), QFile::encodeName(ruta).constData()) != 0) {
+    if (GuardadoSeguro::asentarArchivo(copia) != 0 ||
+        GuardadoSeguro::renombrar(copia, ruta, GuardadoSeguro::Existente::Reemplazar) != 0) {
         QFile::remove(copia);
         throw ErrorBD(CodigoError::General, QStringLiteral("No se pudo proteger la base de datos '%1'.").arg(ruta));
     }

@@ -12,6 +12,7 @@
 #include "common/Caracteres.h"
 #include "common/Carpetas.h"
 #include "common/ErrorSistema.h"
+#include "common/GuardadoSeguro.h"
 #include "common/PuntoCorte.h"
 #include "common/Reloj.h"
 
@@ -57,15 +58,6 @@ constexpr qint64 kCasiLleno = 256 << 10;
 QStringList bases() { return {Bases::kDeclaraciones, Bases::kReferencia}; }
 
 QByteArray nativa(const QString& ruta) { return QFile::encodeName(ruta); }
-
-bool sincronizar(const QString& ruta, bool carpeta = false) {
-    const int fd = ::open(nativa(ruta).constData(), O_RDONLY | O_CLOEXEC | (carpeta ? O_DIRECTORY : 0));
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
 
 QString cuitConGuiones(const QString& cuit) {
     return cuit.size() == 11 ? cuit.left(2) + QLatin1Char('-') + cuit.mid(2, 8) + QLatin1Char('-') + cuit.right(1)
@@ -484,35 +476,22 @@ QString extraer(Paquete& p, const QString& nombre, const QString& ruta) {
     if (queda >= 0 && queda < tamano)
         return sinLugar(ENOSPC);
 
-    const int fd = ::open(nativa(ruta).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return sinLugar(errno);
-    ::fchmod(fd, 0600);
-    int numero = 0;
+    // The copy appears under its name only whole and matching its digest.
+    GuardadoSeguro copia(ruta);
+    if (!copia.abrir())
+        return sinLugar(copia.numeroError());
     QCryptographicHash hash(QCryptographicHash::Sha256);
     const Lectura leida = leerEntrada(p.zip.get(), nombre, tamano, [&](const char* datos, qint64 n) {
         hash.addData(QByteArrayView(datos, n));
-        while (n > 0) {
-            const ssize_t escritos = ::write(fd, datos, size_t(n));
-            if (escritos < 0) {
-                if (errno == EINTR)
-                    continue;
-                numero = errno;
-                return false;
-            }
-            datos += escritos;
-            n -= escritos;
-        }
-        return true;
+        return copia.dispositivo()->write(datos, n) == n;
     });
-    if (leida == Lectura::Bien && ::fsync(fd) != 0)
-        numero = errno;
-    ::close(fd);
-    if (leida == Lectura::Escritura || numero != 0)
-        return sinLugar(numeroEscritura(carpeta, numero));
+    if (leida == Lectura::Escritura || (leida == Lectura::Bien && !copia.asentar()))
+        return sinLugar(numeroEscritura(carpeta, copia.numeroError()));
     if (leida != Lectura::Bien || hash.result().toHex() != enManifiesto->sha256)
         return QStringLiteral("El respaldo «%1» está dañado: la copia de %2 no coincide con su huella.")
             .arg(nativo(p.archivo), nombre);
+    if (!copia.renombrar())
+        return sinLugar(numeroEscritura(carpeta, copia.numeroError()));
     return {};
 }
 
@@ -640,20 +619,18 @@ struct Paso {
 };
 
 // The restore's record, written once every file is ready: from then on it is finished, not undone.
-bool escribirMarca(const QString& carpeta, const std::vector<Paso>& pasos) {
+// Answers 0 or the system's reason.
+int escribirMarca(const QString& carpeta, const std::vector<Paso>& pasos) {
     QByteArray texto;
     for (const Paso& p : pasos)
         texto += p.nombre.toUtf8() + '\t' + p.anterior.toUtf8() + '\n';
     const QString ruta = QDir(carpeta).filePath(kMarca);
     const QString temporal = ruta + QStringLiteral(".nueva");
-    QFile f(temporal);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate, QFile::ReadOwner | QFile::WriteOwner) ||
-        f.write(texto) != texto.size() || !f.flush() || ::fsync(f.handle()) != 0)
-        return false;
-    f.close();
-    if (std::rename(nativa(temporal).constData(), nativa(ruta).constData()) != 0)
-        return false;
-    return sincronizar(carpeta, true);
+    QFile::remove(temporal);
+    GuardadoSeguro marca(ruta, {.copia = temporal});
+    if (marca.abrir() && marca.dispositivo()->write(texto) == texto.size() && marca.confirmar())
+        return 0;
+    return marca.numeroError();
 }
 
 std::vector<Paso> leerMarca(const QString& carpeta) {
@@ -679,21 +656,23 @@ QString aplicar(const QString& carpeta, const std::vector<Paso>& pasos) {
             continue;
         const QString actual = dir.filePath(p.nombre);
         if (!p.anterior.isEmpty() && !QFileInfo::exists(dir.filePath(p.anterior)) && QFileInfo::exists(actual)) {
-            // A second name for the same bytes: nothing is copied, and the rename below leaves them there.
+            // A second name for the same bytes: nothing is copied, and putting the new file in place leaves them there.
             if (::link(nativa(actual).constData(), nativa(dir.filePath(p.anterior)).constData()) != 0 &&
                 !QFile::copy(actual, dir.filePath(p.anterior)))
                 return QStringLiteral("No se pudo conservar %1 como «%2»: %3")
                     .arg(p.nombre, p.anterior, textoErrorSistema(errno));
         }
-        if (std::rename(nativa(nueva).constData(), nativa(actual).constData()) != 0)
-            return QStringLiteral("No se pudo reemplazar %1: %2").arg(p.nombre, textoErrorSistema(errno));
-        sincronizar(carpeta, true);
+        int numero = GuardadoSeguro::asentarArchivo(nueva);
+        if (numero == 0)
+            numero = GuardadoSeguro::renombrar(nueva, actual, GuardadoSeguro::Existente::Reemplazar);
+        if (numero != 0)
+            return QStringLiteral("No se pudo reemplazar %1: %2").arg(p.nombre, textoErrorSistema(numero));
         if (primero)
             PuntoCorte::alcanzar("restauracion-primera");
         primero = false;
     }
     QFile::remove(dir.filePath(kMarca));
-    sincronizar(carpeta, true);
+    GuardadoSeguro::sincronizarCarpeta(carpeta);
     return {};
 }
 
@@ -721,7 +700,7 @@ QByteArray valorAjuste(const QString& valor) {
 }
 
 // Sets keys of one section of the settings file and leaves every other line as it is (comments
-// above all, which the settings writer drops), then puts it in place by a rename.
+// above all, which the settings writer drops), then puts the whole of it in place.
 void guardarAjustes(const QString& ruta, const QByteArray& seccion, const QList<QPair<QByteArray, QString>>& valores) {
     QByteArray texto;
     mode_t modo = 0600;
@@ -782,18 +761,9 @@ void guardarAjustes(const QString& ruta, const QByteArray& seccion, const QList<
     for (const QByteArray& l : lineas)
         nuevo += l + fin;
 
-    QByteArray temporal = nativa(ruta + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkstemp(temporal.data());
-    if (fd < 0)
-        return;
-    bool ok = ::fchmod(fd, modo) == 0 && ::write(fd, nuevo.constData(), size_t(nuevo.size())) == nuevo.size() &&
-              ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(temporal.constData(), nativa(ruta).constData()) != 0) {
-        ::unlink(temporal.constData());
-        return;
-    }
-    sincronizar(QFileInfo(ruta).absolutePath(), true);
+    GuardadoSeguro ajustes(ruta, {.modo = modo});
+    if (ajustes.abrir() && ajustes.dispositivo()->write(nuevo) == nuevo.size())
+        ajustes.confirmar();
 }
 
 } // namespace
@@ -856,9 +826,10 @@ Resultado crear(ConexionBD& declaraciones, ConexionBD& referencia, const QString
 
     const QString paquete = trabajo.archivo(QStringLiteral("respaldo.zip"));
     const QString problema = empaquetar(paquete, trabajo.ruta(), manifiestoJson(m));
-    if (!problema.isEmpty() || !sincronizar(paquete)) {
+    const int asentado = problema.isEmpty() ? GuardadoSeguro::asentarArchivo(paquete) : 0;
+    if (!problema.isEmpty() || asentado != 0) {
         r.mensaje = QStringLiteral("No se pudo escribir en la carpeta de destino «%1»: %2")
-                        .arg(nativo(carpeta), problema.isEmpty() ? textoErrorSistema(errno) : problema);
+                        .arg(nativo(carpeta), problema.isEmpty() ? textoErrorSistema(asentado) : problema);
         return r;
     }
     PuntoCorte::alcanzar("respaldo-empaquetado");
@@ -866,17 +837,16 @@ Resultado crear(ConexionBD& declaraciones, ConexionBD& referencia, const QString
     // Never over an earlier backup: two made within the same second get a number.
     QString ruta = destino.filePath(nombreArchivo(cuit, m.fecha));
     for (int n = 2;; ++n) {
-        if (::renameat2(AT_FDCWD, nativa(paquete).constData(), AT_FDCWD, nativa(ruta).constData(), RENAME_NOREPLACE) ==
-            0)
+        const int numero = GuardadoSeguro::renombrar(paquete, ruta, GuardadoSeguro::Existente::Rechazar);
+        if (numero == 0)
             break;
-        if (errno != EEXIST || n > 99) {
-            r.mensaje = QStringLiteral("No se pudo guardar «%1»: %2").arg(nativo(ruta), textoErrorSistema(errno));
+        if (numero != EEXIST || n > 99) {
+            r.mensaje = QStringLiteral("No se pudo guardar «%1»: %2").arg(nativo(ruta), textoErrorSistema(numero));
             return r;
         }
         ruta = destino.filePath(
             nombreArchivo(cuit, m.fecha).replace(QStringLiteral(".zip"), QStringLiteral(" (%1).zip").arg(n)));
     }
-    sincronizar(carpeta, true);
     PuntoCorte::alcanzar("respaldo-renombrado");
     guardarAjustes(rutaAjustes(), "Respaldo", {{"Ultimo", m.fecha.toString(Qt::ISODate)}, {"Carpeta", carpeta}});
     r.ok = true;
@@ -1057,9 +1027,9 @@ Resultado restaurar(const QString& archivo, const QString& cuit, const QString& 
         }
         pasos.push_back({nombre, anterior});
     }
-    if (!escribirMarca(carpetaPrograma, pasos))
+    if (const int numero = escribirMarca(carpetaPrograma, pasos))
         return fallar(QStringLiteral("No se pudo restaurar el respaldo: %1")
-                          .arg(textoErrorSistema(numeroEscritura(carpetaPrograma, errno))));
+                          .arg(textoErrorSistema(numeroEscritura(carpetaPrograma, numero))));
     PuntoCorte::alcanzar("restauracion-confirmada");
     const QString aplicado = aplicar(carpetaPrograma, pasos);
     if (!aplicado.isEmpty()) {

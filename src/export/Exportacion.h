@@ -28,7 +28,7 @@ using Fuente = std::function<bool(QVariantList& fila)>;
 // The format a file name asks for (".xlsx" or else CSV).
 Formato formatoDe(const QString& ruta);
 
-// Writes the file (through the program's safe writer: aside, then renamed in; an existing file
+// Writes the file (through the program's safe writer: aside, then given its name; an existing file
 // is replaced only with reemplazar). Answers the rows written, or -1 with the Spanish reason.
 qint64 escribir(const QString& ruta, Formato formato, const std::vector<Columna>& columnas, const Fuente& fuente,
                 bool reemplazar, QString* error);

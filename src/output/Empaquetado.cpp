@@ -4,6 +4,7 @@
 #include "ErrorSalida.h"
 #include "common/Carpetas.h"
 #include "common/ErrorSistema.h"
+#include "common/GuardadoSeguro.h"
 #include "common/PuntoCorte.h"
 
 #include <QCryptographicHash>
@@ -11,13 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QTemporaryFile>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <zip.h>
 
 namespace Empaquetado {
@@ -182,14 +179,6 @@ QStringList coincidencias(const QString& carpeta, const QString& prefijo) {
     return nombres;
 }
 
-void sincronizarCarpeta(const QString& carpeta) {
-    const int fd = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 QString sinBlancoFinal(const QString& base) { return base.endsWith(QLatin1Char(' ')) ? base.chopped(1) : base; }
 
 } // namespace
@@ -301,33 +290,24 @@ Resultado GuardarYEmpaquetar(const QString& carpeta, const QString& base, Flujo&
         for (const QString& resto : QDir(carpeta).entryList({kPatronTemporal}, QDir::Files | QDir::Hidden))
             QFile::remove(QDir(carpeta).filePath(resto));
 
-        // Written under a name no question or deletion looks at, and renamed only when whole.
-        QTemporaryFile temporal(QDir(carpeta).filePath(QStringLiteral(".tolvanes-XXXXXX.tmp")));
-        errno = 0;
-        if (!temporal.open() || temporal.write(archivo) != archivo.size() || !temporal.flush() ||
-            ::fsync(temporal.handle()) != 0) {
+        // Written under a name no question or deletion looks at, and given its name only when whole. The new
+        // archive takes its name before any earlier one goes: a crash in between leaves both, never
+        // none. Overwriting replaces an earlier archive of the very same bytes.
+        GuardadoSeguro temporal(ruta, {.existente = sobreescribir ? GuardadoSeguro::Existente::Reemplazar
+                                                                  : GuardadoSeguro::Existente::Rechazar});
+        if (!temporal.abrir() || temporal.dispositivo()->write(archivo) != archivo.size() || !temporal.asentar()) {
             r.mensaje = QStringLiteral("No se pudo escribir en la carpeta de destino «%1»: %2")
-                            .arg(carpeta, textoErrorSistema(errno ? errno : EIO));
+                            .arg(carpeta, textoErrorSistema(temporal.numeroError()));
             return r;
         }
         PuntoCorte::alcanzar("empaquetado-escrito");
-
-        // The new archive takes its name before any earlier one goes: a crash in between leaves
-        // both, never none. Overwriting replaces an earlier archive of the very same bytes.
-        const QByteArray desde = QFile::encodeName(temporal.fileName());
-        const QByteArray hacia = QFile::encodeName(ruta);
-        const int rc = sobreescribir
-                           ? ::rename(desde.constData(), hacia.constData())
-                           : ::renameat2(AT_FDCWD, desde.constData(), AT_FDCWD, hacia.constData(), RENAME_NOREPLACE);
-        if (rc != 0) {
-            const int numero = errno;
+        if (!temporal.renombrar()) {
+            const int numero = temporal.numeroError();
             r.mensaje = numero == EEXIST
                             ? mensajeColision()
                             : QStringLiteral("No se pudo guardar «%1»: %2").arg(ruta, textoErrorSistema(numero));
             return r;
         }
-        temporal.setAutoRemove(false);
-        sincronizarCarpeta(carpeta);
         PuntoCorte::alcanzar("empaquetado-renombrado");
 
         if (sobreescribir) {
@@ -338,7 +318,7 @@ Resultado GuardarYEmpaquetar(const QString& carpeta, const QString& base, Flujo&
                     return r;
                 }
             }
-            sincronizarCarpeta(carpeta);
+            GuardadoSeguro::sincronizarCarpeta(carpeta);
         }
         PuntoCorte::alcanzar("empaquetado-previos-borrados");
         r.ok = true;

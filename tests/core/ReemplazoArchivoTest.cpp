@@ -1,12 +1,13 @@
 #include "common/ReemplazoArchivo.h"
+#include "apoyo/DiscoQueFalla.h"
 #include "apoyo/Entorno.h"
-#include "apoyo/Montaje.h"
 #include "apoyo/NombreCaso.h"
 #include "common/Carpetas.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -148,20 +149,52 @@ TEST_P(Destinos, SoloSeEscribeDondeEsSeguro) {
 
 INSTANTIATE_TEST_SUITE_P(Casos, Destinos, ::testing::ValuesIn(kCasos), NombreCaso());
 
-TEST(ReemplazoArchivo, UnDiscoLlenoLoDiceYNoDejaNada) {
-    QTemporaryDir raiz;
-    const QString carpeta = raiz.filePath(QStringLiteral("llena"));
-    const Montaje chico = Montaje::chico(carpeta, 16384);
-    if (!chico.listo())
-        GTEST_SKIP() << Montaje::razonSinMontaje();
-    const QString ruta = QDir(carpeta).filePath(QStringLiteral("grande.txt"));
+struct CasoFalla {
+    const char* prueba;
+    GuardadoSeguro::Paso paso;
+    int numero;
+    Falla esperada;
+    const char* motivo;
+};
+
+class DiscoQueFallaAlReemplazar : public ::testing::TestWithParam<CasoFalla> {};
+
+// A disk that fails at any step is told in Spanish with the system's reason; the file that was there
+// stays as it was, and no aside copy stays beside it.
+TEST_P(DiscoQueFallaAlReemplazar, LoDiceYDejaElArchivoComoEstaba) {
+    const CasoFalla& c = GetParam();
+    QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath(QStringLiteral("informe.txt"));
+    escribirPlano(ruta, "viejo");
     QString error;
     Falla falla = Falla::Ninguna;
-    EXPECT_FALSE(ReemplazoArchivo::escribir(ruta, QByteArray(1 << 20, 'x'), Existente::Rechazar, &error, &falla));
-    EXPECT_EQ(falla, Falla::DiscoLleno);
-    EXPECT_EQ(error, QStringLiteral("No se pudo escribir «%1»: no queda espacio en el disco.").arg(ruta));
-    EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    bool ok = true;
+    int fallas = 0;
+    {
+        DiscoQueFalla disco(c.paso, c.numero);
+        ok = ReemplazoArchivo::escribir(ruta, QByteArray(1 << 20, 'x'), Existente::Reemplazar, &error, &falla);
+        fallas = disco.fallas();
+    }
+    EXPECT_GT(fallas, 0);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(falla, c.esperada);
+    EXPECT_EQ(error, QStringLiteral("No se pudo escribir «%1»: %2.").arg(ruta, QString::fromUtf8(c.motivo)));
+    EXPECT_EQ(leer(ruta), QByteArray("viejo"));
+    EXPECT_EQ(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("informe.txt")});
 }
+
+const CasoFalla kFallas[] = {
+    {"sin lugar para la copia", GuardadoSeguro::Paso::Crear, ENOSPC, Falla::DiscoLleno, "no queda espacio en el disco"},
+    {"disco lleno al escribir", GuardadoSeguro::Paso::Escribir, ENOSPC, Falla::DiscoLleno,
+     "no queda espacio en el disco"},
+    {"cuota agotada al llevarla al disco", GuardadoSeguro::Paso::Asentar, EDQUOT, Falla::DiscoLleno,
+     "no queda espacio en el disco"},
+    {"error del disco al llevarla al disco", GuardadoSeguro::Paso::Asentar, EIO, Falla::Escritura,
+     "error de lectura o escritura en el disco"},
+    {"error del disco al darle el nombre", GuardadoSeguro::Paso::Renombrar, EIO, Falla::Escritura,
+     "error de lectura o escritura en el disco"},
+};
+INSTANTIATE_TEST_SUITE_P(Casos, DiscoQueFallaAlReemplazar, ::testing::ValuesIn(kFallas), NombreCaso());
 
 // A destination that turns into a link while the copy is written is refused at the rename.
 TEST(ReemplazoArchivo, ElDestinoSeMiraOtraVezAlFinal) {
