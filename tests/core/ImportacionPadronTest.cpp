@@ -122,7 +122,7 @@ const CasoPadron kCasos[] = {
     {"tipo de actividad que no se espera",
      TipoRegistro::Actividades,
      {kA + ";461012;3;"},
-     "''Tipo de Actividad (1 Principal, 2 Secundaria)'' no corresponden a los esperados (1 o 2)."},
+     "''Tipo (1 Principal, 2 Secundaria)'' no corresponden a los esperados (1 o 2)."},
     {"tipo de actividad que no existe",
      TipoRegistro::Actividades,
      {kA + ";461012;12;"},
@@ -286,8 +286,8 @@ TEST(DisenoDeReferencia, UnaBaseAnteriorRecibeLosDisenosQueLeFaltan) {
             l << f.concepto;
         return l;
     };
-    EXPECT_EQ(conceptos(TipoRegistro::Actividades), (QStringList{"C.U.I.T. del Operador", "Código de Actividad",
-                                                                 "Tipo de Actividad (1 Principal, 2 Secundaria)"}));
+    EXPECT_EQ(conceptos(TipoRegistro::Actividades),
+              (QStringList{"C.U.I.T. del Operador", "Código de Actividad", "Tipo (1 Principal, 2 Secundaria)"}));
     EXPECT_EQ(conceptos(TipoRegistro::Puestos), (QStringList{"C.U.I.T. del Operador", "Nave", "Puesto"}));
     EXPECT_EQ(conceptos(TipoRegistro::Operadores).value(1), QStringLiteral("Nombre"));
     EXPECT_EQ(conceptos(TipoRegistro::Mercaderias).size(), 7);
