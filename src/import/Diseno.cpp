@@ -69,10 +69,14 @@ const Esquema::Tabla* estructuraTemporal(int tipoRegistro) {
         return nullptr;
     };
     // The file's staging tables of activities and stalls have no column for their operator: records
-    // of many operators are staged in the connection's own copy, which adds it in front.
+    // of many operators are staged in the connection's own copy, which adds it in front. An
+    // activity's type is staged as written (1, P or Principal) and taken as its code when loaded.
     const auto conOperador = [&](int tipo) {
         Esquema::Tabla copia = *delArchivo(tipo);
         copia.campos.insert(copia.campos.begin(), Esquema::Campo{QStringLiteral("Ope_Cuit"), Esquema::Tipo::Texto, 11});
+        for (Esquema::Campo& c : copia.campos)
+            if (c.nombre == QLatin1String("Act_Codigo"))
+                c = Esquema::Campo{c.nombre, Esquema::Tipo::Texto, 10};
         return copia;
     };
     static const Esquema::Tabla actividades = conOperador(TipoRegistro::Actividades);

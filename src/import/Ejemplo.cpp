@@ -13,6 +13,7 @@
 #include "export/Exportacion.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <functional>
 
@@ -76,7 +77,7 @@ std::vector<QStringList> operadores(ConexionBD& db, const ContextoImportacion& c
 }
 
 // For each operator in turn, a code it does not have yet, principal while it has none; an operator
-// with its ten secondary activities is passed by.
+// with its ten secondary activities is passed by. The type is written as the lists show it.
 std::vector<QStringList> actividades(ConexionBD& db, const ContextoImportacion& c) {
     QStringList codigos;
     {
@@ -85,11 +86,22 @@ std::vector<QStringList> actividades(ConexionBD& db, const ContextoImportacion& 
         for (int f = 0; f < rs->RecordCount(); ++f)
             codigos << rs->ValorEn(f, 0).toString();
     }
-    std::vector<QStringList> filas;
+    QHash<int, QString> descripciones;
+    {
+        auto rs = db.AbrirRecordset(QStringLiteral("SELECT Act_Codigo, Act_Descripcion FROM TipoActividad"), {},
+                                    ConexionBD::TipoRecordset::Instantanea);
+        for (int f = 0; f < rs->RecordCount(); ++f)
+            descripciones.insert(rs->ValorEn(f, 0).toInt(), rs->ValorEn(f, 1).toString());
+    }
+    struct Elegida {
+        QString ope, codigo;
+        int tipo;
+    };
+    std::vector<Elegida> elegidas;
     const QStringList ops = operadoresDeEjemplo(db, c.cuitAgente);
-    for (int vuelta = 0; vuelta < 2 && filas.size() < 2; ++vuelta)
+    for (int vuelta = 0; vuelta < 2 && elegidas.size() < 2; ++vuelta)
         for (const QString& ope : ops) {
-            if (filas.size() == 2)
+            if (elegidas.size() == 2)
                 break;
             const Actividades::Duenio d = Actividades::duenioOperador(c.cuitAgente, ope);
             Actividades::Existentes e;
@@ -97,11 +109,11 @@ std::vector<QStringList> actividades(ConexionBD& db, const ContextoImportacion& 
             for (const QString& codigo : codigos) {
                 e = Actividades::existentes(db, d, codigo, {});
                 bool enEjemplo = false;
-                for (const QStringList& f : filas)
-                    if (f[0] == ope) {
-                        enEjemplo = enEjemplo || f[1] == codigo;
-                        e.principal = e.principal || f[2] == QLatin1String("1");
-                        e.secundarias += f[2] == QLatin1String("2") ? 1 : 0;
+                for (const Elegida& a : elegidas)
+                    if (a.ope == ope) {
+                        enEjemplo = enEjemplo || a.codigo == codigo;
+                        e.principal = e.principal || a.tipo == Actividades::kPrincipal;
+                        e.secundarias += a.tipo == Actividades::kSecundaria ? 1 : 0;
                     }
                 if (!e.mismoCodigo && !enEjemplo) {
                     elegido = codigo;
@@ -110,8 +122,11 @@ std::vector<QStringList> actividades(ConexionBD& db, const ContextoImportacion& 
             }
             const int tipo = e.principal ? Actividades::kSecundaria : Actividades::kPrincipal;
             if (!elegido.isEmpty() && Actividades::validoActividad(e, tipo).valido())
-                filas.push_back({ope, elegido, QString::number(tipo)});
+                elegidas.push_back({ope, elegido, tipo});
         }
+    std::vector<QStringList> filas;
+    for (const Elegida& a : elegidas)
+        filas.push_back({a.ope, a.codigo, descripciones.value(a.tipo, QString::number(a.tipo))});
     return filas;
 }
 

@@ -200,9 +200,11 @@ bool Importador::cargar(QString* error, AvanceImportacion* avance) {
         av.progreso(1, registros);
         const QString seleccion = QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
                                       .arg(origen.join(QLatin1Char(',')), literalSql(tablaTemporal()));
-        // One statement moves every staged record, in the order they were read; stalls take their
-        // operator's next codes one by one.
-        if (m_tipo == TipoRegistro::Puestos)
+        // One statement moves every staged record, in the order they were read; an activity's type
+        // is taken as its code, and stalls take their operator's next codes, one by one.
+        if (m_tipo == TipoRegistro::Actividades)
+            PadronImportado::cargarActividades(m_db, seleccion, fijos);
+        else if (m_tipo == TipoRegistro::Puestos)
             PadronImportado::cargarPuestos(m_db, seleccion, fijos);
         else
             m_db.EjecutarSQL(QStringLiteral("INSERT INTO %1 (%2) %3")

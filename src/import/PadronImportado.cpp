@@ -2,7 +2,6 @@
 
 #include "TipoRegistro.h"
 
-#include "Numeros.h"
 #include "agent/Actividades.h"
 #include "common/Caracteres.h"
 #include "db/ConexionBD.h"
@@ -18,14 +17,36 @@ const QString kTablaPuestos = QStringLiteral("PadronOperadores_UbicacionDelPuest
 const QString kCondicionOperador = QStringLiteral("Cuit = ? AND Ope_Cuit = ?");
 } // namespace
 
+TipoActividad::TipoActividad(ConexionBD& db)
+    : m_buscar(std::make_unique<Sentencia>(
+          db,
+          QStringLiteral("SELECT Act_Codigo FROM TipoActividad WHERE CAST(Act_Codigo AS TEXT) = ?1 OR "
+                         "upper(Act_Codigo_XML) = upper(?1) OR upper(Act_Descripcion) = upper(?1)"),
+          Sentencia::Preparada{})) {}
+
+TipoActividad::~TipoActividad() = default;
+
+int TipoActividad::codigo(const QString& escrito) {
+    const QString t = escrito.trimmed();
+    const auto hallado = m_leidos.constFind(t);
+    if (hallado != m_leidos.constEnd())
+        return hallado.value();
+    int codigo = 0;
+    m_buscar->reiniciar({t});
+    // Read to its end, so the statement holds nothing between records.
+    while (m_buscar->siguiente())
+        codigo = codigo ? codigo : m_buscar->valor(0).toInt();
+    m_leidos.insert(t, codigo);
+    return codigo;
+}
+
 Chequeos::Chequeos(ConexionBD& db, int tipoRegistro, const QString& cuitAgente)
     : m_db(db), m_tipo(tipoRegistro), m_cuitAgente(soloDigitos(cuitAgente)) {
     m_existeOperador = std::make_unique<Sentencia>(
         db, QStringLiteral("SELECT 1 FROM PadronOperadores WHERE Cuit = ? AND Ope_Cuit = ?"), Sentencia::Preparada{});
     m_existeNaiib = std::make_unique<Sentencia>(db, QStringLiteral("SELECT 1 FROM Naiib WHERE codNaiib = ?"),
                                                 Sentencia::Preparada{});
-    m_existeTipo = std::make_unique<Sentencia>(db, QStringLiteral("SELECT 1 FROM TipoActividad WHERE Act_Codigo = ?"),
-                                               Sentencia::Preparada{});
+    m_tipoActividad = std::make_unique<TipoActividad>(db);
 }
 
 Chequeos::~Chequeos() = default;
@@ -65,9 +86,8 @@ QString Chequeos::actividad(const QStringList& v) {
     const QString codigo = v.value(1).trimmed();
     if (!m_existeNaiib->ejecutar({codigo}))
         return QStringLiteral("No existe la actividad");
-    double numero = 0;
-    const int tipo = Numeros::leeComoNumero(v.value(2), &numero) ? int(numero) : 0;
-    if (numero != tipo || !m_existeTipo->ejecutar({tipo}))
+    const int tipo = m_tipoActividad->codigo(v.value(2));
+    if (tipo == 0)
         return QStringLiteral("No existe el tipo de actividad");
     // The register screen's rule, over the operator's activities and those of the file before.
     const Actividades::Existentes ya{o->codigos.contains(codigo), o->principal, o->secundarias};
@@ -92,6 +112,17 @@ QString Chequeos::puesto(const QStringList& v) {
     if (!Caracteres::textoPermitido(v.value(2)))
         return QStringLiteral("Existen caracteres no permitidos en Puesto");
     return {};
+}
+
+void cargarActividades(ConexionBD& db, const QString& consulta, const QVariantList& parametros) {
+    TipoActividad tipos(db);
+    Sentencia filas(db, consulta, parametros);
+    Sentencia alta(db,
+                   QStringLiteral("INSERT INTO PadronOperadores_Naiib (Cuit, Ope_Cuit, codNaiib, Act_Codigo) "
+                                  "VALUES (?, ?, ?, ?)"),
+                   Sentencia::Preparada{});
+    while (filas.siguiente())
+        alta.ejecutar({filas.valor(0), filas.valor(1), filas.valor(2), tipos.codigo(filas.valor(3).toString())});
 }
 
 void cargarPuestos(ConexionBD& db, const QString& consulta, const QVariantList& parametros) {

@@ -13,6 +13,20 @@ class Sentencia;
 // stalls as they are loaded.
 namespace PadronImportado {
 
+// An activity's type as a file may write it: its code (1), its letter (P) or its description
+// (Principal), in any case.
+class TipoActividad {
+public:
+    explicit TipoActividad(ConexionBD& db);
+    ~TipoActividad();
+    // The code, or 0 when no type is written so.
+    int codigo(const QString& escrito);
+
+private:
+    std::unique_ptr<Sentencia> m_buscar;
+    QHash<QString, int> m_leidos;
+};
+
 class Chequeos {
 public:
     // tipoRegistro: activities or stalls; cuitAgente in digits.
@@ -36,8 +50,14 @@ private:
     int m_tipo;
     QString m_cuitAgente;
     QHash<QString, std::shared_ptr<Operador>> m_operadores; // null: not in the register
-    std::unique_ptr<Sentencia> m_existeOperador, m_existeNaiib, m_existeTipo;
+    std::unique_ptr<Sentencia> m_existeOperador, m_existeNaiib;
+    std::unique_ptr<TipoActividad> m_tipoActividad;
 };
+
+// Adds the activities the query gives (agent's CUIT, operator's CUIT, code, type as written; run
+// with parametros) to the register, each type as its code. Inside the caller's transaction; throws
+// ErrorBD.
+void cargarActividades(ConexionBD& db, const QString& consulta, const QVariantList& parametros);
 
 // Adds the stalls the query gives (agent's CUIT, operator's CUIT, nave, puesto; run with
 // parametros) to the register, each with its operator's next stall code. Inside the caller's

@@ -115,18 +115,20 @@ const CasoPadron kCasos[] = {
      TipoRegistro::Actividades,
      {kA + ";999999;2;"},
      "Error en Registro 1: No existe la actividad\r\n"},
-    {"código de actividad faltante",
+    {"código de actividad faltante", TipoRegistro::Actividades, {kA + ";;2;"}, "''Código'' no pueden faltar!"},
+    {"tipo escrito con su letra o su nombre",
      TipoRegistro::Actividades,
-     {kA + ";;2;"},
-     "''Código de Actividad'' no pueden faltar!"},
-    {"tipo de actividad que no se espera",
-     TipoRegistro::Actividades,
-     {kA + ";461012;3;"},
-     "''Tipo (1 Principal, 2 Secundaria)'' no corresponden a los esperados (1 o 2)."},
+     {kB + ";461011;Principal;", kB + ";461012; s ;", kA + ";461013;SECUNDARIA;"},
+     {}},
     {"tipo de actividad que no existe",
      TipoRegistro::Actividades,
-     {kA + ";461012;12;"},
+     {kA + ";461012;3;"},
      "Error en Registro 1: No existe el tipo de actividad\r\n"},
+    {"tipo de actividad escrito de otro modo",
+     TipoRegistro::Actividades,
+     {kA + ";461012;Secundario;"},
+     "Error en Registro 1: No existe el tipo de actividad\r\n"},
+    {"tipo de actividad faltante", TipoRegistro::Actividades, {kA + ";461012;;"}, "''Tipo'' no pueden faltar!"},
     {"segunda principal del operador",
      TipoRegistro::Actividades,
      {kA + ";461012;1;"},
@@ -209,9 +211,9 @@ protected:
 
 TEST_F(CargaPadron, ActividadesSeCarganTodasJuntas) {
     Importador imp(sesion.declaraciones, TipoRegistro::Actividades, contexto);
-    // Dashes and blanks in a CUIT, a code with blanks around it.
+    // Dashes and blanks in a CUIT, a code with blanks around it, a type by its letter.
     const ResultadoVerificacion r =
-        verificar(imp, {QStringLiteral("20-11111111-2; 461012 ;2;"), QStringLiteral("27 12345678 0;461013;1;")});
+        verificar(imp, {QStringLiteral("20-11111111-2; 461012 ;2;"), QStringLiteral("27 12345678 0;461013;P;")});
     ASSERT_TRUE(r.exitosa()) << r.informe.toStdString();
     EXPECT_EQ(actividades(), (QStringList{kA + "|461011|1"})); // nothing before confirming
     QString error;
@@ -286,8 +288,7 @@ TEST(DisenoDeReferencia, UnaBaseAnteriorRecibeLosDisenosQueLeFaltan) {
             l << f.concepto;
         return l;
     };
-    EXPECT_EQ(conceptos(TipoRegistro::Actividades),
-              (QStringList{"C.U.I.T. del Operador", "Código de Actividad", "Tipo (1 Principal, 2 Secundaria)"}));
+    EXPECT_EQ(conceptos(TipoRegistro::Actividades), (QStringList{"C.U.I.T. del Operador", "Código", "Tipo"}));
     EXPECT_EQ(conceptos(TipoRegistro::Puestos), (QStringList{"C.U.I.T. del Operador", "Nave", "Puesto"}));
     EXPECT_EQ(conceptos(TipoRegistro::Operadores).value(1), QStringLiteral("Nombre"));
     EXPECT_EQ(conceptos(TipoRegistro::Mercaderias).size(), 7);
