@@ -105,10 +105,10 @@ Comando comandoImportar() {
     c.descripcion =
         QStringLiteral(
             "Verifica un archivo de importación (de ancho fijo, o delimitado con --delimitador) y, si no "
-            "tiene errores, carga sus registros: 1 operadores del padrón, 2 sus actividades y 3 sus puestos; 4 vendedores, 5 compradores y 6 "
-            "mercaderías del operador declarado, que piden la declaración y --operador. Muestra el informe "
-            "(los primeros %1 errores y cuántos más hubo) y, con --informe, lo guarda en un archivo nuevo "
-            "(o reemplaza uno que existe, con --sobreescribir).")
+            "tiene errores, carga sus registros: 1 operadores del padrón, 2 sus actividades y 3 sus "
+            "puestos; 4 vendedores, 5 compradores y 6 mercaderías del operador declarado, que piden la "
+            "declaración y --operador. Muestra el informe (los primeros %1 errores y cuántos más hubo) y, "
+            "con --informe, lo guarda en un archivo nuevo (o reemplaza uno que existe, con --sobreescribir).")
             .arg(ResultadoVerificacion::kProblemasListados);
     c.clave = Clave::SiHaceFalta;
     c.opciones = {
