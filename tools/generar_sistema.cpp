@@ -1,16 +1,15 @@
 // Builds the protected reference database from the text tables kept in data/.
-// Each <Tabla>.tsv: a first line "Nombre TIPO" per column (a "*" after the name marks the key),
-// then one row per line; TAB between values, \N for Null.
+// Each <Tabla>.tsv is a table of text (db/TablaDeTexto.h).
 
 #include "common/Configuracion.h"
 #include "db/Cifrado.h"
 #include "db/ConexionBD.h"
 #include "db/ErrorBD.h"
+#include "db/TablaDeTexto.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTextStream>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -19,19 +18,6 @@ namespace {
 int fallar(const QString& texto) {
     std::fprintf(stderr, "generar-sistema: %s\n", qPrintable(texto));
     return 1;
-}
-
-QVariant valorDe(const QString& texto, const QString& tipo, bool* ok) {
-    *ok = true;
-    if (texto == QLatin1String("\\N"))
-        return {};
-    if (tipo == QLatin1String("TEXT"))
-        return texto;
-    if (tipo == QLatin1String("DOUBLE"))
-        return texto.toDouble(ok);
-    if (tipo == QLatin1String("DATETIME"))
-        return texto;
-    return texto.toLongLong(ok);
 }
 
 } // namespace
@@ -59,21 +45,16 @@ int main(int argc, char** argv) {
         QFile f(datos.filePath(archivo));
         if (!f.open(QIODevice::ReadOnly))
             return fallar(QStringLiteral("no se pudo leer %1").arg(f.fileName()));
-        QTextStream in(&f);
-        in.setEncoding(QStringConverter::Utf8);
-        const QStringList cabecera = in.readLine().split(QLatin1Char('\t'));
-        QStringList columnas, clave, tipos;
-        for (const QString& def : cabecera) {
-            QString nombre = def.section(QLatin1Char(' '), 0, 0);
-            const QString tipo = def.section(QLatin1Char(' '), 1, 1);
-            if (nombre.endsWith(QLatin1Char('*'))) {
-                nombre.chop(1);
-                clave << literalSql(nombre);
-            }
-            tipos << tipo;
-            columnas << literalSql(nombre) + QLatin1Char(' ') + tipo +
-                            (tipo == QLatin1String("TEXT") ? QStringLiteral(" COLLATE NOCASE") : QString());
-        }
+        TablaDeTexto t;
+        QString problema;
+        if (!TablaDeTexto::leer(QString::fromUtf8(f.readAll()), &t, &problema))
+            return fallar(QStringLiteral("%1:%2").arg(archivo, problema));
+        QStringList columnas, clave;
+        for (qsizetype i = 0; i < t.columnas.size(); ++i)
+            columnas << literalSql(t.columnas[i]) + QLatin1Char(' ') + t.tipos[i] +
+                            (t.tipos[i] == QLatin1String("TEXT") ? QStringLiteral(" COLLATE NOCASE") : QString());
+        for (const QString& k : t.clave)
+            clave << literalSql(k);
         if (!clave.isEmpty())
             columnas << QStringLiteral("PRIMARY KEY (%1)").arg(clave.join(QLatin1Char(',')));
         const QString crear =
@@ -83,24 +64,15 @@ int main(int argc, char** argv) {
             return fallar(QStringLiteral("%1: %2").arg(tabla, QString::fromUtf8(error)));
         const QString insertar =
             QStringLiteral("INSERT INTO %1 VALUES (%2)")
-                .arg(literalSql(tabla), QStringList(tipos.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+                .arg(literalSql(tabla), QStringList(t.tipos.size(), QStringLiteral("?")).join(QLatin1Char(',')));
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, insertar.toUtf8().constData(), -1, &st, nullptr);
         int linea = 1;
-        while (!in.atEnd()) {
-            const QString texto = in.readLine();
+        for (const QVariantList& fila : t.filas) {
             ++linea;
-            const QStringList valores = texto.split(QLatin1Char('\t'));
-            if (valores.size() != tipos.size())
-                return fallar(
-                    QStringLiteral("%1:%2: se esperaban %3 valores").arg(archivo).arg(linea).arg(tipos.size()));
             sqlite3_reset(st);
-            for (int i = 0; i < valores.size(); ++i) {
-                bool ok = true;
-                const QVariant v = valorDe(valores[i], tipos[i], &ok);
-                if (!ok)
-                    return fallar(
-                        QStringLiteral("%1:%2: valor no válido '%3'").arg(archivo).arg(linea).arg(valores[i]));
+            for (int i = 0; i < fila.size(); ++i) {
+                const QVariant& v = fila[i];
                 if (!v.isValid())
                     sqlite3_bind_null(st, i + 1);
                 else if (v.typeId() == QMetaType::Double)

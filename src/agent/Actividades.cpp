@@ -33,8 +33,7 @@ int secundarias(ConexionBD& db, const Duenio& d) {
                                   d.parametros));
 }
 
-Rechazo validoActividad(ConexionBD& db, const Duenio& d, const QString& codNaiib, int actCodigo,
-                        const QString& codigoActual) {
+Existentes existentes(ConexionBD& db, const Duenio& d, const QString& codNaiib, const QString& codigoActual) {
     QString otras = d.condicion;
     QVariantList p = d.parametros;
     if (!codigoActual.isEmpty()) {
@@ -43,17 +42,28 @@ Rechazo validoActividad(ConexionBD& db, const Duenio& d, const QString& codNaiib
     }
     QVariantList conCodigo = p;
     conCodigo << codNaiib;
-    if (db.ExisteRegistro(d.tabla, otras + QStringLiteral(" AND codNaiib = ?"), conCodigo))
+    Existentes e;
+    e.mismoCodigo = db.ExisteRegistro(d.tabla, otras + QStringLiteral(" AND codNaiib = ?"), conCodigo);
+    e.principal = db.ExisteRegistro(d.tabla, otras + QStringLiteral(" AND Act_Codigo = %1").arg(kPrincipal), p);
+    e.secundarias =
+        int(db.ContarRegistros(d.tabla, otras + QStringLiteral(" AND Act_Codigo = %1").arg(kSecundaria), p));
+    return e;
+}
+
+Rechazo validoActividad(const Existentes& e, int actCodigo) {
+    if (e.mismoCodigo)
         return Rechazo::en(QStringLiteral("cboNaiibSec_Codigo"), QStringLiteral("Ya existe esa actividad"));
-    if (actCodigo == kPrincipal &&
-        db.ExisteRegistro(d.tabla, otras + QStringLiteral(" AND Act_Codigo = %1").arg(kPrincipal), p))
+    if (actCodigo == kPrincipal && e.principal)
         return Rechazo::en(QStringLiteral("cboTipoActividad"), QStringLiteral("Ya existe la actividad principal"));
-    if (actCodigo == kSecundaria &&
-        db.ContarRegistros(d.tabla, otras + QStringLiteral(" AND Act_Codigo = %1").arg(kSecundaria), p) >=
-            kMaximoSecundarias)
+    if (actCodigo == kSecundaria && e.secundarias >= kMaximoSecundarias)
         return Rechazo::en(QStringLiteral("cboTipoActividad"),
                            QStringLiteral("Ya existen diez actividades secundarias"));
     return Rechazo::aceptado();
+}
+
+Rechazo validoActividad(ConexionBD& db, const Duenio& d, const QString& codNaiib, int actCodigo,
+                        const QString& codigoActual) {
+    return validoActividad(existentes(db, d, codNaiib, codigoActual), actCodigo);
 }
 
 QString vistaConDescripciones(ConexionBD& db, const QString& tabla) {

@@ -30,8 +30,17 @@ bool soloLectura(const Duenio& d);
 // A Naiib code as the tables keep it: six digits with leading zeros.
 QString codigoNaiib(const QVariant& codigo);
 
-// codigoActual is the code of the row being modified (empty when adding). A refusal names the
-// activity list ("cboNaiibSec_Codigo") or the type list ("cboTipoActividad").
+// What the owner already has that an activity may clash with.
+struct Existentes {
+    bool mismoCodigo = false;
+    bool principal = false;
+    int secundarias = 0;
+};
+// The owner's rows other than the one being modified (codigoActual; empty when adding).
+Existentes existentes(ConexionBD& db, const Duenio& d, const QString& codNaiib, const QString& codigoActual);
+// No code twice, one principal, ten secondary ones. A refusal names the activity list
+// ("cboNaiibSec_Codigo") or the type list ("cboTipoActividad").
+Rechazo validoActividad(const Existentes& e, int actCodigo);
 Rechazo validoActividad(ConexionBD& db, const Duenio& d, const QString& codNaiib, int actCodigo,
                         const QString& codigoActual);
 int secundarias(ConexionBD& db, const Duenio& d);

@@ -8,6 +8,8 @@
 #include "forms/ListaMantenimiento.h"
 #include "forms/Tag.h"
 #include "forms/UtilForm.h"
+#include "import/TipoRegistro.h"
+#include "import/frmImportacionS.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -36,7 +38,12 @@ frmActividades::frmActividades(Sesion& sesion, const QString& cuit, const QStrin
     setLista(m_lista);
     FijarTag(m_lista->grdDatos(), QStringLiteral(";ENABLED=%0%1%;"));
 
-    botonera()->agregarMantenimiento({{7, QStringLiteral("Imp"), kOculto}});
+    // Only a register operator's list offers the import of activities.
+    if (m_duenio.tabla == QLatin1String("PadronOperadores_Naiib"))
+        botonera()->agregarMantenimiento(
+            {{7, QStringLiteral("Importar"), QStringLiteral(";ACC=IMPORTAR;ENABLED=%0%4%;VISIBLE=%0%4%;")}});
+    else
+        botonera()->agregarMantenimiento({{7, QStringLiteral("Imp"), kOculto}});
     if (Actividades::soloLectura(m_duenio))
         for (int i : {0, 1, 2})
             FijarTag(cmdMant(i), kOculto);
@@ -110,6 +117,11 @@ QString frmActividades::tagAgregar(int filas) const {
         return kOculto;
     const int n = Actividades::secundarias(m_lista->db(), m_duenio);
     return Actividades::admiteOtraSecundaria(n) ? ReglasLista::tagAgregar(filas) : tagAgregarAlLimite();
+}
+
+bool frmActividades::importar() {
+    return m_duenio.tabla == QLatin1String("PadronOperadores_Naiib") &&
+           frmImportacionS::Ejecutar(this, m_sesion, TipoRegistro::Actividades);
 }
 
 void frmActividades::mostrar(const Recordset& rs) {

@@ -40,6 +40,8 @@ private:
     void limpiar() override;
     bool releerAlGuardar() const override { return true; }
     QString tagAgregar(int filas) const override;
+    // The register's activities of many operators from a file.
+    bool importar() override;
 
     void cargoCbo_Naiib();
 

@@ -10,6 +10,7 @@
 #include "db/Respaldo.h"
 #include "db/Sesion.h"
 #include "db/UtilesBD.h"
+#include "import/Diseno.h"
 #include "output/Empaquetado.h"
 
 #include <QDir>
@@ -235,6 +236,8 @@ Inicio::Resultado Inicio::abroBases() {
     try {
         ArchivoDeclaraciones::completarTablas(m_sesion.declaraciones);
         CambiosDDJJ::vigilar(m_sesion.declaraciones);
+        // A reference database kept from an earlier version lacks the layouts of newer record types.
+        Diseno::completar(m_sesion.referencia);
     } catch (const ErrorBD& e) {
         return fin(Clase::Error, e.descripcion());
     }

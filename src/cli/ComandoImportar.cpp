@@ -9,6 +9,7 @@
 #include "db/UtilesBD.h"
 #include "import/Importador.h"
 #include "import/Informe.h"
+#include "import/TipoRegistro.h"
 
 namespace Comandos {
 
@@ -21,6 +22,9 @@ const QString kInforme = QStringLiteral("--informe");
 const QString kSobreescribir = QStringLiteral("--sobreescribir");
 const QString kSoloVerificar = QStringLiteral("--solo-verificar");
 const QString kOperador = QStringLiteral("--operador");
+
+// Sellers, buyers and goods belong to an operator of a declaration; the rest to the register.
+bool deUnaDeclaracion(int tipo) { return tipo >= TipoRegistro::Vendedores; }
 
 int ejecutar(const Orden& orden) {
     const int tipo = orden.valor(kRegistro).toInt();
@@ -45,7 +49,7 @@ int ejecutar(const Orden& orden) {
     SesionCli sesion;
     if (!sesion.iniciar(orden))
         return 1;
-    if (tipo != 1) {
+    if (deUnaDeclaracion(tipo)) {
         const bool declarado = sesion->declaraciones.ExisteRegistro(
             QStringLiteral("DatosOperadores"), condicionClaveDDJJ() + QStringLiteral(" and Ope_Cuit = ?"),
             valoresClaveDDJJ(sesion.clave()) << operador);
@@ -99,16 +103,16 @@ Comando comandoImportar() {
     Comando c;
     c.nombre = QStringLiteral("importar");
     c.descripcion =
-        QStringLiteral("Verifica un archivo de importación (de ancho fijo, o delimitado con --delimitador) y, si no "
-                       "tiene errores, carga sus registros: 1 operadores del padrón; 4 vendedores, 5 compradores y 6 "
-                       "mercaderías del operador declarado, que piden la declaración y --operador. Muestra el informe "
-                       "(los primeros %1 errores y cuántos más hubo) y, con --informe, lo guarda en un archivo nuevo "
-                       "(o reemplaza uno que existe, con --sobreescribir).")
+        QStringLiteral(
+            "Verifica un archivo de importación (de ancho fijo, o delimitado con --delimitador) y, si no "
+            "tiene errores, carga sus registros: 1 operadores del padrón, 2 sus actividades y 3 sus "
+            "puestos; 4 vendedores, 5 compradores y 6 mercaderías del operador declarado, que piden la "
+            "declaración y --operador. Muestra el informe (los primeros %1 errores y cuántos más hubo) y, "
+            "con --informe, lo guarda en un archivo nuevo (o reemplaza uno que existe, con --sobreescribir).")
             .arg(ResultadoVerificacion::kProblemasListados);
     c.clave = Clave::SiHaceFalta;
     c.opciones = {
-        {{kRegistro.mid(2), QStringLiteral("Tipo de registro del archivo: 1, 4, 5 o 6."), QStringLiteral("REGISTRO")},
-         true},
+        {{kRegistro.mid(2), QStringLiteral("Tipo de registro del archivo: 1 a 6."), QStringLiteral("REGISTRO")}, true},
         {{kArchivo.mid(2), QStringLiteral("Archivo de importación."), QStringLiteral("ARCHIVO")}, true, true},
         {{kDelimitador.mid(2), QStringLiteral("Carácter que separa los campos de un archivo delimitado."),
           QStringLiteral("D")}},
@@ -121,11 +125,11 @@ Comando comandoImportar() {
     };
     c.comprobar = [](Orden& orden) {
         const int tipo = orden.valor(kRegistro).toInt();
-        if (tipo != 1 && tipo != 4 && tipo != 5 && tipo != 6)
-            return uso(QStringLiteral("--registro debe ser 1, 4, 5 o 6."));
+        if (tipo < TipoRegistro::Operadores || tipo > TipoRegistro::Mercaderias)
+            return uso(QStringLiteral("--registro debe ser 1, 2, 3, 4, 5 o 6."));
         if (orden.tiene(kDelimitador) && orden.valor(kDelimitador).size() != 1)
             return uso(QStringLiteral("--delimitador debe ser un solo carácter."));
-        if (tipo == 1)
+        if (!deUnaDeclaracion(tipo))
             return 0;
         if (const int r = leerClave(orden, Clave::Completa, &orden.dj))
             return r;

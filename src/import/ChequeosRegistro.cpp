@@ -3,6 +3,7 @@
 #include "TipoRegistro.h"
 
 #include "Numeros.h"
+#include "PadronImportado.h"
 #include "common/Caracteres.h"
 #include "common/ChequeosDocumento.h"
 #include "db/ConexionBD.h"
@@ -29,6 +30,10 @@ ChequeosRegistro::ChequeosRegistro(ConexionBD& db, int tipoRegistro, const Conte
         m_existe3 = std::make_unique<Sentencia>(
             db, QStringLiteral("SELECT 1 FROM PadronOperadores WHERE Cuit = ? AND Ope_Cuit = ?"),
             Sentencia::Preparada{});
+        break;
+    case TipoRegistro::Actividades:
+    case TipoRegistro::Puestos:
+        m_padron = std::make_unique<PadronImportado::Chequeos>(db, m_tipo, m_ctx.cuitAgente);
         break;
     case TipoRegistro::Vendedores:
         m_existe1 = std::make_unique<Sentencia>(
@@ -63,6 +68,9 @@ QString ChequeosRegistro::chequear(const QStringList& valores) {
     switch (m_tipo) {
     case TipoRegistro::Operadores:
         return operador(valores);
+    case TipoRegistro::Actividades:
+    case TipoRegistro::Puestos:
+        return m_padron->chequear(valores);
     case TipoRegistro::Vendedores:
         return vendedorOComprador(valores, true);
     case TipoRegistro::Compradores:

@@ -6,6 +6,9 @@
 #include <memory>
 
 class Sentencia;
+namespace PadronImportado {
+class Chequeos;
+}
 
 // The checks of one record type against the database, for records whose fields were cut and
 // checked: an empty answer when the record is acceptable, otherwise its one message.
@@ -24,4 +27,5 @@ private:
     int m_tipo;
     ContextoImportacion m_ctx;
     std::unique_ptr<Sentencia> m_existe1, m_existe2, m_existe3;
+    std::unique_ptr<PadronImportado::Chequeos> m_padron; // activities and stalls
 };

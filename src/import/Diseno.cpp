@@ -3,7 +3,14 @@
 #include "TipoRegistro.h"
 
 #include "db/ConexionBD.h"
+#include "db/Esquema.h"
 #include "db/Recordset.h"
+#include "db/TablaDeTexto.h"
+#include "db/Transaccion.h"
+#include "db/UtilesBD.h"
+
+#include <QFile>
+#include <QSet>
 
 namespace Diseno {
 
@@ -38,6 +45,10 @@ QString tablaTemporal(int tipoRegistro) {
     switch (tipoRegistro) {
     case TipoRegistro::Operadores:
         return QStringLiteral("Tmp_PadronOperadores");
+    case TipoRegistro::Actividades:
+        return QStringLiteral("Tmp_PadronOperadores_Naiib");
+    case TipoRegistro::Puestos:
+        return QStringLiteral("Tmp_PadronOperadores_UbicacionDelPuesto");
     case TipoRegistro::Vendedores:
         return QStringLiteral("Tmp_DatosVendedores");
     case TipoRegistro::Compradores:
@@ -47,6 +58,79 @@ QString tablaTemporal(int tipoRegistro) {
     default:
         return {};
     }
+}
+
+const Esquema::Tabla* estructuraTemporal(int tipoRegistro) {
+    const auto delArchivo = [](int tipo) -> const Esquema::Tabla* {
+        const QString nombre = tablaTemporal(tipo);
+        for (const Esquema::Tabla& t : Esquema::tablas())
+            if (!nombre.isEmpty() && t.nombre.compare(nombre, Qt::CaseInsensitive) == 0)
+                return &t;
+        return nullptr;
+    };
+    // The file's staging tables of activities and stalls have no column for their operator: records
+    // of many operators are staged in the connection's own copy, which adds it in front. An
+    // activity's type is staged as written (1, P or Principal) and taken as its code when loaded.
+    const auto conOperador = [&](int tipo) {
+        Esquema::Tabla copia = *delArchivo(tipo);
+        copia.campos.insert(copia.campos.begin(), Esquema::Campo{QStringLiteral("Ope_Cuit"), Esquema::Tipo::Texto, 11});
+        for (Esquema::Campo& c : copia.campos)
+            if (c.nombre == QLatin1String("Act_Codigo"))
+                c = Esquema::Campo{c.nombre, Esquema::Tipo::Texto, 10};
+        return copia;
+    };
+    static const Esquema::Tabla actividades = conOperador(TipoRegistro::Actividades);
+    static const Esquema::Tabla puestos = conOperador(TipoRegistro::Puestos);
+    switch (tipoRegistro) {
+    case TipoRegistro::Actividades:
+        return &actividades;
+    case TipoRegistro::Puestos:
+        return &puestos;
+    default:
+        return delArchivo(tipoRegistro);
+    }
+}
+
+QList<int> completar(ConexionBD& referencia) {
+    QFile archivo(QStringLiteral(":/datos/Importacion.tsv"));
+    TablaDeTexto propia;
+    QString problema;
+    if (!archivo.open(QIODevice::ReadOnly) ||
+        !TablaDeTexto::leer(QString::fromUtf8(archivo.readAll()), &propia, &problema))
+        throw ErrorBD(CodigoError::General,
+                      QStringLiteral("El diseño de importación del programa no se pudo leer: %1").arg(problema));
+    const QString tabla = literalSql(referencia.esquema()) + QStringLiteral(".Importacion");
+    QSet<int> presentes;
+    {
+        auto rs = referencia.AbrirRecordset(QStringLiteral("SELECT DISTINCT idTipoReg FROM %1").arg(tabla), {},
+                                            ConexionBD::TipoRecordset::Instantanea);
+        for (int f = 0; f < rs->RecordCount(); ++f)
+            presentes.insert(rs->ValorEn(f, 0).toInt());
+    }
+    const qsizetype tipo = propia.columnas.indexOf(QStringLiteral("idTipoReg"));
+    QStringList nombres;
+    for (const QString& c : propia.columnas)
+        nombres << literalSql(c);
+    QList<int> agregados;
+    std::vector<const QVariantList*> faltan;
+    for (const QVariantList& fila : propia.filas) {
+        const int t = fila.value(tipo).toInt();
+        if (presentes.contains(t))
+            continue;
+        if (!agregados.contains(t))
+            agregados << t;
+        faltan.push_back(&fila);
+    }
+    if (faltan.empty())
+        return agregados;
+    Transaccion transaccion(referencia);
+    for (const QVariantList* fila : faltan)
+        referencia.EjecutarSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(tabla, nombres.join(QLatin1Char(',')),
+                                        QStringList(nombres.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                               *fila);
+    transaccion.confirmar();
+    return agregados;
 }
 
 ResultadoConfiguracion chequearConfiguracion(const std::vector<FilaDiseno>& filas, const std::vector<Posiciones>& pos) {

@@ -5,6 +5,9 @@
 #include <vector>
 
 class ConexionBD;
+namespace Esquema {
+struct Tabla;
+}
 
 // One row of a record type's layout (table Importacion): where a value sits in a line and
 // how it is checked.
@@ -29,6 +32,13 @@ namespace Diseno {
 std::vector<FilaDiseno> leer(ConexionBD& db, int tipoRegistro);
 // The staging table of a record type; empty for an unknown type.
 QString tablaTemporal(int tipoRegistro);
+// Its columns, one per layout row in order; nullptr for an unknown type.
+const Esquema::Tabla* estructuraTemporal(int tipoRegistro);
+
+// Gives a reference database the program's layout of every record type it has no rows for (one made
+// before the type existed), leaving the rows it has as they are. In one transaction; answers the
+// types added. Throws ErrorBD.
+QList<int> completar(ConexionBD& referencia);
 
 // Positions typed while configuring a fixed-width layout: checked before they are taken.
 struct Posiciones {

@@ -6,6 +6,7 @@
 #include "ChequeosCampo.h"
 #include "ChequeosRegistro.h"
 #include "CorteLinea.h"
+#include "PadronImportado.h"
 #include "RegistrosTemporales.h"
 #include "common/RutaSistema.h"
 #include "db/ConexionBD.h"
@@ -21,13 +22,6 @@
 namespace {
 
 const QString kFinLinea = QStringLiteral("\r\n");
-
-const Esquema::Tabla* tablaEsquema(const QString& nombre) {
-    for (const Esquema::Tabla& t : Esquema::tablas())
-        if (t.nombre.compare(nombre, Qt::CaseInsensitive) == 0)
-            return &t;
-    return nullptr;
-}
 
 } // namespace
 
@@ -68,7 +62,7 @@ ResultadoVerificacion Importador::verificar(const QString& ruta, const QString& 
         r.informe = QStringLiteral("Error: No hay Registros Cargados en el diseño del Archivo de Entrada.") + kFinLinea;
         return r;
     }
-    const Esquema::Tabla* temporal = tablaEsquema(tablaTemporal());
+    const Esquema::Tabla* temporal = Diseno::estructuraTemporal(m_tipo);
     if (!temporal) {
         r.fin = ResultadoVerificacion::Fin::Error;
         r.error = QStringLiteral("El tipo de registro %1 no se puede importar.").arg(m_tipo);
@@ -156,9 +150,15 @@ bool Importador::cargar(QString* error, AvanceImportacion* avance) {
     QVariantList fijos;
     switch (m_tipo) {
     case TipoRegistro::Operadores:
-        destino = QStringLiteral("PadronOperadores");
+    case TipoRegistro::Actividades:
+    case TipoRegistro::Puestos:
+        destino = m_tipo == TipoRegistro::Operadores    ? QStringLiteral("PadronOperadores")
+                  : m_tipo == TipoRegistro::Actividades ? QStringLiteral("PadronOperadores_Naiib")
+                                                        : QStringLiteral("PadronOperadores_UbicacionDelPuesto");
         columnas = {"Cuit"};
         fijos = {m_contexto.cuitAgente};
+        for (const Esquema::Campo& c : Diseno::estructuraTemporal(m_tipo)->campos)
+            columnas << c.nombre;
         break;
     case TipoRegistro::Vendedores:
     case TipoRegistro::Compradores:
@@ -170,7 +170,7 @@ bool Importador::cargar(QString* error, AvanceImportacion* avance) {
                   : m_tipo == TipoRegistro::Compradores ? QStringLiteral("DatosCompradores")
                                                         : QStringLiteral("DatosMercaderias");
         columnas = clave;
-        for (const Esquema::Campo& c : tablaEsquema(tablaTemporal())->campos)
+        for (const Esquema::Campo& c : Diseno::estructuraTemporal(m_tipo)->campos)
             columnas << c.nombre;
         break;
     }
@@ -179,12 +179,10 @@ bool Importador::cargar(QString* error, AvanceImportacion* avance) {
             *error = QStringLiteral("El tipo de registro %1 no se puede importar.").arg(m_tipo);
         return false;
     }
-    if (m_tipo == TipoRegistro::Operadores)
-        for (const Esquema::Campo& c : tablaEsquema(tablaTemporal())->campos)
-            columnas << c.nombre;
     // Names, descriptions and units of measure are kept in upper case.
     const QSet<QString> mayusculas{QStringLiteral("Ope_RazonSocial"), QStringLiteral("Mer_Descripcion"),
-                                   QStringLiteral("Mer_MedidaDescripcion")};
+                                   QStringLiteral("Mer_MedidaDescripcion"), QStringLiteral("Pue_Nave"),
+                                   QStringLiteral("Pue_Puesto")};
     QStringList nombres, origen;
     for (const QString& c : columnas)
         nombres << literalSql(c);
@@ -201,11 +199,18 @@ bool Importador::cargar(QString* error, AvanceImportacion* avance) {
         const qint64 registros = m_db.ContarRegistros(tablaTemporal(), QString());
         av.estado(QStringLiteral("Importando Registros a las Bases ... "));
         av.progreso(1, registros);
-        // One statement moves every staged record, in the order they were read.
-        m_db.EjecutarSQL(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 ORDER BY rowid")
-                             .arg(literalSql(destino), nombres.join(QLatin1Char(',')), origen.join(QLatin1Char(',')),
-                                  literalSql(tablaTemporal())),
-                         fijos);
+        const QString seleccion = QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                      .arg(origen.join(QLatin1Char(',')), literalSql(tablaTemporal()));
+        // One statement moves every staged record, in the order they were read; an activity's type
+        // is taken as its code, and stalls take their operator's next codes, one by one.
+        if (m_tipo == TipoRegistro::Actividades)
+            PadronImportado::cargarActividades(m_db, seleccion, fijos);
+        else if (m_tipo == TipoRegistro::Puestos)
+            PadronImportado::cargarPuestos(m_db, seleccion, fijos);
+        else
+            m_db.EjecutarSQL(QStringLiteral("INSERT INTO %1 (%2) %3")
+                                 .arg(literalSql(destino), nombres.join(QLatin1Char(',')), seleccion),
+                             fijos);
         av.estado(QStringLiteral("Leyendo Registro ... %1").arg(registros));
         av.progreso(registros, registros);
         transaccion.confirmar();

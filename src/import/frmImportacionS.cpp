@@ -1,5 +1,6 @@
 #include "frmImportacionS.h"
 
+#include "Ejemplo.h"
 #include "Informe.h"
 #include "common/ReemplazoArchivo.h"
 #include "common/Regional.h"
@@ -191,7 +192,7 @@ frmImportacionS::frmImportacionS(Sesion& sesion, int idTipoReg, const QString& c
     : QDialog(padre), m_sesion(sesion), m_dj(dj), m_idTipoReg(idTipoReg), m_cuitOperador(soloDigitos(cuitOperador)) {
     setObjectName(QStringLiteral("frmImportacionS"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    static const QHash<int, int> temas{{1, 39}, {4, 40}, {5, 41}, {6, 42}};
+    static const QHash<int, int> temas{{1, 39}, {2, 43}, {3, 44}, {4, 40}, {5, 41}, {6, 42}};
     setProperty("HelpContextID", temas.value(idTipoReg, 0));
     armoPantalla();
     UtilForm::RegistrarFormulario(this);
@@ -259,6 +260,9 @@ void frmImportacionS::armoPantalla() {
     m_lblAviso->setStyleSheet(QStringLiteral("color: #000080;"));
     m_cmdImportar = boton(QStringLiteral("cmdImportar"),
                           QStringLiteral("&Seleccionar archivo de origen para la importación ........."), m_fmeFormato);
+    m_cmdEjemplo = boton(QStringLiteral("cmdEjemplo"), QStringLiteral("Guardar archivo de &ejemplo…"), m_fmeFormato);
+    m_cmdEjemplo->setToolTip(QStringLiteral("Guarda un archivo de este tipo de registro con dos registros válidos, "
+                                            "para completarlo con sus datos"));
     m_cmdAtras = boton(QStringLiteral("Cmd_Atras"), QStringLiteral("&Registro Anterior"), m_fmeFormato);
     m_cmdSgte = boton(QStringLiteral("Cmd_Sgte"), QStringLiteral("&Siguiente Registro"), m_fmeFormato);
     auto* formato = new QVBoxLayout(m_fmeFormato);
@@ -268,6 +272,7 @@ void frmImportacionS::armoPantalla() {
     formato->addWidget(m_lblAviso);
     auto* archivo = new QHBoxLayout;
     archivo->addWidget(m_cmdImportar, 1);
+    archivo->addWidget(m_cmdEjemplo);
     archivo->addStretch();
     archivo->addWidget(m_cmdAtras);
     archivo->addWidget(m_cmdSgte);
@@ -358,6 +363,7 @@ void frmImportacionS::armoPantalla() {
     connect(m_imgAyuda, &QToolButton::clicked, this, [this] { alMostrarAyuda(); });
     connect(m_cmdConfigurar, &QPushButton::clicked, this, [this] { cmdConfigurar_Click(); });
     connect(m_cmdImportar, &QPushButton::clicked, this, [this] { cmdImportar_Click(); });
+    connect(m_cmdEjemplo, &QPushButton::clicked, this, [this] { cmdEjemplo_Click(); });
     connect(m_cmdResulGra, &QPushButton::clicked, this, [this] { cmdResulGra_Click(); });
     connect(m_cmdVerRegistros, &QPushButton::clicked, this, [this] { CmdVerRegistros_Click(); });
     connect(m_cmdResulAcep, &QPushButton::clicked, this, [this] { cmdResulAcep_Click(); });
@@ -387,14 +393,18 @@ void frmImportacionS::armoGrillas() {
     m_grdResultado->hide();
 }
 
+ContextoImportacion frmImportacionS::contexto() const {
+    ContextoImportacion c;
+    c.cuitAgente = m_sesion.cuitAgente;
+    c.declaracion = m_dj;
+    c.cuitOperador = m_cuitOperador;
+    return c;
+}
+
 void frmImportacionS::activo() {
     limpioVisita();
-    ContextoImportacion contexto;
-    contexto.cuitAgente = m_sesion.cuitAgente;
-    contexto.declaracion = m_dj;
-    contexto.cuitOperador = m_cuitOperador;
     try {
-        m_importador = std::make_unique<Importador>(m_sesion.declaraciones, m_idTipoReg, contexto);
+        m_importador = std::make_unique<Importador>(m_sesion.declaraciones, m_idTipoReg, contexto());
     } catch (const ErrorBD& e) {
         m_importador.reset();
         m_errorDiseno = e.descripcion();
@@ -453,6 +463,7 @@ void frmImportacionS::mostrarPaso(Paso paso) {
     m_lblRequerido->setVisible(!visor);
     m_lblAviso->setVisible(!visor && delimitado());
     m_cmdImportar->setVisible(inicio);
+    m_cmdEjemplo->setVisible(inicio);
     m_cmdAtras->setVisible(visor);
     m_cmdSgte->setVisible(visor);
 
@@ -633,6 +644,47 @@ void frmImportacionS::cmdImportar_Click() {
     }
     m_carpeta = info.absolutePath();
     leoArchivo(ruta);
+}
+
+void frmImportacionS::cmdEjemplo_Click() {
+    if (m_paso != Paso::Inicio)
+        return;
+    if (!m_importador) {
+        Mensajes::MostrarError(m_errorDiseno);
+        return;
+    }
+    if (delimitado() && delimitador().isEmpty()) {
+        Mensajes::MostrarAdvertencia(QStringLiteral("Debe indicar el carácter Delimitador de los campos."),
+                                     m_cboDelimitador);
+        return;
+    }
+    QString ruta =
+        Mensajes::elegirArchivoGuardar(QStringLiteral("Guardar archivo de ejemplo"), m_carpeta,
+                                       QStringLiteral("Archivos de texto (*.txt);;Planilla de cálculo (*.xlsx)"), this,
+                                       Mensajes::nombreDeArchivo(Ejemplo::nombre(m_idTipoReg), QStringLiteral("txt")));
+    if (ruta.isEmpty())
+        return;
+    // The chooser has asked before replacing the file it shows; a name it completed has not.
+    bool reemplazar = QFileInfo::exists(ruta);
+    if (QFileInfo(ruta).suffix().isEmpty()) {
+        ruta += QStringLiteral(".txt");
+        reemplazar = false;
+    }
+    QString error;
+    bool guardado = false;
+    try {
+        const std::vector<QStringList> registros = Ejemplo::registros(m_sesion.declaraciones, m_idTipoReg, contexto());
+        guardado = Ejemplo::escribir(ruta, Ejemplo::claseDe(ruta, delimitado()), m_importador->diseno(),
+                                     m_importador->longitudRegistro(), registros, delimitador(), reemplazar, &error);
+    } catch (const ErrorBD& e) {
+        error = e.descripcion();
+    }
+    if (!guardado) {
+        Mensajes::MostrarError(error);
+        return;
+    }
+    m_carpeta = QFileInfo(ruta).absolutePath();
+    Mensajes::MostrarSimple(QStringLiteral("Se guardó el archivo de ejemplo «%1».").arg(ruta));
 }
 
 void frmImportacionS::leoArchivo(const QString& ruta) {

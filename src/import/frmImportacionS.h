@@ -20,8 +20,9 @@ class QToolButton;
 class Recordset;
 class Sesion;
 
-// The import screen through which every import runs: record type 1 from the register tab,
-// 4 and 5 from the sellers and buyers screens, 6 from the goods screen.
+// The import screen through which every import runs: record type 1 from the register tab, 2 and 3
+// from a register operator's activities and stalls, 4 and 5 from the sellers and buyers screens, 6
+// from the goods screen.
 class frmImportacionS : public QDialog {
     Q_OBJECT
 public:
@@ -56,6 +57,7 @@ private:
     friend class Avance;
 
     void armoPantalla();
+    ContextoImportacion contexto() const;
     void armoGrillas();
     void activo();
     void mostrarPaso(Paso paso);
@@ -70,6 +72,7 @@ private:
     void alMostrarAyuda();
     void cmdConfigurar_Click();
     void cmdImportar_Click();
+    void cmdEjemplo_Click();
     void cmdResulGra_Click();
     void CmdVerRegistros_Click();
     void cmdResulAcep_Click();
@@ -130,6 +133,7 @@ private:
     QLabel* m_lblRequerido = nullptr;
     QLabel* m_lblAviso = nullptr;
     QPushButton* m_cmdImportar = nullptr;
+    QPushButton* m_cmdEjemplo = nullptr;
     QPushButton* m_cmdAtras = nullptr;
     QPushButton* m_cmdSgte = nullptr;
     QGroupBox* m_fmeResultados = nullptr;

@@ -8,6 +8,8 @@
 #include "forms/ListaMantenimiento.h"
 #include "forms/Tag.h"
 #include "forms/TextoValidado.h"
+#include "import/TipoRegistro.h"
+#include "import/frmImportacionS.h"
 #include "operators/Padron.h"
 #include "operators/Puestos.h"
 
@@ -40,7 +42,7 @@ frmPadronOperadoresUbicacionPuesto::frmPadronOperadoresUbicacionPuesto(Sesion& s
     FijarTag(m_lista->grdDatos(),
              m_conf.soloLectura ? QStringLiteral(";ENABLED=%0%;") : QStringLiteral(";ENABLED=%0%1%;"));
     botonera()->agregarMantenimiento(
-        {{3, QStringLiteral("Importar"), QStringLiteral(";ACC=IMPORTAR;ENABLED=%0%4%;VISIBLE=99;")}});
+        {{3, QStringLiteral("Importar"), QStringLiteral(";ACC=IMPORTAR;ENABLED=%0%4%;VISIBLE=%0%4%;")}});
     if (m_conf.soloLectura)
         for (int i : {0, 1, 2, 3})
             FijarTag(cmdMant(i), kSoloLectura);
@@ -81,6 +83,10 @@ QString frmPadronOperadoresUbicacionPuesto::tagAgregar(int) const {
 
 Rechazo frmPadronOperadoresUbicacionPuesto::validar(const Recordset*) {
     return Puestos::validoPuesto(m_nave->text(), m_puesto->text());
+}
+
+bool frmPadronOperadoresUbicacionPuesto::importar() {
+    return !m_conf.soloLectura && frmImportacionS::Ejecutar(this, m_sesion, TipoRegistro::Puestos);
 }
 
 void frmPadronOperadoresUbicacionPuesto::asignar(Recordset& rs, bool agregando) {

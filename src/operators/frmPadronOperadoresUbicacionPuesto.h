@@ -39,6 +39,8 @@ private:
     Rechazo validar(const Recordset* actual) override;
     void asignar(Recordset& rs, bool agregando) override;
     QString tagAgregar(int filas) const override;
+    // The register's stalls of many operators from a file.
+    bool importar() override;
 
     Sesion& m_sesion;
     Configuracion m_conf;

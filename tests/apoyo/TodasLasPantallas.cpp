@@ -67,6 +67,11 @@ const std::vector<PantallaDelPrograma>& todasLasPantallas() {
              return std::make_unique<frmActividades>(s, s.cuitAgente, QStringLiteral("AGENTE"),
                                                      QStringLiteral("DatosFormales_Naiib_Sec"));
          }},
+        {"actividades de un operador del padrón",
+         [](Sesion& s) {
+             return std::make_unique<frmActividades>(s, operadorDePrueba(), QStringLiteral("OPERADOR"),
+                                                     QStringLiteral("PadronOperadores_Naiib"));
+         }},
         {"actividades de un operador",
          [](Sesion& s) {
              return std::make_unique<frmActividades>(s, operadorDePrueba(), QStringLiteral("OPERADOR"),
@@ -104,6 +109,8 @@ const std::vector<PantallaDelPrograma>& todasLasPantallas() {
                                                           QStringLiteral("OPERADOR"));
          }},
         {"importación del padrón de operadores", [](Sesion& s) { return importacion(s, 1); }},
+        {"importación de actividades del padrón", [](Sesion& s) { return importacion(s, 2); }},
+        {"importación de puestos del padrón", [](Sesion& s) { return importacion(s, 3); }},
         {"importación de vendedores", [](Sesion& s) { return importacion(s, 4); }},
         {"importación de compradores", [](Sesion& s) { return importacion(s, 5); }},
         {"importación de mercaderías", [](Sesion& s) { return importacion(s, 6); }},

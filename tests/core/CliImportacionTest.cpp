@@ -87,7 +87,10 @@ TEST_F(CliImportacion, DelimitadoYErroresDeUso) {
         int codigo;
         const char* texto;
     } casos[] = {
-        {"registro desconocido", {"--registro", "3", "--archivo", delimitado}, 2, "--registro debe ser 1, 4, 5 o 6."},
+        {"registro desconocido",
+         {"--registro", "7", "--archivo", delimitado},
+         2,
+         "--registro debe ser 1, 2, 3, 4, 5 o 6."},
         {"falta el archivo", {"--registro", "1"}, 2, "Falta --archivo."},
         {"falta la declaración", {"--registro", "4", "--archivo", delimitado}, 2, "Falta --anio."},
         {"archivo inexistente", QStringList{"--registro", "4", "--archivo", "/no/existe.txt"} + kDeclaracion, 1,
@@ -262,4 +265,38 @@ TEST_F(CliImportacion, UnArchivoQueNoSePuedeLeerSeRechazaEnCastellano) {
     EXPECT_TRUE(errores.contains(QStringLiteral("No se pudo leer el archivo '%1': permiso denegado").arg(ilegible)))
         << errores.toStdString();
     EXPECT_FALSE(errores.contains(QStringLiteral("Permission"))) << errores.toStdString();
+}
+
+// The register's activities and stalls come in by batch as well, without a declaration: each file
+// names its operators.
+TEST_F(CliImportacion, ActividadesYPuestosDelPadron) {
+    {
+        Sesion s;
+        entorno.iniciar(s);
+        s.declaraciones.EjecutarSQL(
+            QStringLiteral("INSERT INTO PadronOperadores (Cuit, Ope_Cuit, Ope_RazonSocial, Est_Codigo, Fic_Codigo) "
+                           "VALUES (?, '20111111112', 'OP', 1, 1)"),
+            {Entorno::kCuitDigitos});
+        s.cerrarTodo();
+    }
+    // Fixed width: CUIT, code and type.
+    Entorno::Corrida r =
+        correr({"--registro", "2", "--archivo", archivo("201111111124610111\r\n201111111124610122\r\n")});
+    EXPECT_EQ(r.codigo, 0) << r.todo().toStdString();
+    EXPECT_TRUE(r.salida.contains(QStringLiteral("Se Importaron 2 registro(s).")));
+    r = correr({"--registro", "3", "--archivo", archivo("20111111112;A;1;\n20111111112;A;2;\n"), "--delimitador", ";"});
+    EXPECT_EQ(r.codigo, 0) << r.todo().toStdString();
+    // A second principal activity is refused and nothing of the file comes in.
+    r = correr({"--registro", "2", "--archivo", archivo("20111111112;461013;2;\n20111111112;461014;1;\n"),
+                "--delimitador", ";"});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_TRUE(r.salida.contains(QStringLiteral("Error en Registro 2: Ya existe la actividad principal")))
+        << r.salida.toStdString();
+
+    Sesion s;
+    entorno.iniciar(s);
+    EXPECT_EQ(s.declaraciones.ContarRegistros(QStringLiteral("PadronOperadores_Naiib"), QString()), 2);
+    EXPECT_EQ(s.declaraciones.ContarRegistros(QStringLiteral("PadronOperadores_UbicacionDelPuesto"),
+                                              QStringLiteral("Pue_Codigo IN (1, 2)")),
+              2);
 }

@@ -37,7 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tam) {
     ContextoImportacion ctx{inst->sesion.cuitAgente,
                             ClaveDDJJ{inst->sesion.cuitAgente, TipoDDJJ::Original, 0, 2026, 11},
                             QStringLiteral("20111111112")};
-    Importador imp(inst->sesion.declaraciones, tipos[control & 3], ctx);
+    // Bit 4 chooses the register's activities (2) or stalls (3) by bit 0.
+    const int tipo = (control & 0x10) ? 2 + (control & 1) : tipos[control & 3];
+    Importador imp(inst->sesion.declaraciones, tipo, ctx);
     const ResultadoVerificacion r = imp.verificar(archivo, QLatin1String(delimitadores[(control >> 2) & 3]));
     if (r.fin == ResultadoVerificacion::Fin::Error) {
         std::fprintf(stderr, "la lectura terminó en error: %s\n", qPrintable(r.error));
@@ -50,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tam) {
         inst->sesion.declaraciones.EjecutarSQL(QStringLiteral("DELETE FROM DatosCompradores"));
         inst->sesion.declaraciones.EjecutarSQL(QStringLiteral("DELETE FROM DatosMercaderias"));
         inst->sesion.declaraciones.EjecutarSQL(QStringLiteral("DELETE FROM PadronOperadores"));
+        inst->sesion.declaraciones.EjecutarSQL(QStringLiteral("DELETE FROM PadronOperadores_Naiib"));
+        inst->sesion.declaraciones.EjecutarSQL(QStringLiteral("DELETE FROM PadronOperadores_UbicacionDelPuesto"));
     }
     return 0;
 }

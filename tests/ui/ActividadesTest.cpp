@@ -273,7 +273,8 @@ TEST_F(Pantalla, StallsAreNumberedPerOperatorAndNeedANaveOrAPuesto) {
     f.show();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Ubicación del Puesto de 27-12345678-0 OPERADOR"));
     EXPECT_EQ(f.estado(), 4);
-    EXPECT_EQ(botonesVisibles(&f), (QStringList{QStringLiteral("cmdMant_0"), QStringLiteral("cmdMant_4")}));
+    EXPECT_EQ(botonesVisibles(&f),
+              (QStringList{QStringLiteral("cmdMant_0"), QStringLiteral("cmdMant_3"), QStringLiteral("cmdMant_4")}));
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("A")));
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("O")));
     EXPECT_EQ(mensajes.grabador().ultimo(), QStringLiteral("Debe definir la nave o el puesto."));

@@ -1,20 +1,24 @@
 #include "agent/frmDatosAI.h"
 #include "apoyo/Entorno.h"
+#include "apoyo/NombreCaso.h"
 #include "apoyo/Pantallas.h"
 #include "common/ChequeosDocumento.h"
 #include "db/Recordset.h"
 #include "forms/ArbolHojas.h"
 #include "forms/ControlCuit.h"
 #include "forms/ControlFecha.h"
+#include "forms/DialogoMantenimiento.h"
 #include "forms/GrillaDatos.h"
 #include "forms/ListaMantenimiento.h"
 #include "forms/TextoValidado.h"
+#include "import/frmImportacionS.h"
 #include "operators/Padron.h"
 #include "operators/frmPadronOperadores.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,6 +26,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -615,5 +621,81 @@ TEST_F(Operadores, FiveThousandOperatorsOpenAndMove) {
     procesarEventos();
     EXPECT_EQ(c<TextoValidado>(&f, "txtRazonSocial")->text(), QStringLiteral("OPERADOR 4321"));
 }
+
+// The register's activities and stalls come from a file through the operator's tree: the leaf's
+// list offers Importar, which opens the import of its record type and shows what came in.
+struct HojaImportable {
+    const char* prueba;
+    const char* hoja;
+    int tipoRegistro;
+    int temaAyuda;
+    QStringList lineas; // fixed width
+};
+
+class ImportFromTheTree : public Operadores, public ::testing::WithParamInterface<HojaImportable> {};
+
+TEST_P(ImportFromTheTree, TheLeafsListImportsItsRecordType) {
+    const HojaImportable& h = GetParam();
+    operador(kOperador, Padron::kActivo, true);
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("archivo.txt"));
+    {
+        QFile archivo(ruta);
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+        archivo.write(h.lineas.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    }
+    frmDatosAI f(sesion, new frmPadronOperadores(sesion));
+    f.resize(900, 640);
+    f.show();
+    irAOperadores(f);
+    const auto pulsar = [](QWidget* w, const char* nombre) {
+        auto* b = w->findChild<QAbstractButton*>(QString::fromUtf8(nombre));
+        if (!b || !b->isVisible() || !b->isEnabled())
+            return false;
+        b->click();
+        procesarEventos();
+        return true;
+    };
+    int filas = -1;
+    int asistentes = 0;
+    AlAbrirse<DialogoMantenimiento> lista([&](DialogoMantenimiento* l) {
+        AlAbrirse<frmImportacionS> asistente([&](frmImportacionS* w) {
+            EXPECT_EQ(w->idTipoReg(), h.tipoRegistro);
+            EXPECT_EQ(w->property("HelpContextID").toInt(), h.temaAyuda);
+            EXPECT_EQ(c<QTableWidget>(w, "grdDatos")->rowCount(), 3);
+            capturar(w, QStringLiteral("importacion_%1").arg(QLatin1String(h.prueba)));
+            mensajes.grabador().archivos << ruta;
+            ASSERT_TRUE(pulsar(w, "cmdImportar"));
+            ASSERT_TRUE(pulsar(w, "cmdResulAcep")) << w->informe().toStdString();
+            ASSERT_TRUE(pulsar(w, "cmdAceptarR")) << w->informe().toStdString();
+            for (int i = 0; i < 3 && w->isVisible(); ++i)
+                pulsar(w, "cmdSalir");
+        });
+        capturar(l, QStringLiteral("lista_con_importar_%1").arg(QLatin1String(h.prueba)));
+        ASSERT_TRUE(pulsarAccion(l, QStringLiteral("IMPORTAR")));
+        asistentes = asistente.abierta;
+        filas = l->grdDatos()->model()->rowCount();
+        pulsarAccion(l, QStringLiteral("S"));
+    });
+    static_cast<frmPadronOperadores*>(f.operadores())->abrirNodo(QString::fromUtf8(h.hoja));
+    EXPECT_EQ(lista.abierta, 1);
+    EXPECT_EQ(asistentes, 1);
+    EXPECT_EQ(filas, 1 + h.lineas.size()) << "the list shows the rows loaded";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leaves, ImportFromTheTree,
+    ::testing::Values(HojaImportable{"activities",
+                                     "frmActividades",
+                                     2,
+                                     43,
+                                     {kOperador + QStringLiteral("4610122"), kOperador + QStringLiteral("4610132")}},
+                      HojaImportable{"stalls",
+                                     "frmPadronOperadoresUbicacionPuesto",
+                                     3,
+                                     44,
+                                     {kOperador + QStringLiteral("B").leftJustified(50) + QStringLiteral("2"),
+                                      kOperador + QStringLiteral("C").leftJustified(50) + QStringLiteral("3")}}),
+    NombrePorDescripcion());
 
 } // namespace

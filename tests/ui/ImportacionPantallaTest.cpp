@@ -198,10 +198,9 @@ TEST_F(ImportacionPantalla, CadaTipoDeRegistroConSuDisenoYSuAyuda) {
         int tema;
         int filas;
         const char* primerConcepto;
-    } casos[] = {{1, 39, 7, "C.U.I.T. del Operador"},
-                 {4, 40, 3, "C.U.I.T. del Vendedor"},
-                 {5, 41, 3, "C.U.I.T. del Comprador"},
-                 {6, 42, 8, "Código de Mercadería"}};
+    } casos[] = {{1, 39, 7, "C.U.I.T. del Operador"},  {2, 43, 3, "C.U.I.T. del Operador"},
+                 {3, 44, 3, "C.U.I.T. del Operador"},  {4, 40, 3, "C.U.I.T. del Vendedor"},
+                 {5, 41, 3, "C.U.I.T. del Comprador"}, {6, 42, 8, "Código de Mercadería"}};
     for (const Caso& c : casos) {
         auto f = abrir(c.tipo);
         EXPECT_EQ(f->property("HelpContextID").toInt(), c.tema) << c.tipo;
@@ -809,4 +808,62 @@ TEST_F(ImportacionPantalla, InformeAcotadoConMuchasLineasMalas) {
     w<QTextEdit>(f.get(), "rchTB")->moveCursor(QTextCursor::End);
     w<QTextEdit>(f.get(), "rchTB")->moveCursor(QTextCursor::StartOfBlock);
     capturar(f.get(), QStringLiteral("importacion_informe_acotado"));
+}
+
+// The start screen saves an example of its record type in the kind chosen, at the positions in
+// force; the screen reads it back without a problem.
+TEST_F(ImportacionPantalla, ArchivoDeEjemploDelTipoYLaClaseElegidos) {
+    auto f = abrir(4);
+    ASSERT_TRUE(pulsar(f.get(), "cmdConfigurar"));
+    EXPECT_FALSE(ve(f.get(), "cmdEjemplo")) << "only on the start screen";
+    // One blank between the fields.
+    teclear(f.get(), 1, 4, QStringLiteral("13"));
+    teclear(f.get(), 1, 5, QStringLiteral("18"));
+    teclear(f.get(), 2, 4, QStringLiteral("20"));
+    teclear(f.get(), 2, 5, QStringLiteral("31"));
+    ASSERT_TRUE(pulsar(f.get(), "cmdAceptarR"));
+
+    const QString fijo = QDir(dir.path()).filePath(QStringLiteral("fijo.txt"));
+    ASSERT_TRUE(pulsar(f.get(), "cmdEjemplo")); // chooser cancelled
+    EXPECT_TRUE(textos().isEmpty());
+    EXPECT_TRUE(grabador().inicios.value(0).endsWith(QStringLiteral("Ejemplo de vendedores.txt")))
+        << grabador().inicios.join(QLatin1Char('|')).toStdString();
+    grabador().archivos << fijo;
+    ASSERT_TRUE(pulsar(f.get(), "cmdEjemplo"));
+    EXPECT_EQ(grabador().ultimo(), QStringLiteral("Se guardó el archivo de ejemplo «%1».").arg(fijo));
+    QFile texto(fijo);
+    ASSERT_TRUE(texto.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lineas = texto.readAll().split('\n');
+    ASSERT_EQ(lineas.size(), 3);                                // two lines, each ended
+    EXPECT_EQ(lineas[0].size(), 32) << lineas[0].toStdString(); // 31 and the CR
+    EXPECT_EQ(lineas[0].at(11), ' ');
+    leer(f.get(), fijo);
+    EXPECT_TRUE(f->informe().contains(QStringLiteral("Se Importarán 2 registro(s)."))) << f->informe().toStdString();
+    EXPECT_FALSE(ve(f.get(), "cmdEjemplo"));
+    ASSERT_TRUE(pulsar(f.get(), "cmdResulAcep"));
+    ASSERT_TRUE(pulsar(f.get(), "cmdCancelarR"));
+
+    // Delimited by a typed delimiter; a name without its kind gets ".txt".
+    w<QComboBox>(f.get(), "Cbo_TipoArch")->setCurrentIndex(1);
+    procesarEventos();
+    escribir(w<QComboBox>(f.get(), "Cbo_Delimitador")->lineEdit(), QStringLiteral("#"));
+    grabador().archivos << QDir(dir.path()).filePath(QStringLiteral("delimitado"));
+    ASSERT_TRUE(pulsar(f.get(), "cmdEjemplo"));
+    const QString delimitado = QDir(dir.path()).filePath(QStringLiteral("delimitado.txt"));
+    leer(f.get(), delimitado);
+    EXPECT_TRUE(f->informe().contains(QStringLiteral("Se Importarán 2 registro(s)."))) << f->informe().toStdString();
+    ASSERT_TRUE(pulsar(f.get(), "cmdResulAcep"));
+    ASSERT_TRUE(pulsar(f.get(), "cmdCancelarR"));
+
+    // A ".xlsx" name is a book.
+    const QString libro = QDir(dir.path()).filePath(QStringLiteral("ejemplo.xlsx"));
+    grabador().archivos << libro;
+    ASSERT_TRUE(pulsar(f.get(), "cmdEjemplo"));
+    QFile xlsx(libro);
+    ASSERT_TRUE(xlsx.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(xlsx.read(2) == "PK");
+    // An example is never written over a file the user did not choose to replace.
+    grabador().archivos << QDir(dir.path()).filePath(QStringLiteral("delimitado"));
+    ASSERT_TRUE(pulsar(f.get(), "cmdEjemplo"));
+    EXPECT_EQ(grabador().registros.back().tipo, Mensajes::Tipo::Error);
 }
