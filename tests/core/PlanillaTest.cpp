@@ -50,6 +50,8 @@ const CasoCsv kCsv[] = {
      lista({"1:a|b", "error: La fila 2 del archivo abre comillas que no se cierran."})},
 };
 
+void PrintTo(const CasoCsv& c, std::ostream* os) { *os << c.prueba; }
+
 class LecturaCsv : public ::testing::TestWithParam<CasoCsv> {};
 
 TEST_P(LecturaCsv, FilasLeidas) {
@@ -131,6 +133,8 @@ const CasoXlsx kXlsx[] = {
     {"XML mal formado", "<row r=\"1\"><c><v>1</v></row>",
      lista({"error: La planilla está dañada: su parte «xl/worksheets/sheet1.xml» no es XML válido."})},
 };
+
+void PrintTo(const CasoXlsx& c, std::ostream* os) { *os << c.prueba; }
 
 class LecturaXlsx : public ::testing::TestWithParam<CasoXlsx> {
 protected:
@@ -281,6 +285,8 @@ const CasoHostil kHostiles[] = {
      },
      "La planilla no tiene hojas de cálculo."},
 };
+
+void PrintTo(const CasoHostil& c, std::ostream* os) { *os << c.prueba; }
 
 class PlanillaHostil : public ::testing::TestWithParam<CasoHostil> {};
 
