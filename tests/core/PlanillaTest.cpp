@@ -1,4 +1,5 @@
 #include "import/Planilla.h"
+#include "apoyo/DeclaracionDatos.h"
 #include "apoyo/LibroXlsx.h"
 #include "apoyo/NombreCaso.h"
 #include "import/LectorCsv.h"
@@ -176,6 +177,36 @@ TEST(LecturaXlsx, HojasEnElOrdenDelLibroYLaElegidaPorSuNombre) {
     EXPECT_FALSE(Planilla::abrir(ruta, QStringLiteral("Otra"), &error));
     EXPECT_EQ(error,
               QStringLiteral("La planilla no tiene una hoja «Otra»; sus hojas son «Resumen», «Vendedores año 2026»."));
+}
+
+// A book another program writes (Debian's python3-openpyxl: shared texts, date styles, a formula it
+// never calculated) reads as a spreadsheet shows it.
+TEST(LecturaXlsx, UnLibroDeOtroProgramaSeLeeComoLoMuestra) {
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("otro.xlsx"));
+    const QString guion = QStringLiteral(R"(
+import sys, datetime, openpyxl
+libro = openpyxl.Workbook()
+libro.active.title = "Notas"
+hoja = libro.create_sheet("Vendedores")
+hoja.append(["C.U.I.T.", "Cantidad", "Total", "Fecha", "Activo", "Suma"])
+hoja.append(["20-22222222-3", 3, 1500.5, datetime.date(2026, 11, 15), True, "=B2*2"])
+hoja.append(["Ñandú\nSA", 0.1 + 0.2, -2.5e-3, datetime.datetime(2026, 11, 30, 18, 45), False, None])
+hoja["A5"] = "después de una fila vacía"
+libro.save(sys.argv[1])
+)");
+    QByteArray salida;
+    ASSERT_EQ(
+        DeclaracionDatos::ejecutar(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), guion, ruta}, &salida), 0)
+        << salida.toStdString();
+    QString error;
+    EXPECT_EQ(Planilla::hojas(ruta, &error), (QStringList{"Notas", "Vendedores"}));
+    auto lector = Planilla::abrir(ruta, QStringLiteral("Vendedores"), &error);
+    ASSERT_TRUE(lector) << error.toStdString();
+    EXPECT_EQ(leidas(*lector).join(QLatin1Char('\n')).toStdString(), "1:C.U.I.T.|Cantidad|Total|Fecha|Activo|Suma\n"
+                                                                     "2:20-22222222-3|3|1500,5|15/11/2026|1\n"
+                                                                     "3:Ñandú\nSA|0,3|-0,0025|30/11/2026|0\n"
+                                                                     "5:después de una fila vacía");
 }
 
 TEST(Planilla, LetrasDeColumna) {
