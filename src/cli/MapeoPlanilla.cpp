@@ -33,6 +33,8 @@ int comprobar(const Orden& orden) {
     if (!Planilla::esPlanilla(orden.valor(QStringLiteral("--archivo"))) || orden.tiene(QStringLiteral("--delimitador")))
         return uso(QStringLiteral("%1, %2 y %3 son para un archivo .csv o .xlsx, sin --delimitador.")
                        .arg(kHoja, kFilaEncabezado, kColumnas));
+    if (orden.tiene(kHoja) && Planilla::claseDe(orden.valor(QStringLiteral("--archivo"))) != Planilla::Clase::Xlsx)
+        return uso(QStringLiteral("%1 es para un archivo .xlsx: un .csv tiene una sola hoja.").arg(kHoja));
     int fila = 0;
     if (orden.tiene(kFilaEncabezado) && !entero(orden, kFilaEncabezado, 0, Planilla::kMaxFilas, &fila))
         return 2;
