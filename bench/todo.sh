@@ -51,6 +51,14 @@ INSERT INTO DatosOperadores (Cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo,
 VALUES ('$agente', 1, 0, 2026, 10, '20111111112', 'OPERADOR DE PRUEBA', 1, 1);
 SQL
 sql "$tmp/importe.sql" "$base"
+# The same sellers as a delimited text, and as the XLSX the program exports of them.
+/usr/bin/python3 bench/generar_vendedores.py 100000 "$tmp/delimitado.txt" delimitado
+"$cli" importar --cuit "$cuit" --registro 4 --archivo "$tmp/vendedores.txt" --anio 2026 --periodo 10 --tipo 1 \
+    --operador 20111111112 >/dev/null
+"$cli" exportar vendedores --cuit "$cuit" --anio 2026 --periodo 10 --tipo 1 --operador 20111111112 --formato xlsx \
+    --salida "$tmp/vendedores.xlsx" >/dev/null
+echo "DELETE FROM DatosVendedores WHERE cuit='$agente' AND Dj_Anio=2026 AND Dj_Periodo=10;" >"$tmp/sin_vendedores.sql"
+sql "$tmp/sin_vendedores.sql" "$base"
 
 # Statements of the floors.
 condicion="cuit='$agente' AND Dj_Anio=2026 AND Dj_Periodo=11"
@@ -94,7 +102,6 @@ condicion="cuit='$agente' AND Dj_Anio=2026 AND Dj_Periodo=11"
                   39, a, 39, 39, 39, 39, substr($0, 1, 11), 39, substr($0, 12, 6), t }' "$tmp/vendedores.txt"
     echo "COMMIT;"
 } >"$tmp/piso_importe.sql"
-echo "DELETE FROM DatosVendedores WHERE cuit='$agente' AND Dj_Anio=2026 AND Dj_Periodo=10;" >"$tmp/sin_vendedores.sql"
 
 echo "Midiendo ($veces veces cada operación)…"
 i=0
@@ -147,6 +154,12 @@ while [ "$i" -lt "$veces" ]; do
     medir rama "$cli" declaracion vaciar $rect --rama operadores
     "$cli" declaracion eliminar $rect >/dev/null
     medir importe "$cli" importar --cuit "$cuit" --registro 4 --archivo "$tmp/vendedores.txt" --anio 2026 \
+        --periodo 10 --tipo 1 --operador 20111111112
+    sql "$tmp/sin_vendedores.sql" "$base"
+    medir importe_delimitado "$cli" importar --cuit "$cuit" --registro 4 --archivo "$tmp/delimitado.txt" \
+        --delimitador ";" --anio 2026 --periodo 10 --tipo 1 --operador 20111111112
+    sql "$tmp/sin_vendedores.sql" "$base"
+    medir importe_xlsx "$cli" importar --cuit "$cuit" --registro 4 --archivo "$tmp/vendedores.xlsx" --anio 2026 \
         --periodo 10 --tipo 1 --operador 20111111112
     sql "$tmp/sin_vendedores.sql" "$base"
     i=$((i + 1))
@@ -205,4 +218,5 @@ fila "copia en una rectificativa" copia piso_copia 0.5 -
 fila "eliminación de la rectificativa" eliminacion piso_eliminacion 0.5 -
 fila "vaciado de la rama operadores" rama piso_rama 0.5 -
 fila "verificar y cargar 100.000 vendedores" importe piso_importe 1.0 2.5
+fila "los mismos de un XLSX (piso: de un texto delimitado)" importe_xlsx importe_delimitado - 2
 fila "hoja con una línea de 400 KB a PDF" linea_larga - 2.0 -

@@ -1,15 +1,16 @@
 #!/bin/sh
-# Long fuzzing runs: builds both fuzz targets (the import's reading pass and the report templates)
+# Long fuzzing runs: builds the fuzz targets (the import's reading pass, the spreadsheet readers and
+# the report templates)
 # with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer into build-fuzz/, and runs
 # them side by side, niced, for MINUTOS minutes each (default 20). Each starts from its corpus in
 # tests/fuzz/semillas/<objetivo>; what it learns stays in build-fuzz/corpus/<objetivo> and any
 # crash or hang in build-fuzz/hallazgos/<objetivo>/. A crash found is fixed and its input added to
 # tests/fuzz/semillas/<objetivo>, which every build replays (tests/CMakeLists.txt).
-#   sh scripts/fuzz.sh [MINUTOS] [lectura|plantilla]
+#   sh scripts/fuzz.sh [MINUTOS] [lectura|planilla|plantilla]
 set -e
 cd "$(dirname "$0")/.."
 minutos="${1:-20}"
-objetivos="${2:-lectura plantilla}"
+objetivos="${2:-lectura planilla plantilla}"
 if ! command -v clang++-14 >/dev/null; then
     echo "Falta clang-14 con libFuzzer: sh scripts/install-deps.sh" >&2
     exit 1

@@ -138,7 +138,7 @@ std::vector<QStringList> puestos(ConexionBD& db, const ContextoImportacion& c) {
 
 // The declared operator's rows: the declaration's key, the agent's CUIT in it, and the operator.
 QVariantList claveDelOperador(const ContextoImportacion& c) {
-    DeclaracionActual dj = c.declaracion;
+    ClaveDDJJ dj = c.declaracion;
     dj.cuit = c.cuitAgente;
     return valoresClaveDDJJ(dj) << c.cuitOperador;
 }

@@ -6,7 +6,10 @@
 #include "ChequeosCampo.h"
 #include "ChequeosRegistro.h"
 #include "CorteLinea.h"
+#include "FuenteRegistros.h"
 #include "PadronImportado.h"
+#include "Planilla.h"
+#include "RegistrosPlanilla.h"
 #include "RegistrosTemporales.h"
 #include "common/RutaSistema.h"
 #include "db/ConexionBD.h"
@@ -23,11 +26,48 @@ namespace {
 
 const QString kFinLinea = QStringLiteral("\r\n");
 
+// The lines of a text file, cut at the layout's positions or delimiters.
+class FuenteLineas : public FuenteRegistros {
+public:
+    FuenteLineas(const QStringList& lineas, const CorteLinea& corte, qint64 total)
+        : m_lineas(lineas), m_corte(corte), m_total(total) {}
+    Paso siguiente(QStringList& campos, int& numero, QString& motivo) override {
+        if (m_indice >= m_lineas.size())
+            return Paso::Fin;
+        const QString& texto = m_lineas.at(m_indice);
+        numero = int(m_indice + 1);
+        motivo = m_corte.rechazo(texto, numero);
+        if (!motivo.isEmpty())
+            return Paso::Detenida;
+        ++m_indice;
+        m_leido += texto.size() + 1;
+        campos = m_corte.cortar(texto);
+        return Paso::Registro;
+    }
+    bool anchoFijo() const override { return m_corte.anchoFijo(); }
+    qint64 leido() const override { return qMin(m_leido, m_total); }
+    qint64 total() const override { return m_total; }
+    qsizetype previstos() const override { return m_lineas.size(); }
+
+private:
+    const QStringList& m_lineas;
+    const CorteLinea& m_corte;
+    qint64 m_total;
+    qsizetype m_indice = 0;
+    qint64 m_leido = 0;
+};
+
 } // namespace
 
 void ResultadoVerificacion::anotarProblema(int registro, const QString& texto) {
-    if (problemas++ < kProblemasListados)
+    const bool listado = problemas++ < kProblemasListados;
+    if (listado)
         informe += QStringLiteral("Error en Registro %1: ").arg(registro) + texto;
+    if (porRegistro) {
+        QString& suyos = problemasDe[registro];
+        if (listado)
+            suyos += texto;
+    }
     conProblemas = true;
 }
 
@@ -51,23 +91,28 @@ void Importador::fijarPosiciones(const std::vector<std::pair<int, int>>& posicio
     }
 }
 
+bool Importador::preparado(ResultadoVerificacion& r) const {
+    if (m_diseno.empty()) {
+        r.fin = ResultadoVerificacion::Fin::SinDiseno;
+        r.conProblemas = true;
+        r.informe = QStringLiteral("Error: No hay Registros Cargados en el diseño del Archivo de Entrada.") + kFinLinea;
+        return false;
+    }
+    if (!Diseno::estructuraTemporal(m_tipo)) {
+        r.fin = ResultadoVerificacion::Fin::Error;
+        r.error = QStringLiteral("El tipo de registro %1 no se puede importar.").arg(m_tipo);
+        return false;
+    }
+    return true;
+}
+
 ResultadoVerificacion Importador::verificar(const QString& ruta, const QString& delimitador,
                                             AvanceImportacion* avance) {
     AvanceImportacion sinAvance;
     AvanceImportacion& av = avance ? *avance : sinAvance;
     ResultadoVerificacion r;
-    if (m_diseno.empty()) {
-        r.fin = ResultadoVerificacion::Fin::SinDiseno;
-        r.conProblemas = true;
-        r.informe = QStringLiteral("Error: No hay Registros Cargados en el diseño del Archivo de Entrada.") + kFinLinea;
+    if (!preparado(r))
         return r;
-    }
-    const Esquema::Tabla* temporal = Diseno::estructuraTemporal(m_tipo);
-    if (!temporal) {
-        r.fin = ResultadoVerificacion::Fin::Error;
-        r.error = QStringLiteral("El tipo de registro %1 no se puede importar.").arg(m_tipo);
-        return r;
-    }
 
     QFile archivo;
     QString motivo;
@@ -91,35 +136,72 @@ ResultadoVerificacion Importador::verificar(const QString& ruta, const QString& 
         contenido = ArchivoTexto::decodificar(bytes);
     }
     const QStringList lineas = ArchivoTexto::lineas(contenido);
-
     const CorteLinea corte(m_diseno, delimitador, longitudRegistro());
-    ChequeosCampo chequeosCampo(m_db, m_diseno, corte.anchoFijo(), m_contexto.declaracion);
+    FuenteLineas fuente(lineas, corte, contenido.size());
+    recorrer(fuente, r, av);
+    return r;
+}
+
+ResultadoVerificacion Importador::verificarPlanilla(const QString& ruta, const MapeoColumnas& mapeo,
+                                                    AvanceImportacion* avance, std::vector<FilaPrevia>* previa) {
+    AvanceImportacion sinAvance;
+    AvanceImportacion& av = avance ? *avance : sinAvance;
+    ResultadoVerificacion r;
+    r.porRegistro = previa != nullptr;
+    if (!preparado(r))
+        return r;
+    QString motivo;
+    std::unique_ptr<LectorPlanilla> lector = Planilla::abrir(ruta, mapeo.hoja, &motivo);
+    if (!lector) {
+        r.fin = ResultadoVerificacion::Fin::Error;
+        r.error = motivo;
+        return r;
+    }
+    try {
+        RegistrosPlanilla fuente(m_db, m_diseno, mapeo, *lector, previa);
+        recorrer(fuente, r, av);
+    } catch (const ErrorBD& e) {
+        r.fin = ResultadoVerificacion::Fin::Error;
+        r.error = e.descripcion();
+    }
+    return r;
+}
+
+void Importador::recorrer(FuenteRegistros& fuente, ResultadoVerificacion& r, AvanceImportacion& av) {
+    const Esquema::Tabla* temporal = Diseno::estructuraTemporal(m_tipo);
+    ChequeosCampo chequeosCampo(m_db, m_diseno, fuente.anchoFijo(), m_contexto.declaracion);
     ChequeosRegistro chequeosRegistro(m_db, m_tipo, m_contexto);
     try {
         Transaccion transaccion(m_db);
         RegistrosTemporales temporales(m_db, *temporal);
-        temporales.reservar(lineas.size());
-        chequeosCampo.reservar(lineas.size());
-        qint64 leidos = 0;
-        const qint64 total = contenido.size();
-        av.progreso(0, total);
-        for (const QString& texto : lineas) {
+        temporales.reservar(fuente.previstos());
+        chequeosCampo.reservar(fuente.previstos());
+        av.progreso(0, fuente.total());
+        QStringList campos;
+        QString motivo;
+        for (;;) {
             if (av.cancelado()) {
                 r.fin = ResultadoVerificacion::Fin::Cancelada;
                 break;
             }
-            const QString rechazo = corte.rechazo(texto, r.lineas + 1);
-            if (!rechazo.isEmpty()) {
+            int n = 0;
+            const FuenteRegistros::Paso paso = fuente.siguiente(campos, n, motivo);
+            if (paso == FuenteRegistros::Paso::Fin)
+                break;
+            if (paso == FuenteRegistros::Paso::Detenida) {
                 r.fin = ResultadoVerificacion::Fin::Detenida;
-                r.aviso = rechazo;
+                r.aviso = motivo;
                 break;
             }
-            const int n = ++r.lineas;
-            leidos += texto.size() + 1;
-            av.progreso(qMin(leidos, total), total);
+            if (paso == FuenteRegistros::Paso::Error) {
+                r.fin = ResultadoVerificacion::Fin::Error;
+                r.error = motivo;
+                break;
+            }
+            ++r.lineas;
+            av.progreso(fuente.leido(), fuente.total());
             av.estado(QStringLiteral("Leyendo Registro ... %1").arg(n));
 
-            const QStringList campos = corte.cortar(texto);
             chequeosCampo.chequear(n, campos, r);
             const QStringList guardados = RegistrosTemporales::guardados(m_diseno, campos);
             av.estado(QStringLiteral("Verificando formato..."));
@@ -132,13 +214,12 @@ ResultadoVerificacion Importador::verificar(const QString& ruta, const QString& 
     } catch (const ErrorBD& e) {
         r.fin = ResultadoVerificacion::Fin::Error;
         r.error = e.descripcion();
-        return r;
+        return;
     }
     if (r.fin == ResultadoVerificacion::Fin::Completa) {
-        av.progreso(contenido.size(), contenido.size());
+        av.progreso(fuente.total(), fuente.total());
         av.estado(QStringLiteral("Lectura Completa ..."));
     }
-    return r;
 }
 
 bool Importador::cargar(QString* error, AvanceImportacion* avance) {

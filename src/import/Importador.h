@@ -3,11 +3,15 @@
 #include "Diseno.h"
 #include "db/Bases.h"
 
+#include <QHash>
 #include <QStringList>
 #include <memory>
 #include <utility>
 
 class ConexionBD;
+class FuenteRegistros;
+struct FilaPrevia;
+struct MapeoColumnas;
 
 // Whose records a file holds: the agent, and for sellers, buyers and goods the declaration
 // and the declared operator the user is working on.
@@ -39,6 +43,10 @@ struct ResultadoVerificacion {
     QString informe;   // the first kProblemasListados problem lines, each ended by CR LF
     QString aviso;     // why a pass stopped on a whole line, or a format the program does not know
     QString error;     // an unreadable file and the like
+    // Kept only when asked (porRegistro), for a preview of the rows: the listed problems of each
+    // record by its number, and an empty text for one whose problems were only counted.
+    bool porRegistro = false;
+    QHash<int, QString> problemasDe;
     bool exitosa() const { return fin == Fin::Completa && !conProblemas; }
     int problemasSinListar() const { return qMax(0, problemas - kProblemasListados); }
     // Adds "Error en Registro n: " and texto, which brings its own line ends, to the report
@@ -66,10 +74,21 @@ public:
     // An empty delimiter means fixed width.
     ResultadoVerificacion verificar(const QString& ruta, const QString& delimitador,
                                     AvanceImportacion* avance = nullptr);
+    // A spreadsheet (CSV, or a sheet of an XLSX book): every row below the heading row, its cells
+    // taken as the mapping says, is checked, reported and staged as a delimited line is, numbered
+    // by its row. previa, when given, gets each row's texts and the result each one's problems.
+    ResultadoVerificacion verificarPlanilla(const QString& ruta, const MapeoColumnas& mapeo,
+                                            AvanceImportacion* avance = nullptr,
+                                            std::vector<FilaPrevia>* previa = nullptr);
     // Only after a successful verification; all rows or none. error gets the engine's description.
     bool cargar(QString* error, AvanceImportacion* avance = nullptr);
 
 private:
+    // Whether a pass can start; r says why not.
+    bool preparado(ResultadoVerificacion& r) const;
+    // The pass itself, the same for every kind of file.
+    void recorrer(FuenteRegistros& fuente, ResultadoVerificacion& r, AvanceImportacion& av);
+
     ConexionBD& m_db;
     int m_tipo;
     ContextoImportacion m_contexto;

@@ -2,6 +2,8 @@
 
 #include "Ejemplo.h"
 #include "Informe.h"
+#include "ModeloVistaPrevia.h"
+#include "PaginaColumnas.h"
 #include "common/ReemplazoArchivo.h"
 #include "common/Regional.h"
 #include "common/Reloj.h"
@@ -17,6 +19,7 @@
 #include "forms/UtilForm.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -34,7 +37,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSortFilterProxyModel>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -45,6 +50,7 @@ namespace {
 
 const QString kTipoFijo = QStringLiteral("Texto de Ancho Fijo");
 const QString kTipoDelimitado = QStringLiteral("Texto Delimitado");
+const QString kTipoPlanilla = QStringLiteral("Planilla (CSV o XLSX)");
 const QString kPresioneEsc = QStringLiteral("Presione ESC para cancelar el proceso");
 const QString kCancelando = QStringLiteral("Cancelando importación...");
 const QString kCancelada = QStringLiteral("Ultima importación cancelada");
@@ -61,7 +67,10 @@ const QString kAyuda = QStringLiteral(
     "campos, también el último, deben estar seguidos por el delimitador; un campo no informado se indica con dos "
     "delimitadores seguidos, y el delimitador no puede aparecer dentro de los datos. Por ejemplo, un vendedor con "
     "3 operaciones por un total de 1.500,50 se escribe:\n"
-    "        20-22222222-3;3;1500,50;");
+    "        20-22222222-3;3;1500,50;\n\n"
+    "PLANILLA: un archivo CSV o una hoja de un libro XLSX, una fila por registro. Después de elegirlo se indica la "
+    "hoja, la fila de los encabezados y la columna de cada campo (se proponen las usadas la última vez y las de "
+    "encabezado parecido); los datos empiezan en la fila siguiente a la de encabezados.");
 
 // Widths of the old screen are in twips.
 int px(int twips) { return twips / 15; }
@@ -217,7 +226,7 @@ void frmImportacionS::armoPantalla() {
     m_fmeSelec->setObjectName(QStringLiteral("fmeSelec"));
     m_cboTipoArch = new QComboBox(m_fmeSelec);
     m_cboTipoArch->setObjectName(QStringLiteral("Cbo_TipoArch"));
-    m_cboTipoArch->addItems({kTipoFijo, kTipoDelimitado});
+    m_cboTipoArch->addItems({kTipoFijo, kTipoDelimitado, kTipoPlanilla});
     m_imgAyuda = new QToolButton(m_fmeSelec);
     m_imgAyuda->setObjectName(QStringLiteral("Img_Ayuda"));
     m_imgAyuda->setAutoRaise(true);
@@ -307,8 +316,29 @@ void frmImportacionS::armoPantalla() {
     m_cmdResulGra = boton(QStringLiteral("cmdResulGra"), QStringLiteral("&Guardar resultados"), m_fmeResultados);
     m_cmdVerRegistros = boton(QStringLiteral("CmdVerRegistros"), QStringLiteral("&Ver Datos"), m_fmeResultados);
     m_cmdResulAcep = boton(QStringLiteral("cmdResulAcep"), QStringLiteral("&Aceptar"), m_fmeResultados);
+    // Every row of a spreadsheet, those with problems in red.
+    m_chkSoloProblemas = new QCheckBox(QStringLiteral("Sólo las filas con &problemas"), m_fmeResultados);
+    m_chkSoloProblemas->setObjectName(QStringLiteral("chkSoloProblemas"));
+    m_vistaPrevia = new ModeloVistaPrevia(this);
+    m_filtroPrevia = new QSortFilterProxyModel(this);
+    m_filtroPrevia->setSourceModel(m_vistaPrevia);
+    m_filtroPrevia->setFilterRole(ModeloVistaPrevia::kRolConProblemas);
+    m_filtroPrevia->setFilterKeyColumn(0);
+    m_grdVistaPrevia = new QTableView(m_fmeResultados);
+    m_grdVistaPrevia->setObjectName(QStringLiteral("grdVistaPrevia"));
+    m_grdVistaPrevia->setAccessibleName(QStringLiteral("Filas de la planilla"));
+    m_grdVistaPrevia->setModel(m_filtroPrevia);
+    m_grdVistaPrevia->verticalHeader()->hide();
+    m_grdVistaPrevia->verticalHeader()->setDefaultSectionSize(19);
+    m_grdVistaPrevia->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grdVistaPrevia->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grdVistaPrevia->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grdVistaPrevia->setWordWrap(false);
+    m_grdVistaPrevia->horizontalHeader()->setStretchLastSection(true);
     auto* resultados = new QVBoxLayout(m_fmeResultados);
-    resultados->addWidget(m_rchTB, 1);
+    resultados->addWidget(m_chkSoloProblemas);
+    resultados->addWidget(m_grdVistaPrevia, 3);
+    resultados->addWidget(m_rchTB, 2);
     auto* botonesResultado = new QHBoxLayout;
     botonesResultado->addWidget(m_cmdResulGra);
     botonesResultado->addStretch();
@@ -346,6 +376,9 @@ void frmImportacionS::armoPantalla() {
     izquierda->setContentsMargins(8, 8, 8, 4);
     izquierda->addWidget(m_fmeSelec);
     izquierda->addWidget(m_fmeFormato, 1);
+    m_fmeColumnas = new PaginaColumnas(this);
+    m_fmeColumnas->hide();
+    izquierda->addWidget(m_fmeColumnas, 1);
     izquierda->addWidget(m_fmeResultados, 1);
     izquierda->addLayout(estado);
     auto* arriba = new QHBoxLayout;
@@ -372,6 +405,8 @@ void frmImportacionS::armoPantalla() {
     connect(m_cmdAceptarR, &QAbstractButton::clicked, this, [this] { cmdAceptarR_Click(); });
     connect(m_cmdCancelarR, &QAbstractButton::clicked, this, [this] { cmdCancelarR_Click(); });
     connect(m_cmdSalir, &QAbstractButton::clicked, this, [this] { cmdSalir_Click(); });
+    connect(m_chkSoloProblemas, &QCheckBox::toggled, this,
+            [this](bool solo) { m_filtroPrevia->setFilterFixedString(solo ? QStringLiteral("1") : QString()); });
 
     // Moving the mouse over the frames or the grids puts the help text away.
     for (QWidget* w : {static_cast<QWidget*>(m_fmeSelec), static_cast<QWidget*>(m_fmeFormato),
@@ -427,6 +462,8 @@ void frmImportacionS::limpioVisita() {
     m_llenandoGrilla = false;
     m_lineas = 0;
     m_resultado = ResultadoVerificacion();
+    m_vistaPrevia->vaciar();
+    m_chkSoloProblemas->setChecked(false);
 }
 
 void frmImportacionS::vuelvoAlInicio() {
@@ -449,13 +486,14 @@ void frmImportacionS::mostrarPaso(Paso paso) {
         paso == Paso::Leyendo || paso == Paso::Resultados || paso == Paso::Confirmando || paso == Paso::Cargando;
     const bool trabajando = paso == Paso::Leyendo || paso == Paso::Cargando;
     const bool confirmando = paso == Paso::Confirmando || paso == Paso::Cargando;
+    const bool columnas = paso == Paso::Columnas;
 
     m_fmeAyuda->hide();
-    m_fmeSelec->setVisible(inicio || configurando);
+    m_fmeSelec->setVisible(inicio || configurando || columnas);
     m_fmeSelec->setEnabled(inicio);
     m_lblDelimitador->setVisible(delimitado());
     m_cboDelimitador->setVisible(delimitado());
-    m_cmdConfigurar->setEnabled(!delimitado());
+    m_cmdConfigurar->setEnabled(!delimitado() && !planilla());
 
     m_fmeFormato->setVisible(enFormato);
     m_grdDatos->setVisible(!visor);
@@ -467,7 +505,11 @@ void frmImportacionS::mostrarPaso(Paso paso) {
     m_cmdAtras->setVisible(visor);
     m_cmdSgte->setVisible(visor);
 
+    m_fmeColumnas->setVisible(columnas);
     m_fmeResultados->setVisible(resultados);
+    const bool conPrevia = m_vistaPrevia->rowCount() > 0;
+    m_chkSoloProblemas->setVisible(resultados && conPrevia);
+    m_grdVistaPrevia->setVisible(resultados && conPrevia);
     m_cmdResulGra->setVisible(paso == Paso::Resultados || confirmando);
     // The loading runs once per verified file: afterwards only leaving is offered.
     m_cmdVerRegistros->setVisible(paso == Paso::Resultados && m_verificado && !m_cargado);
@@ -476,15 +518,17 @@ void frmImportacionS::mostrarPaso(Paso paso) {
     m_lblEstado->setVisible(trabajando);
     m_barraProg->setVisible(trabajando);
 
-    m_cmdAceptarR->setVisible(configurando || confirmando);
-    m_cmdCancelarR->setVisible(configurando || confirmando);
+    m_cmdAceptarR->setVisible(configurando || confirmando || columnas);
+    m_cmdCancelarR->setVisible(configurando || confirmando || columnas);
     m_cmdAceptarR->setEnabled(paso != Paso::Cargando);
     m_cmdCancelarR->setEnabled(paso != Paso::Cargando);
-    m_cmdSalir->setVisible(!configurando && !confirmando);
+    m_cmdSalir->setVisible(!configurando && !confirmando && !columnas);
     m_cmdSalir->setEnabled(!trabajando);
 }
 
 bool frmImportacionS::delimitado() const { return m_cboTipoArch->currentIndex() == 1; }
+
+bool frmImportacionS::planilla() const { return m_cboTipoArch->currentIndex() == 2; }
 
 QString frmImportacionS::delimitador() const { return m_cboDelimitador->currentText(); }
 
@@ -584,7 +628,7 @@ void frmImportacionS::alMostrarAyuda() {
 // ---- configuration ----
 
 void frmImportacionS::cmdConfigurar_Click() {
-    if (m_paso != Paso::Inicio || delimitado())
+    if (m_paso != Paso::Inicio || delimitado() || planilla())
         return;
     mostrarPaso(Paso::Configurando);
     llenoGrillaDiseno(true);
@@ -631,10 +675,12 @@ void frmImportacionS::cmdImportar_Click() {
                                      m_cboDelimitador);
         return;
     }
-    // Files without an extension are common here: every file is offered.
+    // Text files without an extension are common here: every file is offered.
     const QString ruta =
         Mensajes::elegirArchivoAbrir(QStringLiteral("Seleccionar archivo de origen para la importación"), m_carpeta,
-                                     QStringLiteral("Todos los archivos (*)"), this);
+                                     planilla() ? QStringLiteral("Planillas (*.csv *.xlsx);;Todos los archivos (*)")
+                                                : QStringLiteral("Todos los archivos (*)"),
+                                     this);
     if (ruta.isEmpty())
         return;
     const QFileInfo info(ruta);
@@ -643,7 +689,42 @@ void frmImportacionS::cmdImportar_Click() {
         return;
     }
     m_carpeta = info.absolutePath();
-    leoArchivo(ruta);
+    if (planilla())
+        abroPlanilla(ruta);
+    else
+        leoArchivo(ruta);
+}
+
+// ---- spreadsheet columns ----
+
+void frmImportacionS::abroPlanilla(const QString& ruta) {
+    QString error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool abierta =
+        m_fmeColumnas->abrir(ruta, m_importador->diseno(), Mapeo::recordado(m_sesion.cuitAgente, m_idTipoReg), &error);
+    QApplication::restoreOverrideCursor();
+    if (!abierta) {
+        Mensajes::MostrarError(error);
+        return;
+    }
+    mostrarPaso(Paso::Columnas);
+    m_fmeColumnas->enfocar();
+}
+
+void frmImportacionS::aceptoColumnas() {
+    const MapeoColumnas mapeo = m_fmeColumnas->mapeo();
+    const QString falta = Mapeo::faltantes(m_importador->diseno(), mapeo.columnas);
+    if (!falta.isEmpty()) {
+        QWidget* foco = nullptr;
+        for (size_t k = 0; k < mapeo.columnas.size() && !foco; ++k)
+            if (mapeo.columnas[k] < 0 && m_importador->diseno()[k].requerido)
+                foco = m_fmeColumnas->comboDe(int(k));
+        Mensajes::MostrarAdvertencia(falta, foco);
+        return;
+    }
+    // What the user chose is proposed for his next spreadsheet of this record type.
+    Mapeo::recordar(m_sesion.cuitAgente, m_idTipoReg, m_importador->diseno(), mapeo, m_fmeColumnas->encabezados());
+    leoArchivo(m_fmeColumnas->ruta());
 }
 
 void frmImportacionS::cmdEjemplo_Click() {
@@ -703,7 +784,15 @@ void frmImportacionS::leoArchivo(const QString& ruta) {
     ResultadoVerificacion r;
     try {
         Avance avance(*this);
-        r = m_importador->verificar(ruta, delimitado() ? delimitador() : QString(), &avance);
+        if (planilla()) {
+            std::vector<FilaPrevia> previa;
+            r = m_importador->verificarPlanilla(ruta, m_fmeColumnas->mapeo(), &avance, &previa);
+            m_vistaPrevia->cargar(m_importador->diseno(), std::move(previa), r.problemasDe);
+            // Headings whole; the problems take what is left.
+            m_grdVistaPrevia->resizeColumnsToContents();
+        } else {
+            r = m_importador->verificar(ruta, delimitado() ? delimitador() : QString(), &avance);
+        }
         avance.terminar();
     } catch (const ErrorBD& e) {
         r.fin = ResultadoVerificacion::Fin::Error;
@@ -861,6 +950,8 @@ void frmImportacionS::cmdResulAcep_Click() {
 void frmImportacionS::cmdAceptarR_Click() {
     if (m_paso == Paso::Configurando)
         aceptoConfiguracion();
+    else if (m_paso == Paso::Columnas)
+        aceptoColumnas();
     else if (m_paso == Paso::Confirmando)
         cargoRegistros();
 }
@@ -872,6 +963,8 @@ void frmImportacionS::cmdCancelarR_Click() {
         mostrarPaso(Paso::Inicio);
     } else if (m_paso == Paso::Confirmando) {
         vuelvoAlInicio();
+    } else if (m_paso == Paso::Columnas) {
+        mostrarPaso(Paso::Inicio);
     }
 }
 
@@ -943,6 +1036,7 @@ void frmImportacionS::reject() {
         break;
     case Paso::Configurando:
     case Paso::Confirmando:
+    case Paso::Columnas:
         cmdCancelarR_Click();
         break;
     default:
@@ -971,6 +1065,17 @@ void frmImportacionS::closeEvent(QCloseEvent* evento) {
         break;
     }
     cerrar();
+}
+
+// Enter on the columns of a spreadsheet accepts them, unless it is pressing a focused button.
+void frmImportacionS::keyPressEvent(QKeyEvent* evento) {
+    const bool enter = evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
+    if (enter && m_paso == Paso::Columnas && !qobject_cast<QAbstractButton*>(QApplication::focusWidget())) {
+        evento->accept();
+        aceptoColumnas();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
 }
 
 bool frmImportacionS::eventFilter(QObject* objeto, QEvent* evento) {

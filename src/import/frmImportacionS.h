@@ -6,14 +6,19 @@
 #include <QDialog>
 #include <memory>
 
+class ModeloVistaPrevia;
+class PaginaColumnas;
 class QAbstractButton;
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QSortFilterProxyModel;
 class QStatusBar;
+class QTableView;
 class QTableWidget;
 class QTextEdit;
 class QToolButton;
@@ -41,7 +46,7 @@ public:
                          const ClaveDDJJ& dj = {});
 
     // Where the screen stands; what each step shows is decided in one place (mostrarPaso).
-    enum class Paso { Inicio, Configurando, Leyendo, Resultados, Visor, Confirmando, Cargando };
+    enum class Paso { Inicio, Configurando, Leyendo, Resultados, Visor, Confirmando, Cargando, Columnas };
     Paso paso() const { return m_paso; }
 
     // The exact text of the report (CR LF line ends), as it is saved.
@@ -51,6 +56,7 @@ protected:
     void reject() override;
     void closeEvent(QCloseEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     class Avance;
@@ -92,6 +98,10 @@ private:
     // Asks before verified records are given up without being loaded.
     bool salgoSinImportar();
     bool delimitado() const;
+    // A spreadsheet (CSV or XLSX) is read through a mapping of its columns.
+    bool planilla() const;
+    void abroPlanilla(const QString& ruta);
+    void aceptoColumnas();
     QString delimitador() const;
     void muestroInforme();
     void fijoEstadoBarra(const QString& texto);
@@ -147,4 +157,9 @@ private:
     QLabel* m_lblEstado = nullptr;
     QProgressBar* m_barraProg = nullptr;
     QStatusBar* m_statusBar = nullptr;
+    PaginaColumnas* m_fmeColumnas = nullptr;
+    ModeloVistaPrevia* m_vistaPrevia = nullptr;
+    QSortFilterProxyModel* m_filtroPrevia = nullptr;
+    QTableView* m_grdVistaPrevia = nullptr;
+    QCheckBox* m_chkSoloProblemas = nullptr;
 };

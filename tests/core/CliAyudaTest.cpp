@@ -31,7 +31,7 @@ const CasoComando kComandos[] = {
     {"declaracion vaciar", kClave + QStringList{"--rama"}},
     {"generar", kClave + QStringList{"--vencimiento", "--destino", "--sobreescribir"}},
     {"importar", kClave + QStringList{"--registro", "--archivo", "--delimitador", "--informe", "--sobreescribir",
-                                      "--solo-verificar", "--operador"}},
+                                      "--solo-verificar", "--operador", "--hoja", "--fila-encabezado", "--columnas"}},
     {"informe agente", {"--cuit", "--pdf", "--sobreescribir"}},
     {"informe padron", {"--cuit", "--operador", "--pdf", "--sobreescribir"}},
     {"informe operador", kClave + QStringList{"--operador", "--pdf", "--sobreescribir"}},

@@ -1,4 +1,5 @@
 #include "apoyo/Entorno.h"
+#include "apoyo/LibroXlsx.h"
 #include "apoyo/Montaje.h"
 #include "common/RutaSistema.h"
 
@@ -26,8 +27,9 @@ protected:
             {Entorno::kCuitDigitos});
         sesion.cerrarTodo();
     }
-    QString archivo(const QByteArray& bytes) {
-        const QString ruta = QDir(entorno.anfitrion()).filePath(QStringLiteral("entrada%1.txt").arg(++m_n));
+    QString archivo(const QByteArray& bytes, const char* extension = "txt") {
+        const QString ruta =
+            QDir(entorno.anfitrion()).filePath(QStringLiteral("entrada%1.%2").arg(++m_n).arg(QLatin1String(extension)));
         QFile f(ruta);
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
@@ -108,6 +110,103 @@ TEST_F(CliImportacion, DelimitadoYErroresDeUso) {
         EXPECT_EQ(r.codigo, c.codigo) << c.que;
         EXPECT_TRUE(r.todo().contains(QString::fromUtf8(c.texto))) << c.que << ": " << r.todo().toStdString();
     }
+}
+
+QByteArray celdas(std::initializer_list<const char*> textos) {
+    QByteArray fila;
+    for (const char* t : textos)
+        fila += QByteArray("<c t=\"inlineStr\"><is><t>") + t + "</t></is></c>";
+    return fila;
+}
+
+// A spreadsheet is read as the command line says (sheet, heading row, columns by heading or by
+// letter); the columns that loaded it are proposed for the next file of that record type.
+TEST_F(CliImportacion, PlanillasConSusColumnas) {
+    LibroXlsx::Libro libro;
+    libro.hojas = {QStringLiteral("Resumen"), QStringLiteral("Vendedores")};
+    libro.filas = {"<row r=\"1\">" + celdas({"nada"}) + "</row>",
+                   "<row r=\"1\">" + celdas({"Documento", "Ops", "Importe"}) + "</row><row r=\"2\">" +
+                       celdas({"20-22222222-3"}) + "<c><v>3</v></c><c><v>1500.5</v></c></row>"};
+    const QString xlsx = archivo(LibroXlsx::bytes(libro), "xlsx");
+    Entorno::Corrida r = correr(QStringList{"--registro", "4", "--archivo", xlsx, "--hoja", "Vendedores", "--columnas",
+                                            "Ven_Cuit=A,cantidad de operaciones=Ops,Ven_TotalComprado=importe"} +
+                                kDeclaracion);
+    EXPECT_EQ(r.codigo, 0) << r.todo().toStdString();
+    EXPECT_TRUE(r.salida.contains(QStringLiteral("  Cantidad de Operaciones (Ven_CantOperaciones): B: Ops")))
+        << r.salida.toStdString();
+    EXPECT_TRUE(r.salida.contains(QStringLiteral("Se Importaron 1 registro(s).")));
+    EXPECT_EQ(vendedores(), 1);
+
+    // The next file, its columns in another order and a title above them, with no options: the
+    // columns are found by the headings used last.
+    const QString csv = archivo("Vendedores de noviembre;;\r\nImporte;Documento;Ops\r\n10,5;20333333334;1\r\n", "csv");
+    r = correr(QStringList{"--registro", "4", "--archivo", csv, "--fila-encabezado", "2"} + kDeclaracion);
+    EXPECT_EQ(r.codigo, 0) << r.todo().toStdString();
+    EXPECT_TRUE(r.salida.contains(QStringLiteral("  C.U.I.T. del Vendedor (Ven_Cuit): B: Documento")))
+        << r.salida.toStdString();
+    EXPECT_EQ(vendedores(), 2);
+
+    struct Caso {
+        const char* que;
+        QStringList args;
+        int codigo;
+        const char* texto;
+    } casos[] = {
+        {"hoja de un texto",
+         {"--archivo", archivo("x", "txt"), "--hoja", "Uno"},
+         2,
+         "--hoja, --fila-encabezado y --columnas son para un archivo .csv o .xlsx, sin --delimitador."},
+        {"hoja con delimitador",
+         {"--archivo", csv, "--delimitador", ";", "--hoja", "Uno"},
+         2,
+         "--hoja, --fila-encabezado y --columnas son para un archivo .csv o .xlsx, sin --delimitador."},
+        {"fila negativa",
+         {"--archivo", csv, "--fila-encabezado", "-1"},
+         2,
+         "--fila-encabezado debe ser un número entre 0 y 1048576."},
+        {"campo desconocido",
+         {"--archivo", csv, "--columnas", "Com_Cuit=A"},
+         1,
+         "«Com_Cuit» no es un campo de este tipo de registro; sus campos son Ven_Cuit, Ven_CantOperaciones, "
+         "Ven_TotalComprado."},
+        {"campo requerido sin columna",
+         {"--archivo", archivo("A;B;C\r\n1;2;3\r\n", "csv")},
+         1,
+         "Falta elegir la columna de los campos requeridos «C.U.I.T. del Vendedor», «Cantidad de Operaciones», "
+         "«Total Comprado»."},
+        {"hoja inexistente",
+         {"--archivo", xlsx, "--hoja", "Otra"},
+         1,
+         "La planilla no tiene una hoja «Otra»; sus hojas son «Resumen», «Vendedores»."},
+        {"un texto con nombre de planilla",
+         {"--archivo", archivo("20444444445;1;1,00;\r\n", "xlsx")},
+         1,
+         "El archivo no es una planilla XLSX: no tiene la forma de un archivo zip."},
+    };
+    for (const Caso& c : casos) {
+        r = correr(QStringList{"--registro", "4"} + c.args + kDeclaracion);
+        EXPECT_EQ(r.codigo, c.codigo) << c.que << ": " << r.todo().toStdString();
+        EXPECT_TRUE(r.errores.contains(QString::fromUtf8(c.texto))) << c.que << ": " << r.todo().toStdString();
+    }
+    EXPECT_EQ(vendedores(), 2);
+}
+
+// A book whose sheet inflates beyond what it declares loads nothing, though its first rows are good.
+TEST_F(CliImportacion, UnaPlanillaQueInflaDeMasNoCargaNada) {
+    LibroXlsx::Libro libro;
+    libro.filas = {"<row r=\"1\">" + celdas({"C.U.I.T.", "Cantidad", "Total comprado"}) + "</row><row r=\"2\">" +
+                   celdas({"20222222223"}) + "<c><v>1</v></c><c><v>2</v></c></row>" + QByteArray(4 << 20, ' ')};
+    std::vector<LibroXlsx::Parte> partes = LibroXlsx::partes(libro);
+    for (LibroXlsx::Parte& p : partes)
+        if (p.nombre.endsWith("sheet1.xml"))
+            p.declarado = 4096;
+    const Entorno::Corrida r =
+        correr(QStringList{"--registro", "4", "--archivo", archivo(LibroXlsx::zip(partes), "xlsx")} + kDeclaracion);
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_TRUE(r.errores.contains(
+        QStringLiteral("La planilla está dañada: su parte «xl/worksheets/sheet1.xml» es más larga de lo que declara.")))
+        << r.todo().toStdString();
+    EXPECT_EQ(vendedores(), 0);
 }
 
 // A disk that fills up during an import stops it with that reason, never as if the user had

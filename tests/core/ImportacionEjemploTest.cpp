@@ -56,7 +56,7 @@ protected:
     void SetUp() override {
         entorno.iniciar(sesion);
         contexto.cuitAgente = sesion.cuitAgente;
-        contexto.declaracion = DeclaracionActual{sesion.cuitAgente, 1, 0, 2026, 11};
+        contexto.declaracion = ClaveDDJJ{sesion.cuitAgente, TipoDDJJ::Original, 0, 2026, 11};
         contexto.cuitOperador = kOperador;
     }
     void TearDown() override { sesion.cerrarTodo(); }
