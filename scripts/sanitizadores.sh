@@ -12,7 +12,7 @@ banderas="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-rec
 # shellcheck disable=SC2086
 cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $lanzador -DCMAKE_CXX_FLAGS="$banderas" >/dev/null
 ninja -C build-san -j2 pruebas_core pruebas_ui tolvanes tolvanes-cli tolvanes-cortes tolvanes-cli-cortes \
-    repeticion_lectura repeticion_plantilla
+    repeticion_lectura repeticion_plantilla repeticion_planilla
 
 informes="$raiz/build-san/informes"
 rm -rf "$informes" && mkdir -p "$informes"
