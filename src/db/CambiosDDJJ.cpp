@@ -26,7 +26,20 @@ QString marcar(const QString& fila) {
         .arg(fila);
 }
 
+// A review no longer says anything of a declaration whose detail changed.
+QString olvidarRevision(const QString& fila) {
+    return QStringLiteral("DELETE FROM ddjj_Revisiones WHERE cuit = %1.cuit AND Dj_TipoDJ = %1.Dj_TipoDJ "
+                          "AND Dj_NroRectif = %1.Dj_NroRectif AND Dj_Anio = %1.Dj_Anio AND Dj_Periodo = %1.Dj_Periodo; ")
+        .arg(fila);
+}
+
 const char* const kFormato = "yyyy-MM-dd HH:mm:ss";
+
+QDateTime momento(const QVariant& valor) {
+    if (valor.metaType().id() == QMetaType::QDateTime)
+        return valor.toDateTime();
+    return QDateTime::fromString(valor.toString(), QLatin1String(kFormato));
+}
 
 // The program's own clock, so that a change and a generation are dated alike.
 void momentoDelPrograma(sqlite3_context* contexto, int, sqlite3_value**) {
@@ -50,10 +63,10 @@ void vigilar(ConexionBD& db) {
             db.EjecutarSQL(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER %2 ON %3.%4 BEGIN %5END")
                                .arg(literalSql(base + sufijo), suceso, esquema, literalSql(tabla), cuerpo));
         };
-        crear(QStringLiteral("_alta"), QStringLiteral("INSERT"), marcar(QStringLiteral("NEW")));
-        crear(QStringLiteral("_baja"), QStringLiteral("DELETE"), marcar(QStringLiteral("OLD")));
-        crear(QStringLiteral("_cambio"), QStringLiteral("UPDATE"),
-              marcar(QStringLiteral("OLD")) + marcar(QStringLiteral("NEW")));
+        const auto ambos = [](const QString& fila) { return marcar(fila) + olvidarRevision(fila); };
+        crear(QStringLiteral("_alta"), QStringLiteral("INSERT"), ambos(QStringLiteral("NEW")));
+        crear(QStringLiteral("_baja"), QStringLiteral("DELETE"), ambos(QStringLiteral("OLD")));
+        crear(QStringLiteral("_cambio"), QStringLiteral("UPDATE"), ambos(QStringLiteral("OLD")) + ambos(QStringLiteral("NEW")));
     }
 }
 
@@ -62,14 +75,29 @@ std::optional<QDateTime> modificadaDesde(const ConexionBD& db, const ClaveDDJJ& 
                 valoresClaveDDJJ(dj));
     if (!s.siguiente())
         return std::nullopt;
-    const QVariant valor = s.valor(0);
-    if (valor.metaType().id() == QMetaType::QDateTime)
-        return valor.toDateTime();
-    return QDateTime::fromString(valor.toString(), QLatin1String(kFormato));
+    return momento(s.valor(0));
 }
 
 void olvidar(ConexionBD& db, const ClaveDDJJ& dj) {
     db.EjecutarSQL(QStringLiteral("DELETE FROM ddjj_Cambios WHERE ") + condicionClaveDDJJ(), valoresClaveDDJJ(dj));
+}
+
+void recordarRevision(ConexionBD& db, const ClaveDDJJ& dj, int errores, int avisos) {
+    QVariantList valores = valoresClaveDDJJ(dj);
+    valores << Reloj::ahora().toString(QLatin1String(kFormato)) << errores << avisos;
+    db.EjecutarSQL(QStringLiteral("INSERT OR REPLACE INTO ddjj_Revisiones (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, "
+                                  "Dj_Periodo, Rev_Fecha, Rev_Errores, Rev_Avisos) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                   valores);
+}
+
+std::optional<Revisada> ultimaRevision(const ConexionBD& db, const ClaveDDJJ& dj) {
+    Sentencia s(db,
+                QStringLiteral("SELECT Rev_Fecha, Rev_Errores, Rev_Avisos FROM ddjj_Revisiones WHERE ") +
+                    condicionClaveDDJJ(),
+                valoresClaveDDJJ(dj));
+    if (!s.siguiente())
+        return std::nullopt;
+    return Revisada{momento(s.valor(0)), s.valor(1).toInt(), s.valor(2).toInt()};
 }
 
 QString textoGenerada(const QString& generada, bool modificada) {

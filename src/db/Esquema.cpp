@@ -114,6 +114,10 @@ std::vector<Tabla> construir() {
         posterior(tabla("ddjj_Cambios",
                         "cuit:T11 Dj_TipoDJ:I16 Dj_NroRectif:I32 Dj_Anio:I32 Dj_Periodo:I16 Dj_FechaCambio:F",
                         "cuit Dj_TipoDJ Dj_NroRectif Dj_Anio Dj_Periodo")),
+        posterior(tabla("ddjj_Revisiones",
+                        "cuit:T11 Dj_TipoDJ:I16 Dj_NroRectif:I32 Dj_Anio:I32 Dj_Periodo:I16 Rev_Fecha:F "
+                        "Rev_Errores:I32 Rev_Avisos:I32",
+                        "cuit Dj_TipoDJ Dj_NroRectif Dj_Anio Dj_Periodo")),
     };
 }
 

@@ -167,3 +167,27 @@ TEST_F(Cambios, UnArchivoYUnRespaldoAnterioresSeCompletan) {
     sesion.declaraciones.EjecutarSQL(QStringLiteral("DELETE FROM DatosMercaderias WHERE %1").arg(kEnero));
     EXPECT_TRUE(CambiosDDJJ::modificadaDesde(sesion.declaraciones, enero2024()).has_value());
 }
+
+// A review says something of a declaration only while its detail stays as reviewed; another
+// declaration's changes, or its generation, leave it.
+TEST_F(Cambios, LaRevisionSeRecuerdaHastaQueCambiaSuDetalle) {
+    const ClaveDDJJ enero = enero2024();
+    EXPECT_FALSE(CambiosDDJJ::ultimaRevision(sesion.declaraciones, enero).has_value());
+    Reloj::fijar(kCambio);
+    CambiosDDJJ::recordarRevision(sesion.declaraciones, enero, 2, 5);
+    const auto revisada = CambiosDDJJ::ultimaRevision(sesion.declaraciones, enero);
+    ASSERT_TRUE(revisada.has_value());
+    EXPECT_EQ(revisada->fecha, kCambio);
+    EXPECT_EQ(revisada->errores, 2);
+    EXPECT_EQ(revisada->avisos, 5);
+
+    CambiosDDJJ::recordarRevision(sesion.declaraciones, enero, 0, 1);
+    EXPECT_EQ(CambiosDDJJ::ultimaRevision(sesion.declaraciones, enero)->errores, 0);
+    generar();
+    sesion.declaraciones.EjecutarSQL(QStringLiteral("DELETE FROM DatosMercaderias WHERE Dj_Periodo <> 1"));
+    ASSERT_TRUE(CambiosDDJJ::ultimaRevision(sesion.declaraciones, enero).has_value());
+
+    sesion.declaraciones.EjecutarSQL(
+        QStringLiteral("UPDATE DatosVendedores SET Ven_CantOperaciones = Ven_CantOperaciones + 1 WHERE %1").arg(kEnero));
+    EXPECT_FALSE(CambiosDDJJ::ultimaRevision(sesion.declaraciones, enero).has_value());
+}
