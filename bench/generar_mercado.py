@@ -5,7 +5,7 @@ registro:  the agent's formal data, signer, addresses, activities, one member, a
            N active operators (default 2000), each with 2 activities and 2 stalls; a declaration
            2026/11 type 1 without operators.
 detalle:   for that declaration, once its operators are chosen: 50 sellers, 50 buyers and 5 goods
-           per operator (N x 105 rows).
+           per operator (N x 105 rows), whose final stock is the initial plus purchases minus sales.
 """
 import sys
 
@@ -66,7 +66,7 @@ def detalle(operadores, f):
             w(f"INSERT INTO DatosCompradores VALUES ({DJ}, '{c}', '{v}', {j + 2}, {(i * 11 + j * 17) % 90000 + 0.5});\n")
         for m in range(5):
             w(f"INSERT INTO DatosMercaderias VALUES ({DJ}, '{c}', 'M{m:03d}', 'MERCADERIA {m}', 'CAJON 18 KG', "
-              f"{100 + m}.5, {m}.0, {m + 1}.0, {10 * m}.0, {10 * m - 1 + 1}.0);\n")
+              f"{100 + m}.5, {m}.0, {m + 1}.0, {10 * m + 1}.0, {10 * m}.0);\n")
     w("COMMIT;\n")
 
 

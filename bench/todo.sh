@@ -131,6 +131,10 @@ SQL
 i=0
 while [ "$i" -lt "$veces" ]; do
     medir operadores_detalle "$cli" declaracion operadores $dj --todos
+    # Its exit code says what it found (0, 1 or 3); only a wrong usage (2) is a failure here.
+    medir revision sh -c "'$cli' declaracion revisar $dj 2>/dev/null; [ \$? -ne 2 ]"
+    # Its floor: the same rows read by sqlcipher, as the generation's floor without the zip.
+    piso piso_revision "$tmp/piso_generacion.sql" "$tmp/piso.mdb"
     medir generacion "$cli" generar $dj --destino "$tmp" --sobreescribir
     i=$((i + 1))
 done
@@ -213,6 +217,7 @@ echo "|---|---|---|---|---|---|---|"
 fila "arranque (tolvanes-cli iniciar)" arranque - 0.3 -
 fila "operadores desde el padrón ($operadores, declaración vacía)" operadores piso_operadores 0.3 -
 fila "operadores de nuevo, con el detalle cargado" operadores_detalle - - -
+fila "revisión de la declaración" revision piso_revision 0.5 -
 fila "generación y empaquetado" generacion piso_generacion - 1.25
 fila "copia en una rectificativa" copia piso_copia 0.5 -
 fila "eliminación de la rectificativa" eliminacion piso_eliminacion 0.5 -

@@ -754,6 +754,21 @@ bool frmDatosAI::grabaDatosAgente() {
     }
 }
 
+void frmDatosAI::recargar() {
+    if (editando())
+        return;
+    try {
+        cargoDatosAgente();
+        cargoFirmante();
+        cargoArbolAgente();
+        m_operadores->lista()->reabrir();
+    } catch (const ErrorBD& e) {
+        Mensajes::MostrarError(e.descripcion());
+    }
+    verificoDatosCompletos();
+    alCambiarPestania(m_tabs->currentIndex());
+}
+
 void frmDatosAI::imprimo() { Impresion::imprimirHojaAgente(this, m_sesion); }
 
 void frmDatosAI::cmdDeposito_Click() {

@@ -62,6 +62,8 @@ public:
     void irAFaltante(const DatosAgente::Faltante& faltante);
     // What a double click (or Enter) on a leaf of the agent tree opens.
     void abrirNodo(const QString& clave);
+    // Reads the agent's data again after another screen changed them; nothing while editing.
+    void recargar();
 
     // The state step: the number and AplicarEstado.
     void pasoEstado(int estado);

@@ -154,6 +154,7 @@ QString ayudaGeneral() {
     t.entrada(QStringLiteral("0"), QStringLiteral("El comando se cumplió."));
     t.entrada(QStringLiteral("1"), QStringLiteral("El comando fue rechazado o falló."));
     t.entrada(QStringLiteral("2"), QStringLiteral("El uso es incorrecto."));
+    t.entrada(QStringLiteral("3"), QStringLiteral("La declaración revisada sólo tiene avisos (declaracion revisar)."));
     return t.texto();
 }
 

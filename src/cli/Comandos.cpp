@@ -118,7 +118,7 @@ const QList<Grupo>& grupos() {
     static const QList<Grupo> lista{
         {QStringLiteral("declaracion"),
          QStringLiteral("Las declaraciones juradas del agente: crearlas, eliminarlas, listarlas, elegir sus "
-                        "operadores, copiarlas y vaciar sus ramas."),
+                        "operadores, copiarlas, vaciar sus ramas y revisarlas."),
          QStringLiteral("Falta la acción de declaracion."), QStringLiteral("Acción desconocida: declaracion %1.")},
         {QStringLiteral("informe"), QStringLiteral("Las hojas del programa, escritas en un archivo PDF."),
          QStringLiteral("informe espera agente, padron, operador o multa."),

@@ -7,6 +7,7 @@
 #include "declarations/ResumenDDJJ.h"
 #include "output/Empaquetado.h"
 #include "output/Generacion.h"
+#include "output/Revision.h"
 
 namespace Comandos {
 
@@ -172,6 +173,39 @@ Comando copiar() {
     return c;
 }
 
+// One finding a line: its kind, its place and its text, between tabs.
+QString linea(const Revision::Hallazgo& h) {
+    return QStringLiteral("%1\t%2\t%3")
+        .arg(h.gravedad == Revision::Gravedad::Error ? QStringLiteral("error") : QStringLiteral("aviso"),
+             Revision::lugarCompleto(h), Revision::enUnaLinea(h.texto));
+}
+
+Comando revisar() {
+    Comando c = declaracion(
+        QStringLiteral("revisar"),
+        QStringLiteral("Revisa la declaración antes de generarla: escribe un hallazgo por línea (error o aviso, lugar "
+                       "y texto, separados por tabulaciones). Los errores impiden la generación; los avisos señalan lo "
+                       "que probablemente está mal. Termina con 0 si no hay hallazgos, 1 si hay errores y 3 si sólo "
+                       "hay avisos."));
+    c.ejecutar = [](const Orden& orden) {
+        SesionCli sesion;
+        if (!sesion.iniciar(orden))
+            return 1;
+        if (!existeDeclaracion(sesion))
+            return fallo(kNoExiste);
+        try {
+            const Revision::Resultado r = Revision::revisar(*sesion, sesion.clave());
+            for (const Revision::Hallazgo& h : r.hallazgos)
+                salida(linea(h));
+            error(Revision::resumen(r));
+            return r.errores() > 0 ? 1 : (r.avisos() > 0 ? 3 : 0);
+        } catch (const ErrorBD& e) {
+            return fallo(e.descripcion());
+        }
+    };
+    return c;
+}
+
 Comando generar() {
     Comando c;
     c.nombre = QStringLiteral("generar");
@@ -210,18 +244,23 @@ Comando generar() {
                 if (guardada.typeId() == QMetaType::QDateTime)
                     vencimiento = guardada.toDateTime().date();
             }
-            const Generacion::Preparacion preparacion = Generacion::preparar(*sesion, dj);
-            if (!preparacion.lista())
-                return fallo(preparacion.primerMotivo());
+            // The review reads the declaration once: an error stops here, and the declaration it read is
+            // generated once its warnings are said.
+            const Revision::Resultado revision = Revision::revisar(*sesion, dj);
+            if (!revision.preparada)
+                return fallo(revision.hallazgos.value(0).texto);
+            const Generacion::Preparada& preparada = *revision.preparada;
             QString problema;
             const QString carpeta = carpetaDestino(orden, *sesion, &problema);
             if (carpeta.isEmpty())
                 return fallo(problema);
             const bool sobreescribir = orden.tiene(kSobreescribir);
-            if (!sobreescribir && Empaquetado::existeSalida(carpeta, preparacion.preparada->base))
+            if (!sobreescribir && Empaquetado::existeSalida(carpeta, preparada.base))
                 return fallo(Generacion::preguntaSobreescribir());
+            for (const Revision::Hallazgo& h : revision.hallazgos)
+                error(linea(h));
             const Generacion::Resultado r =
-                Generacion::generar(sesion->declaraciones, *preparacion.preparada, vencimiento, carpeta, sobreescribir);
+                Generacion::generar(sesion->declaraciones, preparada, vencimiento, carpeta, sobreescribir);
             if (!r.ok)
                 return fallo(r.mensaje);
             salida(r.ruta);
@@ -236,7 +275,7 @@ Comando generar() {
 } // namespace
 
 QList<Comando> comandosDeclaracion() {
-    return {nueva(), eliminar(), listar(), operadores(), copiar(), comandoVaciar(), generar()};
+    return {nueva(), eliminar(), listar(), operadores(), copiar(), comandoVaciar(), revisar(), generar()};
 }
 
 } // namespace Comandos

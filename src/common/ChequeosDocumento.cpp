@@ -59,11 +59,13 @@ bool validoConvenioMultilateral(const QString& numero, QString* mensaje) {
     return true;
 }
 
-EstadoCuit examinarCuit(const QString& texto, const TiposCuit& tipos) {
-    const QString cuit = soloDigitos(texto);
+namespace {
+
+// The checks of a CUIT once its eleven digits are known.
+EstadoCuit examinarDigitos(std::string_view cuit, const TiposCuit& tipos) {
     if (cuit.size() != 11)
         return EstadoCuit::MalFormado;
-    const int prefijo = cuit.left(2).toInt();
+    const int prefijo = (cuit[0] - '0') * 10 + (cuit[1] - '0');
     bool aceptado = false;
     switch (prefijo) {
     case 20:
@@ -91,8 +93,28 @@ EstadoCuit examinarCuit(const QString& texto, const TiposCuit& tipos) {
     static const int pesos[11] = {5, 4, 3, 2, 7, 6, 5, 4, 3, 2, 1};
     int suma = 0;
     for (int i = 0; i < 11; ++i)
-        suma += cuit.at(i).digitValue() * pesos[i];
+        suma += (cuit[std::size_t(i)] - '0') * pesos[i];
     return suma % 11 == 0 ? EstadoCuit::Valido : EstadoCuit::DigitoErroneo;
+}
+
+} // namespace
+
+EstadoCuit examinarCuit(const QString& texto, const TiposCuit& tipos) {
+    const QByteArray cuit = soloDigitos(texto).toLatin1();
+    return examinarDigitos(std::string_view(cuit.constData(), std::size_t(cuit.size())), tipos);
+}
+
+EstadoCuit examinarCuitUtf8(std::string_view texto, const TiposCuit& tipos) {
+    // Only ASCII digits count, as in soloDigitos: no byte of a longer UTF-8 sequence is one.
+    char digitos[11];
+    std::size_t n = 0;
+    for (char c : texto)
+        if (c >= '0' && c <= '9') {
+            if (n == sizeof digitos)
+                return EstadoCuit::MalFormado;
+            digitos[n++] = c;
+        }
+    return examinarDigitos(std::string_view(digitos, n), tipos);
 }
 
 bool cuitValido(const QString& texto, const TiposCuit& tipos) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <string_view>
 
 // Number checks shared by the agent, operators and import: no windows here; the screens show
 // the messages these answer.
@@ -23,6 +24,8 @@ struct TiposCuit {
 bool cuitValido(const QString& texto, const TiposCuit& tipos = {});
 enum class EstadoCuit { Valido, MalFormado, DigitoErroneo };
 EstadoCuit examinarCuit(const QString& texto, const TiposCuit& tipos = {});
+// The same for text as the engine keeps it (UTF-8), for checks over many rows at once.
+EstadoCuit examinarCuitUtf8(std::string_view texto, const TiposCuit& tipos = {});
 // Why a CUIT of the right form is refused, in a few words for a message ("el dígito verificador
 // no corresponde…"); empty when it is valid or not a CUIT at all.
 QString motivoCuit(const QString& texto, const TiposCuit& tipos = {});

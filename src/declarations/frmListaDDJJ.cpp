@@ -18,6 +18,7 @@
 #include "forms/Tag.h"
 #include "forms/UtilForm.h"
 #include "output/frmLiqDDJJ.h"
+#include "output/frmRevision.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -234,6 +235,7 @@ void frmListaDDJJ::construirArbol() {
     if (dj.tipo == TipoDDJJ::Original || dj.tipo == TipoDDJJ::Rectificativa) {
         hoja(QStringLiteral("Detalle de Operadores"), QStringLiteral("consu"));
         hoja(QStringLiteral("Presentación de la Declaración Jurada"), QStringLiteral("liq"));
+        hoja(QStringLiteral("Revisar declaración"), QStringLiteral("rev"));
     } else if (dj.tipo == TipoDDJJ::Multa) {
         hoja(QStringLiteral("Pago de multas"), QStringLiteral("mul"));
     }
@@ -426,6 +428,8 @@ void frmListaDDJJ::abrirNodo(const QString& clave) {
                                  QStringLiteral("Declaración Jurada          ") + QStringLiteral("  C.U.I.T. ") +
                                      m_sesion.cuitAgente + QString(13, QLatin1Char(' ')) + QString::number(dj.periodo) +
                                      QLatin1Char('-') + QString::number(dj.anio));
+        } else if (clave == QLatin1String("rev")) {
+            frmRevision::Ejecutar(this, m_sesion, dj);
         } else if (clave == QLatin1String("mul")) {
             frmLiqMulta::Inicializo(m_sesion, dj,
                                     QStringLiteral("Pago de multas") + QStringLiteral("   C.U.I.T. ") +

@@ -20,32 +20,6 @@ using namespace RegistroSAD;
 
 bool nulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
-// Whose row a record is, named only when a message needs it.
-struct Quien {
-    enum Clase { Texto, Operador, Integrante, Vendedor, Comprador, Mercaderia } clase = Texto;
-    QVariant a;
-    QVariant b;
-    QString describir() const;
-};
-
-QString Quien::describir() const {
-    const QString cuitA = formatoCuit(a.toString());
-    switch (clase) {
-    case Operador:
-        return QStringLiteral("del operador %1").arg(cuitA);
-    case Integrante:
-        return QStringLiteral("del integrante %1").arg(cuitA);
-    case Vendedor:
-        return QStringLiteral("del vendedor %1 del operador %2").arg(formatoCuit(b.toString()), cuitA);
-    case Comprador:
-        return QStringLiteral("del comprador %1 del operador %2").arg(formatoCuit(b.toString()), cuitA);
-    case Mercaderia:
-        return QStringLiteral("de la mercadería «%1» del operador %2").arg(b.toString(), cuitA);
-    default:
-        return a.toString();
-    }
-}
-
 // A statement whose columns' kinds are read once, not for every value.
 class Filas {
 public:
@@ -70,6 +44,37 @@ private:
 
 int ContenidoDDJJ::revision() { return TOLVANES_REVISION; }
 
+QString ContenidoDDJJ::Quien::describir() const {
+    using De = Rechazo::Lugar::De;
+    const QString operador = formatoCuit(lugar.operador);
+    switch (lugar.de) {
+    case De::Operador:
+    case De::ActividadOperador:
+    case De::PuestoOperador:
+        return QStringLiteral("del operador %1").arg(operador);
+    case De::Integrante:
+        return QStringLiteral("del integrante %1").arg(formatoCuit(lugar.cual));
+    case De::Vendedor:
+        return QStringLiteral("del vendedor %1 del operador %2").arg(formatoCuit(lugar.cual), operador);
+    case De::Comprador:
+        return QStringLiteral("del comprador %1 del operador %2").arg(formatoCuit(lugar.cual), operador);
+    case De::Mercaderia:
+        return QStringLiteral("de la mercadería «%1» del operador %2").arg(lugar.cual, operador);
+    default:
+        return texto;
+    }
+}
+
+namespace {
+using De = Rechazo::Lugar::De;
+
+// The place of an operator's row, read only when a record is refused.
+ContenidoDDJJ::Quien deOperador(De de, const QVariant& operador, const QVariant& cual = {}) {
+    return {{de, operador.toString(), cual.toString()}, {}};
+}
+ContenidoDDJJ::Quien delAgente(De de, const QString& texto) { return {{de, {}, {}}, texto}; }
+} // namespace
+
 ContenidoDDJJ::ContenidoDDJJ(ConexionBD& declaraciones, ConexionBD& anfitrion, const ClaveDDJJ& dj,
                              const QString& razonSocialAgente)
     : m_db(declaraciones), m_anfitrion(anfitrion), m_dj(dj), m_razonSocial(razonSocialAgente.trimmed()) {}
@@ -83,15 +88,18 @@ QList<Rechazo> ContenidoDDJJ::preparar() {
     m_registros = std::make_unique<RegistrosComprimidos>();
     m_contadores.fill(0);
     m_preparado = false;
-    const auto falta = [this](const QString& mensaje) { m_rechazos << Rechazo::en(QString(), mensaje); };
+    const auto falta = [this](Rechazo::Lugar::De de, const QString& mensaje) {
+        m_rechazos << Rechazo::en(QString(), mensaje, {de, {}, {}});
+    };
     if (!m_db.ExisteRegistro(QStringLiteral("DatosFormales"), QStringLiteral("Cuit = ?"), {m_dj.cuit}))
-        falta(QStringLiteral("No se puede generar la declaración jurada: faltan los datos formales del agente de "
-                             "información."));
+        falta(De::Agente, QStringLiteral("No se puede generar la declaración jurada: faltan los datos formales del "
+                                         "agente de información."));
     if (!m_db.ExisteRegistro(QStringLiteral("DatosFirmante"), QStringLiteral("cuit = ?"), {m_dj.cuit}))
-        falta(QStringLiteral("No se puede generar la declaración jurada: faltan los datos del firmante de las "
-                             "declaraciones juradas."));
+        falta(De::Firmante, QStringLiteral("No se puede generar la declaración jurada: faltan los datos del firmante "
+                                           "de las declaraciones juradas."));
     if (!m_anfitrion.Abierta()) {
-        falta(QStringLiteral("No se puede generar la declaración jurada: la base del anfitrión no está abierta."));
+        falta(De::Anfitrion,
+              QStringLiteral("No se puede generar la declaración jurada: la base del anfitrión no está abierta."));
         return m_rechazos;
     }
     registros();
@@ -116,7 +124,8 @@ void ContenidoDDJJ::agregar(int tipo, const RegistroSAD::Disenio& disenio, std::
         agregar(tipo, registro);
         return;
     }
-    const QString deQuien = quien();
+    const Quien de = quien();
+    const QString deQuien = de.describir();
     for (int i : fuera) {
         const RegistroSAD::Campo& campo = disenio.campos[std::size_t(i)];
         // The fields' descriptions are written in the source, which is UTF-8.
@@ -128,7 +137,8 @@ void ContenidoDDJJ::agregar(int tipo, const RegistroSAD::Disenio& disenio, std::
                                                          "no cabe en las %3 posiciones de su campo (registro %4).")
                                               .arg(que, deQuien)
                                               .arg(campo.largo())
-                                              .arg(QLatin1String(disenio.tipo)));
+                                              .arg(QLatin1String(disenio.tipo)),
+                                 de.lugar);
     }
 }
 
@@ -279,7 +289,7 @@ void ContenidoDDJJ::REG_01() {
                  s.valor(3), s.valor(4), s.valor(1), s.valor(2), m_dj.tipo == TipoDDJJ::Original ? 1 : 2,
                  m_dj.rectificativa, m_dj.anio, m_dj.periodo, firmante.valor(0), firmante.valor(1), firmante.valor(2),
                  firmante.valor(3), firmante.valor(4)},
-                [] { return QStringLiteral("del agente"); });
+                [] { return delAgente(De::Agente, QStringLiteral("del agente")); });
 }
 
 namespace {
@@ -323,7 +333,7 @@ void ContenidoDDJJ::REG_02(int clase) {
                      v(16),
                      v(17)},
                     [&] {
-                        return Quien{Quien::Integrante, s.valor(0), {}}.describir();
+                        return deOperador(De::Integrante, {}, s.valor(0));
                     });
         }
         return;
@@ -339,8 +349,9 @@ void ContenidoDDJJ::REG_02(int clase) {
                 {s.valor(0), v(0), v(1), sinNumero(v(2)), v(3), v(4), v(5), v(6), v(7), v(8), v(9), v(10), v(11), v(12),
                  v(13), v(14), v(15), v(16), v(17)},
                 [clase] {
-                    return clase == 1 ? QStringLiteral("del domicilio fiscal del agente")
-                                      : QStringLiteral("del domicilio del agente en el mercado");
+                    return clase == 1 ? delAgente(De::DomicilioFiscal, QStringLiteral("del domicilio fiscal del agente"))
+                                      : delAgente(De::DomicilioMercado,
+                                                  QStringLiteral("del domicilio del agente en el mercado"));
                 });
     }
 }
@@ -356,7 +367,10 @@ void ContenidoDDJJ::REG_03() {
         agregar(3, kRegistro03,
                 {s.valor(0), s.valor(1), s.valor(2), s.valor(3), s.valor(4), s.valor(5), s.valor(6), s.valor(7),
                  s.valor(8), s.valor(9), s.valor(10), s.valor(11), s.valor(12)},
-                [] { return QStringLiteral("del domicilio fiscal que registra el sistema anfitrión"); });
+                [] {
+                    return delAgente(De::Anfitrion,
+                                     QStringLiteral("del domicilio fiscal que registra el sistema anfitrión"));
+                });
 }
 
 void ContenidoDDJJ::REG_04() {
@@ -366,7 +380,9 @@ void ContenidoDDJJ::REG_04() {
                            "WHERE a.Cuit = ? ORDER BY t.Act_Codigo_XML, a.codNaiib"),
             {m_dj.cuit});
     while (s.siguiente())
-        agregar(4, kRegistro04, {s.valor(0), s.valor(1)}, [] { return QStringLiteral("de una actividad del agente"); });
+        agregar(4, kRegistro04, {s.valor(0), s.valor(1)}, [] {
+            return delAgente(De::ActividadAgente, QStringLiteral("de una actividad del agente"));
+        });
 }
 
 void ContenidoDDJJ::REG_05() {
@@ -377,7 +393,7 @@ void ContenidoDDJJ::REG_05() {
     while (s.siguiente())
         agregar(5, kRegistro05,
                 {QStringLiteral("05"), s.valor(0), s.valor(1), s.valor(2), s.valor(3), s.valor(4), s.valor(5)}, [&] {
-                    return Quien{Quien::Integrante, s.valor(0), {}}.describir();
+                    return deOperador(De::Integrante, {}, s.valor(0));
                 });
 }
 
@@ -391,7 +407,7 @@ void ContenidoDDJJ::REG_07() {
     while (s.siguiente())
         agregar(7, kRegistro07,
                 {s.valor(0), s.valor(1), s.valor(2), s.valor(3), s.valor(4), s.valor(5), s.valor(6), s.valor(7)}, [&] {
-                    return Quien{Quien::Operador, s.valor(0), {}}.describir();
+                    return deOperador(De::Operador, s.valor(0));
                 });
 }
 
@@ -404,7 +420,7 @@ void ContenidoDDJJ::REG_08() {
             clave());
     while (s.siguiente())
         agregar(8, kRegistro08, {s.valor(0), s.valor(1), s.valor(2)}, [&] {
-            return Quien{Quien::Operador, s.valor(0), {}}.describir();
+            return deOperador(De::ActividadOperador, s.valor(0));
         });
 }
 
@@ -417,7 +433,7 @@ void ContenidoDDJJ::REG_09() {
     int secuencia = 0;
     while (s.siguiente())
         agregar(9, kRegistro09, {s.valor(0), ++secuencia, s.valor(1), s.valor(2)}, [&] {
-            return Quien{Quien::Operador, s.valor(0), {}}.describir();
+            return deOperador(De::PuestoOperador, s.valor(0));
         });
 }
 
@@ -446,7 +462,7 @@ void ContenidoDDJJ::contraparte(int tipo, const Disenio& disenio) {
         }
         const QVariant operador = s.valor(0), otro = s.valor(1);
         agregar(tipo, disenio, {operador, otro, s.valor(2), s.valor(3)}, [&] {
-            return Quien{tipo == 10 ? Quien::Vendedor : Quien::Comprador, operador, otro}.describir();
+            return deOperador(tipo == 10 ? De::Vendedor : De::Comprador, operador, otro);
         });
     }
 }
@@ -464,7 +480,7 @@ void ContenidoDDJJ::REG_12() {
                 {s.valor(0), s.valor(1), s.valor(2), s.valor(3), s.valor(4), s.valor(5), s.valor(6), s.valor(7),
                  s.valor(8)},
                 [&] {
-                    return Quien{Quien::Mercaderia, s.valor(0), s.valor(2)}.describir();
+                    return deOperador(De::Mercaderia, s.valor(0), s.valor(2));
                 });
 }
 

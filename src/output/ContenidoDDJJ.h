@@ -61,10 +61,16 @@ protected:
     void setEncabezado(const Encabezado& encabezado) { m_encabezado = encabezado; }
     // The DATOS records after the header: a declaration's types 01 to 12 and its twelve counts.
     virtual void registros();
+    // Whose row a record is: where its refusals belong and how their message names it.
+    struct Quien {
+        Rechazo::Lugar lugar;
+        QString texto; // for the agent's own rows, which name themselves
+        QString describir() const;
+    };
     // A record written from its table: appended and counted under tipo, or refused (quien: whose
     // row it is, asked only then) naming each value that does not fit.
     void agregar(int tipo, const RegistroSAD::Disenio& disenio, std::initializer_list<QVariant> valores,
-                 const std::function<QString()>& quien);
+                 const std::function<Quien()>& quien);
     // A record already written, appended and counted.
     void agregar(int tipo, const QString& registro);
     void rechazar(const Rechazo& rechazo) { m_rechazos << rechazo; }

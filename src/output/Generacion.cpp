@@ -166,10 +166,11 @@ Preparacion preparar(ConexionBD& declaraciones, ConexionBD& anfitrion, const Cla
         p.rechazos << Rechazo::en(QStringLiteral("ddjj"), QStringLiteral("La declaración jurada no existe."));
         return p;
     }
+    using De = Rechazo::Lugar::De;
     if (!razonSocialValida(razonSocial))
-        p.rechazos << Rechazo::en(QStringLiteral("razonSocialAgente"), mensajeRazonSocial());
+        p.rechazos << Rechazo::en(QStringLiteral("razonSocialAgente"), mensajeRazonSocial(), {De::Anfitrion, {}, {}});
     if (!declaraciones.ExisteRegistro(QStringLiteral("DatosOperadores"), condicionClaveDDJJ(), clave(dj)))
-        p.rechazos << Rechazo::en(QStringLiteral("DatosOperadores"), mensajeSinOperadores());
+        p.rechazos << Rechazo::en(QStringLiteral("DatosOperadores"), mensajeSinOperadores(), {De::Operadores, {}, {}});
     auto contenido = std::make_shared<ContenidoDDJJ>(declaraciones, anfitrion, dj, razonSocial);
     p.rechazos += contenido->preparar();
     if (p.rechazos.isEmpty())

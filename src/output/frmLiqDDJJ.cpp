@@ -13,6 +13,7 @@
 #include "forms/Mensajes.h"
 #include "forms/Tag.h"
 #include "forms/UtilForm.h"
+#include "frmRevision.h"
 #include "frmRutaXml.h"
 
 #include <QApplication>
@@ -193,21 +194,14 @@ frmLiqDDJJ::frmLiqDDJJ(Sesion& sesion, const ClaveDDJJ& dj, QWidget* padre)
 }
 
 bool frmLiqDDJJ::Ejecutar(QWidget* padre, Sesion& sesion, const ClaveDDJJ& dj, const QString& titulo) {
-    Generacion::Preparacion preparacion;
-    try {
-        preparacion = Generacion::preparar(sesion, dj);
-    } catch (const ErrorBD& e) {
-        Mensajes::MostrarError(e.descripcion());
+    // The review reads the declaration once; the generation files what it read.
+    std::optional<Generacion::Preparada> preparada;
+    if (!frmRevision::antesDeGenerar(padre, sesion, dj, &preparada))
         return false;
-    }
-    if (!preparacion.lista()) {
-        Mensajes::MostrarAviso(preparacion.primerMotivo());
-        return false;
-    }
     frmLiqDDJJ pantalla(sesion, dj, padre);
     if (!pantalla.cargado())
         return false;
-    pantalla.m_preparada = std::move(preparacion.preparada);
+    pantalla.m_preparada = std::move(preparada);
     if (!titulo.isEmpty())
         pantalla.setWindowTitle(titulo);
     PausaCursor pausa;

@@ -24,7 +24,7 @@ class frmLiqDDJJ : public QDialog {
 public:
     frmLiqDDJJ(Sesion& sesion, const ClaveDDJJ& dj, QWidget* padre = nullptr);
 
-    // Runs the two refusals and then shows the screen modally for the current declaration.
+    // Reviews the declaration first (errors stop, warnings ask) and then shows the screen modally.
     // Answers false when it was not opened (the reason has been shown).
     static bool Ejecutar(QWidget* padre, Sesion& sesion, const ClaveDDJJ& dj, const QString& titulo = {});
 

@@ -79,6 +79,27 @@ void cargar(Sesion& sesion, const QString& caso, const ClaveDDJJ& dj) {
     }
 }
 
+void sembrarRevisable(Sesion& sesion, const ClaveDDJJ& dj) {
+    static const char* const filas[] = {
+        "INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada) "
+        "VALUES ('30712345671', 1, 0, %1, %2, 'No')",
+        "INSERT INTO DatosOperadores (Cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Ope_Cuit, Ope_RazonSocial, "
+        "Est_Codigo, Fic_Codigo) VALUES ('30712345671', 1, 0, %1, %2, '20111111112', 'Frutas Uno S.A.', 1, 1)",
+        "INSERT INTO DatosOperadores (Cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Ope_Cuit, Ope_RazonSocial, "
+        "Est_Codigo, Fic_Codigo, Com_TotalVendidoCF) VALUES ('30712345671', 1, 0, %1, %2, '23666666666', "
+        "'Verduras Dos', 1, 2, 50)",
+        "INSERT INTO DatosVendedores VALUES ('30712345671', 1, 0, %1, %2, '20111111112', '20222222223', 3, 100.5)",
+        "INSERT INTO DatosCompradores VALUES ('30712345671', 1, 0, %1, %2, '20111111112', '30444444440', 2, 200)",
+        "INSERT INTO DatosMercaderias VALUES ('30712345671', 1, 0, %1, %2, '20111111112', 'M1', 'Manzana', 'Cajón', 10, "
+        "5, 7, 4, 2)",
+        "INSERT INTO DatosVendedores VALUES ('30712345671', 1, 0, %1, %2, '23666666666', '27333333339', 1, 80)",
+        "INSERT INTO DatosMercaderias VALUES ('30712345671', 1, 0, %1, %2, '23666666666', 'P1', 'Papa', 'Kg', 2.5, 1.1, "
+        "3, 2.2, 0.3)",
+    };
+    for (const char* fila : filas)
+        sesion.declaraciones.EjecutarSQL(QString::fromUtf8(fila).arg(dj.anio).arg(dj.periodo));
+}
+
 ClaveDDJJ enero2024() { return {QStringLiteral("30712345671"), TipoDDJJ::Original, 0, 2024, 1}; }
 ClaveDDJJ marzo2024() { return {QStringLiteral("30712345671"), TipoDDJJ::Rectificativa, 3, 2024, 3}; }
 

@@ -25,6 +25,11 @@ QByteArray leerArchivo(const QString& ruta);
 void cargar(Sesion& sesion, const QString& caso, const ClaveDDJJ& dj = {});
 
 ClaveDDJJ enero2024(); // type 1, rectification 0, 2024/01 of the demo agent
+
+// A declaration of type 1 of the demo agent (whose "agente" case must be loaded) with nothing a
+// review objects to: operator 20-11111111-2 (a seller, a buyer, a good) and 23-66666666-6 (a seller,
+// sales to final consumers, a good whose stock balances only to the cent).
+void sembrarRevisable(Sesion& sesion, const ClaveDDJJ& dj);
 ClaveDDJJ marzo2024(); // type 2, rectification 3, 2024/03
 
 // Entries of a zip, in the order they are stored, and one entry's bytes (read with libzip).

@@ -27,6 +27,7 @@
 #include "operators/frmPadronOperadores.h"
 #include "operators/frmPadronOperadoresUbicacionPuesto.h"
 #include "output/frmLiqDDJJ.h"
+#include "output/frmRevision.h"
 #include "output/frmRutaXml.h"
 #include "printing/frmImpresion.h"
 
@@ -132,6 +133,8 @@ const std::vector<PantallaDelPrograma>& todasLasPantallas() {
          }},
         {"generación de la declaración",
          [](Sesion& s) { return std::make_unique<frmLiqDDJJ>(s, declaracionDePrueba(s)); }},
+        {"revisión de la declaración",
+         [](Sesion& s) { return std::make_unique<frmRevision>(s, declaracionDePrueba(s)); }},
         {"destino del documento", [](Sesion& s) { return std::make_unique<FrmRutaXml>(s); }, false},
         {"multas",
          [](Sesion& s) {

@@ -90,6 +90,7 @@ const CasoCuit kCuits[] = {
     {"person accepted where only persons are accepted", "27-12345678-0", kSoloPersonas, true},
     {"foreign person kind 50", "50-00000001-6", kExtranjeras, true},
     {"national refused where only foreign kinds are accepted", "20-12345678-6", kExtranjeras, false},
+    {"digits among letters of more than one byte", "nº 20-12345678-6 ñ", kComun, true},
 };
 
 class Cuit : public ::testing::TestWithParam<CasoCuit> {};
@@ -97,6 +98,8 @@ class Cuit : public ::testing::TestWithParam<CasoCuit> {};
 TEST_P(Cuit, cuitValido) {
     const CasoCuit& c = GetParam();
     EXPECT_EQ(cuitValido(QString::fromUtf8(c.cuit), c.tipos), c.valido) << c.prueba;
+    // The check over a column's bytes says the same as the one over a text.
+    EXPECT_EQ(examinarCuitUtf8(c.cuit, c.tipos), examinarCuit(QString::fromUtf8(c.cuit), c.tipos)) << c.prueba;
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, Cuit, ::testing::ValuesIn(kCuits), NombreCaso());

@@ -125,7 +125,7 @@ TEST_F(DeclaracionesPantalla, SinDeclaracionesAgregaLaPrimeraYQuedaComoActual) {
                                valoresClaveDDJJ(dj))
                   .toString(),
               QStringLiteral("No"));
-    EXPECT_EQ(hojas(f.tvwDatos()), QStringList({QStringLiteral("consu"), QStringLiteral("liq")}));
+    EXPECT_EQ(hojas(f.tvwDatos()), QStringList({QStringLiteral("consu"), QStringLiteral("liq"), QStringLiteral("rev")}));
     mostrarYCapturar(&f, QStringLiteral("ListaDDJJ_una"));
 }
 
@@ -303,7 +303,7 @@ TEST_F(DeclaracionesPantalla, VaciarSoloActuaSobreLaRamaElegida) {
 TEST_F(DeclaracionesPantalla, LaCarpetaOUnaRamaVaciaNoQuitanNada) {
     conEnero();
     frmListaDDJJ f(sesion);
-    for (const QString& clave : {QStringLiteral("main"), QStringLiteral("liq")}) {
+    for (const QString& clave : {QStringLiteral("main"), QStringLiteral("liq"), QStringLiteral("rev")}) {
         f.tvwDatos()->elegir(clave);
         grabador().respuestas = {true};
         ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("T")));

@@ -7,6 +7,7 @@
 #include "forms/ControlFecha.h"
 #include "output/Generacion.h"
 #include "output/frmLiqDDJJ.h"
+#include "output/frmRevision.h"
 #include "output/frmRutaXml.h"
 
 // The declaration fixtures live with the core tests; this file is their only user among the screens.
@@ -130,6 +131,8 @@ protected:
     QTemporaryDir destino;
 };
 
+// What stops the generation is shown in the review, the first of its findings the reason; the
+// generation screen does not open.
 TEST_F(GeneracionPantalla, NoSeAbreSinRazonSocialValidaNiOperadoresNiSiendoDeMultas) {
     const ClaveDDJJ febrero{QStringLiteral("30712345671"), TipoDDJJ::Original, 0, 2024, 2};
     agregarDdjj(febrero);
@@ -148,7 +151,7 @@ TEST_F(GeneracionPantalla, NoSeAbreSinRazonSocialValidaNiOperadoresNiSiendoDeMul
          sesion.razonSocialAgente,
          {QStringLiteral("30712345671"), TipoDDJJ::Multa, 0, 2024, 1},
          Generacion::mensajeMultas()},
-        // Every check runs before the screen opens: the first of several problems is said.
+        // Every check runs before the screen opens: the review lists them all.
         {"razón social que no cabe y firmante con documento largo", QString(81, QLatin1Char('M')), enero2024(),
          QStringLiteral("No se puede generar la declaración jurada: el valor de la razón social del agente no cabe en "
                         "las 80 posiciones de su campo (registro 01).")},
@@ -159,24 +162,25 @@ TEST_F(GeneracionPantalla, NoSeAbreSinRazonSocialValidaNiOperadoresNiSiendoDeMul
         SCOPED_TRACE(c.que);
         g().registros.clear();
         sesion.razonSocialAgente = c.razon;
-        bool seAbrio = false;
-        QTimer::singleShot(0, [&] {
-            if (auto* f = visible<frmLiqDDJJ>()) {
-                seAbrio = true;
-                f->reject();
-            }
+        QString primero;
+        AlAbrirse<frmRevision> revision([&](frmRevision* r) {
+            primero = r->resultado().hallazgos.value(0).texto;
+            EXPECT_GT(r->resultado().errores(), 0);
+            r->reject();
         });
+        AlAbrirse<frmLiqDDJJ> generacion([](frmLiqDDJJ* f) { f->reject(); });
         EXPECT_FALSE(frmLiqDDJJ::Ejecutar(nullptr, sesion, c.dj));
-        procesarEventos();
-        EXPECT_FALSE(seAbrio);
-        ASSERT_EQ(g().registros.size(), 1u);
-        EXPECT_EQ(g().registros[0].tipo, Mensajes::Tipo::Aviso);
-        EXPECT_EQ(g().registros[0].texto, c.mensaje);
+        EXPECT_EQ(revision.abierta, 1);
+        EXPECT_EQ(generacion.abierta, 0);
+        EXPECT_EQ(primero, c.mensaje);
+        EXPECT_TRUE(g().registros.empty()) << mensajes->textos().join(QLatin1Char('\n')).toStdString();
     }
     sesion.razonSocialAgente = razon;
 }
 
 TEST_F(GeneracionPantalla, EjecutarAbreModalYSalirLaCierra) {
+    // The fixture's operators have CUITs of made-up check digits: the review warns, and "Sí" goes on.
+    g().respuestas = {true};
     bool recorrido = false;
     QTimer::singleShot(0, [&] {
         frmLiqDDJJ* f = visible<frmLiqDDJJ>();
@@ -187,7 +191,8 @@ TEST_F(GeneracionPantalla, EjecutarAbreModalYSalirLaCierra) {
     });
     EXPECT_TRUE(frmLiqDDJJ::Ejecutar(nullptr, sesion, enero2024()));
     EXPECT_TRUE(recorrido);
-    EXPECT_TRUE(g().registros.empty());
+    ASSERT_EQ(g().registros.size(), 1u);
+    EXPECT_EQ(g().registros[0].tipo, Mensajes::Tipo::Pregunta);
 }
 
 TEST_F(GeneracionPantalla, MuestraLaDeclaracionYProponeElVencimientoDelPeriodo) {
