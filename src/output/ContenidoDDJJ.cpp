@@ -117,7 +117,7 @@ void ContenidoDDJJ::agregar(int tipo, const QString& registro) {
 }
 
 void ContenidoDDJJ::agregar(int tipo, const RegistroSAD::Disenio& disenio, std::initializer_list<QVariant> valores,
-                            const std::function<QString()>& quien) {
+                            const std::function<Quien()>& quien) {
     QList<int> fuera;
     const QString registro = RegistroSAD::escribir(disenio, valores, &fuera);
     if (fuera.isEmpty()) {

@@ -57,16 +57,17 @@ public:
     // Records of each type 1 to 13 of the prepared declaration.
     int contador(int tipo) const { return m_contadores.at(tipo); }
 
-protected:
-    void setEncabezado(const Encabezado& encabezado) { m_encabezado = encabezado; }
-    // The DATOS records after the header: a declaration's types 01 to 12 and its twelve counts.
-    virtual void registros();
     // Whose row a record is: where its refusals belong and how their message names it.
     struct Quien {
         Rechazo::Lugar lugar;
         QString texto; // for the agent's own rows, which name themselves
         QString describir() const;
     };
+
+protected:
+    void setEncabezado(const Encabezado& encabezado) { m_encabezado = encabezado; }
+    // The DATOS records after the header: a declaration's types 01 to 12 and its twelve counts.
+    virtual void registros();
     // A record written from its table: appended and counted under tipo, or refused (quien: whose
     // row it is, asked only then) naming each value that does not fit.
     void agregar(int tipo, const RegistroSAD::Disenio& disenio, std::initializer_list<QVariant> valores,

@@ -126,6 +126,17 @@ QString nombrePantalla(Pantalla p) {
     return {};
 }
 
+// The list says "Error" already: its line goes straight to what does not fit; the box below has it all.
+QString enLaLista(const QString& texto) {
+    static const QString kNoSePuede = QStringLiteral("No se puede generar la declaración jurada: ");
+    QString t = Revision::enUnaLinea(texto);
+    if (t.startsWith(kNoSePuede) && t.size() > kNoSePuede.size()) {
+        t.remove(0, kNoSePuede.size());
+        t[0] = t[0].toUpper();
+    }
+    return t;
+}
+
 QString textoDeclaracion(Sesion& sesion, const ClaveDDJJ& dj) {
     QString texto = QStringLiteral("Declaración %1/%2 - %3")
                         .arg(dj.periodo, 2, 10, QLatin1Char('0'))
@@ -288,11 +299,11 @@ void frmRevision::mostrar(const std::optional<Hallazgo>& elegido) {
             grupo->setExpanded(true);
         }
         const bool esError = h.gravedad == Revision::Gravedad::Error;
-        const QString texto = Revision::enUnaLinea(h.texto);
+        const QString texto = enLaLista(h.texto);
         auto* item = new QTreeWidgetItem(grupo, {Revision::textoGravedad(h.gravedad), h.lugar, texto});
         item->setIcon(kColTipo, esError ? error : aviso);
         item->setData(kColTipo, kIndice, int(i));
-        item->setToolTip(kColDetalle, texto);
+        item->setToolTip(kColDetalle, Revision::enUnaLinea(h.texto));
         item->setToolTip(kColLugar, Revision::lugarCompleto(h));
         if (elegido && !ubicar && h.operador == elegido->operador && h.lugar == elegido->lugar &&
             h.texto == elegido->texto)

@@ -166,7 +166,7 @@ TEST_F(GeneracionPantalla, NoSeAbreSinRazonSocialValidaNiOperadoresNiSiendoDeMul
         AlAbrirse<frmRevision> revision([&](frmRevision* r) {
             primero = r->resultado().hallazgos.value(0).texto;
             EXPECT_GT(r->resultado().errores(), 0);
-            r->reject();
+            pulsarAccion(r, QStringLiteral("S"));
         });
         AlAbrirse<frmLiqDDJJ> generacion([](frmLiqDDJJ* f) { f->reject(); });
         EXPECT_FALSE(frmLiqDDJJ::Ejecutar(nullptr, sesion, c.dj));

@@ -17,6 +17,7 @@
 #include "forms/GrillaDatos.h"
 #include "import/frmImportacionS.h"
 #include "output/frmLiqDDJJ.h"
+#include "output/frmRevision.h"
 #include "output/frmRutaXml.h"
 
 #include <QAbstractButton>
@@ -163,7 +164,19 @@ TEST_F(RecorridoDeclaracion, DeUnaDeclaracionNuevaHastaSuRectificativaEliminada)
     EXPECT_EQ(filas("DatosCompradores", original), 2);
     EXPECT_EQ(filas("DatosMercaderias", original), 1);
 
-    // The generation, into a chosen folder.
+    // The review before filing: only warnings (the register's CUITs are made up, the second operator
+    // declares nothing).
+    AlAbrirse<frmRevision> revision([&](frmRevision* r) {
+        EXPECT_EQ(r->resultado().errores(), 0);
+        EXPECT_GT(r->resultado().avisos(), 0);
+        mostrarYCapturar(r, QStringLiteral("Recorrido_revision"));
+        teclear(r, Qt::Key_Escape);
+    });
+    abrirHoja(&lista, QStringLiteral("rev"));
+    ASSERT_EQ(revision.abierta, 1);
+
+    // The generation, into a chosen folder, once its warnings are accepted.
+    g.respuestas = {true};
     g.carpetas = {destino.path()};
     AlAbrirse<frmLiqDDJJ> generacion([&](frmLiqDDJJ* l) {
         escribir(l, QStringLiteral("txtFechaVence"), QStringLiteral("15/02/2024"));

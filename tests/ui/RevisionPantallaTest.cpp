@@ -102,7 +102,7 @@ protected:
 TEST_F(RevisionPantalla, AgrupaLosHallazgosPorOperador) {
     conHallazgos();
     auto f = abrir();
-    EXPECT_EQ(f->windowTitle(), QStringLiteral("Revisar declaración - C.U.I.T. 30-71234567-1"));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Revisar declaración C.U.I.T. 30-71234567-1"));
     EXPECT_EQ(grupos(f->tvwHallazgos()),
               (QStringList{QStringLiteral("Declaración y agente"), QStringLiteral("  Error | Integrante 27-20111222-3"),
                            QStringLiteral("Operador 20-11111111-2 - Frutas Uno S.A."),
