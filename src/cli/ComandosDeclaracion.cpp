@@ -194,7 +194,8 @@ Comando revisar() {
         if (!existeDeclaracion(sesion))
             return fallo(kNoExiste);
         try {
-            const Revision::Resultado r = Revision::revisar(*sesion, sesion.clave());
+            const Revision::Resultado r =
+                Revision::revisar(*sesion, sesion.clave(), Generacion::Lectura::SoloRevisar);
             for (const Revision::Hallazgo& h : r.hallazgos)
                 salida(linea(h));
             error(Revision::resumen(r));

@@ -83,9 +83,9 @@ QString ContenidoDDJJ::condicion(const QString& prefijo) const { return condicio
 
 QVariantList ContenidoDDJJ::clave() const { return valoresClaveDDJJ(m_dj); }
 
-QList<Rechazo> ContenidoDDJJ::preparar() {
+QList<Rechazo> ContenidoDDJJ::preparar(bool conservar) {
     m_rechazos.clear();
-    m_registros = std::make_unique<RegistrosComprimidos>();
+    m_registros = conservar ? std::make_unique<RegistrosComprimidos>() : nullptr;
     m_contadores.fill(0);
     m_preparado = false;
     const auto falta = [this](Rechazo::Lugar::De de, const QString& mensaje) {
@@ -103,7 +103,7 @@ QList<Rechazo> ContenidoDDJJ::preparar() {
         return m_rechazos;
     }
     registros();
-    m_preparado = m_rechazos.isEmpty();
+    m_preparado = m_rechazos.isEmpty() && conservar;
     if (m_preparado)
         m_registros->terminar();
     else
@@ -112,7 +112,8 @@ QList<Rechazo> ContenidoDDJJ::preparar() {
 }
 
 void ContenidoDDJJ::agregar(int tipo, const QString& registro) {
-    m_registros->agregar("DATOS", registro);
+    if (m_registros)
+        m_registros->agregar("DATOS", registro);
     ++m_contadores[tipo];
 }
 
@@ -457,7 +458,10 @@ void ContenidoDDJJ::contraparte(int tipo, const Disenio& disenio) {
         for (std::size_t i = 0; corto && i < disenio.campos.size(); ++i)
             corto = s.numero(int(i), disenio.campos[i], rapido);
         if (corto) {
-            agregar(tipo, QString::fromLatin1(rapido.data(), qsizetype(rapido.size())));
+            if (m_registros)
+                agregar(tipo, QString::fromLatin1(rapido.data(), qsizetype(rapido.size())));
+            else
+                ++m_contadores[tipo];
             continue;
         }
         const QVariant operador = s.valor(0), otro = s.valor(1);
@@ -488,6 +492,7 @@ void ContenidoDDJJ::REG_90(std::initializer_list<int> tipos) {
     for (int tipo : tipos) {
         QList<int> fuera;
         // Counts are not records of their own kind, and always fit.
-        m_registros->agregar("DATOS", RegistroSAD::escribir(kRegistro90, {tipo, m_contadores[tipo]}, &fuera));
+        if (m_registros)
+            m_registros->agregar("DATOS", RegistroSAD::escribir(kRegistro90, {tipo, m_contadores[tipo]}, &fuera));
     }
 }

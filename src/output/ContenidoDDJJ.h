@@ -45,7 +45,9 @@ public:
     // Reads the declaration (whose ddjj row the caller has found) once: whether it can be generated
     // as it stands (the agent's formal data and signer, the host's database) and every record, kept
     // for GenerarXmlTolvanes. Returns every refusal found, in the order of the records (empty: ready).
-    QList<Rechazo> preparar();
+    // Without conservar the records are only checked, not kept: a review that generates nothing
+    // spares their packing, and the content is left unprepared.
+    QList<Rechazo> preparar(bool conservar = true);
     bool preparado() const { return m_preparado; }
 
     // The documents of the prepared declaration (prepared first when it was not: ErrorSalida with

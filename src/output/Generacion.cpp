@@ -155,8 +155,8 @@ Resultado generarArchivo(ConexionBD& declaraciones, ContenidoDDJJ& contenido, co
     return r;
 }
 
-Preparacion preparar(ConexionBD& declaraciones, ConexionBD& anfitrion, const ClaveDDJJ& dj,
-                     const QString& razonSocial) {
+Preparacion preparar(ConexionBD& declaraciones, ConexionBD& anfitrion, const ClaveDDJJ& dj, const QString& razonSocial,
+                     Lectura lectura) {
     Preparacion p;
     if (dj.tipo == TipoDDJJ::Multa) {
         p.rechazos << Rechazo::en(QStringLiteral("Dj_TipoDJ"), mensajeMultas());
@@ -172,8 +172,9 @@ Preparacion preparar(ConexionBD& declaraciones, ConexionBD& anfitrion, const Cla
     if (!declaraciones.ExisteRegistro(QStringLiteral("DatosOperadores"), condicionClaveDDJJ(), clave(dj)))
         p.rechazos << Rechazo::en(QStringLiteral("DatosOperadores"), mensajeSinOperadores(), {De::Operadores, {}, {}});
     auto contenido = std::make_shared<ContenidoDDJJ>(declaraciones, anfitrion, dj, razonSocial);
-    p.rechazos += contenido->preparar();
-    if (p.rechazos.isEmpty())
+    const bool generar = lectura == Lectura::ParaGenerar;
+    p.rechazos += contenido->preparar(generar);
+    if (p.rechazos.isEmpty() && generar)
         p.preparada = Preparada{dj, nombreBase(dj, obtenerTipoDj(declaraciones, dj.tipo)), std::move(contenido), true};
     return p;
 }

@@ -72,10 +72,15 @@ struct Preparacion {
     QString primerMotivo() const { return rechazos.isEmpty() ? QString() : rechazos.first().mensaje; }
 };
 
+// What preparar reads a declaration for: to generate it (its records kept), or only to know what
+// would stop it (a review that generates nothing: never lista()).
+enum class Lectura { ParaGenerar, SoloRevisar };
+
 // The only place a declaration is checked before its generation: a fine's declaration, the
 // declaration itself, the agent's name, its operators, the agent's formal data and signer, the
 // host's database, and every value that does not fit its record field. ErrorBD when it cannot be read.
-Preparacion preparar(ConexionBD& declaraciones, ConexionBD& anfitrion, const ClaveDDJJ& dj, const QString& razonSocial);
+Preparacion preparar(ConexionBD& declaraciones, ConexionBD& anfitrion, const ClaveDDJJ& dj, const QString& razonSocial,
+                     Lectura lectura = Lectura::ParaGenerar);
 Preparacion preparar(Sesion& sesion, const ClaveDDJJ& dj);
 
 struct Resultado {

@@ -284,10 +284,11 @@ int Resultado::errores() const {
 
 int Resultado::avisos() const { return int(hallazgos.size()) - errores(); }
 
-Resultado revisar(ConexionBD& declaraciones, ConexionBD& anfitrion, const ClaveDDJJ& dj, const QString& razonSocial) {
+Resultado revisar(ConexionBD& declaraciones, ConexionBD& anfitrion, const ClaveDDJJ& dj, const QString& razonSocial,
+                  Generacion::Lectura lectura) {
     Resultado r;
     Hallazgos h;
-    Generacion::Preparacion p = Generacion::preparar(declaraciones, anfitrion, dj, razonSocial);
+    Generacion::Preparacion p = Generacion::preparar(declaraciones, anfitrion, dj, razonSocial, lectura);
     for (const Rechazo& rechazo : p.rechazos)
         h.agregar(error(rechazo));
     r.preparada = std::move(p.preparada);
@@ -310,8 +311,8 @@ Resultado revisar(ConexionBD& declaraciones, ConexionBD& anfitrion, const ClaveD
     return r;
 }
 
-Resultado revisar(Sesion& sesion, const ClaveDDJJ& dj) {
-    return revisar(sesion.declaraciones, sesion.anfitrion, dj, sesion.razonSocialAgente);
+Resultado revisar(Sesion& sesion, const ClaveDDJJ& dj, Generacion::Lectura lectura) {
+    return revisar(sesion.declaraciones, sesion.anfitrion, dj, sesion.razonSocialAgente, lectura);
 }
 
 QString enUnaLinea(QString texto) {

@@ -59,17 +59,18 @@ struct Resultado {
     QList<Hallazgo> hallazgos;
     // Every operator of the declaration, by CUIT (digits).
     QMap<QString, Operador> operadores;
-    // The declaration read and ready to be generated, when nothing stops it.
+    // The declaration read and ready to be generated, when nothing stops it and it was read to be.
     std::optional<Generacion::Preparada> preparada;
 
     int errores() const;
     int avisos() const;
 };
 
-// Reviews the declaration and remembers the counts. ErrorBD when it cannot be read or the counts
-// cannot be written.
-Resultado revisar(ConexionBD& declaraciones, ConexionBD& anfitrion, const ClaveDDJJ& dj, const QString& razonSocial);
-Resultado revisar(Sesion& sesion, const ClaveDDJJ& dj);
+// Reviews the declaration and remembers the counts; read ParaGenerar, a declaration without errors
+// comes back prepared. ErrorBD when it cannot be read or the counts cannot be written.
+Resultado revisar(ConexionBD& declaraciones, ConexionBD& anfitrion, const ClaveDDJJ& dj, const QString& razonSocial,
+                  Generacion::Lectura lectura = Generacion::Lectura::ParaGenerar);
+Resultado revisar(Sesion& sesion, const ClaveDDJJ& dj, Generacion::Lectura lectura = Generacion::Lectura::ParaGenerar);
 
 QString textoGravedad(Gravedad gravedad); // "Error", "Aviso"
 // A finding's text on one line: the line breaks of messages made for a box become blanks.

@@ -220,7 +220,7 @@ frmRevision::frmRevision(Sesion& sesion, const ClaveDDJJ& dj, std::optional<Revi
         if (inicial)
             m_resultado = std::move(*inicial);
         else
-            m_resultado = Revision::revisar(sesion, dj);
+            m_resultado = Revision::revisar(sesion, dj, lectura());
         m_cargado = true;
     } catch (const ErrorBD& e) {
         Mensajes::MostrarError(e.descripcion());
@@ -271,7 +271,7 @@ void frmRevision::revisar() {
     const std::optional<Hallazgo> elegido = antes ? std::optional<Hallazgo>(*antes) : std::nullopt;
     try {
         CursorEspera espera;
-        m_resultado = Revision::revisar(m_sesion, m_dj);
+        m_resultado = Revision::revisar(m_sesion, m_dj, lectura());
     } catch (const ErrorBD& e) {
         Mensajes::MostrarError(e.descripcion());
     }
@@ -319,6 +319,11 @@ void frmRevision::mostrar(const std::optional<Hallazgo>& elegido) {
         m_arbol->setCurrentItem(ubicar);
     alCambiarFinding();
     UtilForm::PonerFoco(m_arbol);
+}
+
+Generacion::Lectura frmRevision::lectura() const {
+    // Only a review that may go on to the generation keeps what it read.
+    return m_paraGenerar ? Generacion::Lectura::ParaGenerar : Generacion::Lectura::SoloRevisar;
 }
 
 const Hallazgo* frmRevision::actual() const {

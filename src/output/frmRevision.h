@@ -55,6 +55,7 @@ private:
     void mostrar(const std::optional<Revision::Hallazgo>& elegido);
     void alCambiarFinding();
     const Revision::Hallazgo* actual() const;
+    Generacion::Lectura lectura() const;
     void abrirPantalla(const Revision::Hallazgo& hallazgo);
 
     Sesion& m_sesion;

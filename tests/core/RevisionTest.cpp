@@ -220,6 +220,13 @@ TEST_P(RevisionDeclaracion, CadaProblemaSembradoDaSuHallazgo) {
                                         [](const Hallazgo& h) { return h.gravedad == Gravedad::Error; });
     // Only a declaration without errors is ready to be generated, as it was read.
     EXPECT_EQ(r.preparada.has_value(), !conErrores);
+    // A review that generates nothing finds the same and keeps nothing.
+    const Revision::Resultado solo =
+        Revision::revisar(sesion.declaraciones, sesion.anfitrion, kMayo,
+                          c.razonSocial.isEmpty() ? sesion.razonSocialAgente : c.razonSocial,
+                          Generacion::Lectura::SoloRevisar);
+    EXPECT_EQ(solo.hallazgos, c.esperados);
+    EXPECT_FALSE(solo.preparada.has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, RevisionDeclaracion, ::testing::ValuesIn(kCasos), NombreCaso());
