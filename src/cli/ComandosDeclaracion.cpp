@@ -194,8 +194,7 @@ Comando revisar() {
         if (!existeDeclaracion(sesion))
             return fallo(kNoExiste);
         try {
-            const Revision::Resultado r =
-                Revision::revisar(*sesion, sesion.clave(), Generacion::Lectura::SoloRevisar);
+            const Revision::Resultado r = Revision::revisar(*sesion, sesion.clave(), Generacion::Lectura::SoloRevisar);
             for (const Revision::Hallazgo& h : r.hallazgos)
                 salida(linea(h));
             error(Revision::resumen(r));

@@ -134,12 +134,13 @@ void ContenidoDDJJ::agregar(int tipo, const RegistroSAD::Disenio& disenio, std::
         QString que = nombre;
         if (campo.clase == RegistroSAD::Clase::Numero)
             que += QStringLiteral(" (%1)").arg(GeneradorXML::textoValor(valores.begin()[i]));
-        m_rechazos << Rechazo::en(nombre, QStringLiteral("No se puede generar la declaración jurada: el valor de %1 %2 "
-                                                         "no cabe en las %3 posiciones de su campo (registro %4).")
-                                              .arg(que, deQuien)
-                                              .arg(campo.largo())
-                                              .arg(QLatin1String(disenio.tipo)),
-                                 de.lugar);
+        m_rechazos << Rechazo::en(nombre,
+                                  QStringLiteral("No se puede generar la declaración jurada: el valor de %1 %2 "
+                                                 "no cabe en las %3 posiciones de su campo (registro %4).")
+                                      .arg(que, deQuien)
+                                      .arg(campo.largo())
+                                      .arg(QLatin1String(disenio.tipo)),
+                                  de.lugar);
     }
 }
 
@@ -333,9 +334,7 @@ void ContenidoDDJJ::REG_02(int clase) {
                      v(15),
                      v(16),
                      v(17)},
-                    [&] {
-                        return deOperador(De::Integrante, {}, s.valor(0));
-                    });
+                    [&] { return deOperador(De::Integrante, {}, s.valor(0)); });
         }
         return;
     }
@@ -350,9 +349,10 @@ void ContenidoDDJJ::REG_02(int clase) {
                 {s.valor(0), v(0), v(1), sinNumero(v(2)), v(3), v(4), v(5), v(6), v(7), v(8), v(9), v(10), v(11), v(12),
                  v(13), v(14), v(15), v(16), v(17)},
                 [clase] {
-                    return clase == 1 ? delAgente(De::DomicilioFiscal, QStringLiteral("del domicilio fiscal del agente"))
-                                      : delAgente(De::DomicilioMercado,
-                                                  QStringLiteral("del domicilio del agente en el mercado"));
+                    return clase == 1
+                               ? delAgente(De::DomicilioFiscal, QStringLiteral("del domicilio fiscal del agente"))
+                               : delAgente(De::DomicilioMercado,
+                                           QStringLiteral("del domicilio del agente en el mercado"));
                 });
     }
 }
@@ -381,9 +381,8 @@ void ContenidoDDJJ::REG_04() {
                            "WHERE a.Cuit = ? ORDER BY t.Act_Codigo_XML, a.codNaiib"),
             {m_dj.cuit});
     while (s.siguiente())
-        agregar(4, kRegistro04, {s.valor(0), s.valor(1)}, [] {
-            return delAgente(De::ActividadAgente, QStringLiteral("de una actividad del agente"));
-        });
+        agregar(4, kRegistro04, {s.valor(0), s.valor(1)},
+                [] { return delAgente(De::ActividadAgente, QStringLiteral("de una actividad del agente")); });
 }
 
 void ContenidoDDJJ::REG_05() {
@@ -393,9 +392,8 @@ void ContenidoDDJJ::REG_05() {
             {m_dj.cuit});
     while (s.siguiente())
         agregar(5, kRegistro05,
-                {QStringLiteral("05"), s.valor(0), s.valor(1), s.valor(2), s.valor(3), s.valor(4), s.valor(5)}, [&] {
-                    return deOperador(De::Integrante, {}, s.valor(0));
-                });
+                {QStringLiteral("05"), s.valor(0), s.valor(1), s.valor(2), s.valor(3), s.valor(4), s.valor(5)},
+                [&] { return deOperador(De::Integrante, {}, s.valor(0)); });
 }
 
 void ContenidoDDJJ::REG_07() {
@@ -407,9 +405,8 @@ void ContenidoDDJJ::REG_07() {
             clave());
     while (s.siguiente())
         agregar(7, kRegistro07,
-                {s.valor(0), s.valor(1), s.valor(2), s.valor(3), s.valor(4), s.valor(5), s.valor(6), s.valor(7)}, [&] {
-                    return deOperador(De::Operador, s.valor(0));
-                });
+                {s.valor(0), s.valor(1), s.valor(2), s.valor(3), s.valor(4), s.valor(5), s.valor(6), s.valor(7)},
+                [&] { return deOperador(De::Operador, s.valor(0)); });
 }
 
 void ContenidoDDJJ::REG_08() {
@@ -420,9 +417,8 @@ void ContenidoDDJJ::REG_08() {
                 .arg(condicion(QStringLiteral("a"))),
             clave());
     while (s.siguiente())
-        agregar(8, kRegistro08, {s.valor(0), s.valor(1), s.valor(2)}, [&] {
-            return deOperador(De::ActividadOperador, s.valor(0));
-        });
+        agregar(8, kRegistro08, {s.valor(0), s.valor(1), s.valor(2)},
+                [&] { return deOperador(De::ActividadOperador, s.valor(0)); });
 }
 
 void ContenidoDDJJ::REG_09() {
@@ -433,9 +429,8 @@ void ContenidoDDJJ::REG_09() {
             clave());
     int secuencia = 0;
     while (s.siguiente())
-        agregar(9, kRegistro09, {s.valor(0), ++secuencia, s.valor(1), s.valor(2)}, [&] {
-            return deOperador(De::PuestoOperador, s.valor(0));
-        });
+        agregar(9, kRegistro09, {s.valor(0), ++secuencia, s.valor(1), s.valor(2)},
+                [&] { return deOperador(De::PuestoOperador, s.valor(0)); });
 }
 
 void ContenidoDDJJ::REG_10() { contraparte(10, kRegistro10); }
@@ -465,9 +460,8 @@ void ContenidoDDJJ::contraparte(int tipo, const Disenio& disenio) {
             continue;
         }
         const QVariant operador = s.valor(0), otro = s.valor(1);
-        agregar(tipo, disenio, {operador, otro, s.valor(2), s.valor(3)}, [&] {
-            return deOperador(tipo == 10 ? De::Vendedor : De::Comprador, operador, otro);
-        });
+        agregar(tipo, disenio, {operador, otro, s.valor(2), s.valor(3)},
+                [&] { return deOperador(tipo == 10 ? De::Vendedor : De::Comprador, operador, otro); });
     }
 }
 
@@ -483,9 +477,7 @@ void ContenidoDDJJ::REG_12() {
         agregar(12, kRegistro12,
                 {s.valor(0), s.valor(1), s.valor(2), s.valor(3), s.valor(4), s.valor(5), s.valor(6), s.valor(7),
                  s.valor(8)},
-                [&] {
-                    return deOperador(De::Mercaderia, s.valor(0), s.valor(2));
-                });
+                [&] { return deOperador(De::Mercaderia, s.valor(0), s.valor(2)); });
 }
 
 void ContenidoDDJJ::REG_90(std::initializer_list<int> tipos) {

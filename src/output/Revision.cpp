@@ -23,8 +23,7 @@ using De = Rechazo::Lugar::De;
 void cuitValido(sqlite3_context* contexto, int, sqlite3_value** valores) {
     const auto* texto = reinterpret_cast<const char*>(sqlite3_value_text(valores[0]));
     const int largo = sqlite3_value_bytes(valores[0]);
-    const bool valido =
-        texto && examinarCuitUtf8(std::string_view(texto, std::size_t(largo))) == EstadoCuit::Valido;
+    const bool valido = texto && examinarCuitUtf8(std::string_view(texto, std::size_t(largo))) == EstadoCuit::Valido;
     sqlite3_result_int(contexto, valido ? 1 : 0);
 }
 
@@ -140,8 +139,9 @@ bool esDeOperador(De de) {
 }
 
 Hallazgo error(const Rechazo& r) {
-    return {Gravedad::Error, esDeOperador(r.lugar.de) ? r.lugar.operador : QString(), lugarDe(r.lugar), r.control,
-            r.mensaje, pantallaDe(r)};
+    return {Gravedad::Error,  esDeOperador(r.lugar.de) ? r.lugar.operador : QString(),
+            lugarDe(r.lugar), r.control,
+            r.mensaje,        pantallaDe(r)};
 }
 
 Hallazgo aviso(const QString& operador, const QString& lugar, const QString& campo, const QString& texto,
@@ -190,7 +190,8 @@ void avisosDeOperadores(ConexionBD& db, const ClaveDDJJ& dj, Hallazgos& h, QMap<
                                "cuit_valido(o.Ope_Cuit), %1, %2 OR %3 <> 0, %4 FROM DatosOperadores o WHERE %5 "
                                "ORDER BY o.Ope_Cuit")
                     .arg(delOperador(QStringLiteral("DatosVendedores")),
-                         delOperador(QStringLiteral("DatosCompradores")), centavos(QStringLiteral("o.Com_TotalVendidoCF")),
+                         delOperador(QStringLiteral("DatosCompradores")),
+                         centavos(QStringLiteral("o.Com_TotalVendidoCF")),
                          delOperador(QStringLiteral("DatosMercaderias")), condicionClaveDDJJ(QStringLiteral("o"))),
                 valoresClaveDDJJ(dj));
     const QString lugar = QStringLiteral("Operador");
@@ -212,7 +213,8 @@ void avisosDeOperadores(ConexionBD& db, const ClaveDDJJ& dj, Hallazgos& h, QMap<
         falta(5, QStringLiteral("ventas (compradores o total vendido a consumidores finales)"), Pantalla::Compradores);
         falta(6, QStringLiteral("mercaderías"), Pantalla::Mercaderias);
         if (!faltan.isEmpty())
-            h.agregar(aviso(cuit, lugar, {}, QStringLiteral("El operador no tiene %1.").arg(enumerar(faltan)), pantalla));
+            h.agregar(
+                aviso(cuit, lugar, {}, QStringLiteral("El operador no tiene %1.").arg(enumerar(faltan)), pantalla));
     }
 }
 
@@ -221,11 +223,12 @@ void avisosDeContrapartes(ConexionBD& db, const ClaveDDJJ& dj, Hallazgos& h, boo
     const QString tabla = vendedores ? QStringLiteral("DatosVendedores") : QStringLiteral("DatosCompradores");
     const QString cuit = vendedores ? QStringLiteral("Ven_Cuit") : QStringLiteral("Com_Cuit");
     const QString total = vendedores ? QStringLiteral("Ven_TotalComprado") : QStringLiteral("Com_TotalVendido");
-    Sentencia s(db,
-                QStringLiteral("SELECT Ope_Cuit, %1, valido, cero FROM (SELECT Ope_Cuit, %1, cuit_valido(%1) AS "
-                               "valido, %2 = 0 AS cero FROM %3 WHERE %4) WHERE NOT valido OR cero ORDER BY Ope_Cuit, %1")
-                    .arg(cuit, centavos(total), tabla, condicionClaveDDJJ()),
-                valoresClaveDDJJ(dj));
+    Sentencia s(
+        db,
+        QStringLiteral("SELECT Ope_Cuit, %1, valido, cero FROM (SELECT Ope_Cuit, %1, cuit_valido(%1) AS "
+                       "valido, %2 = 0 AS cero FROM %3 WHERE %4) WHERE NOT valido OR cero ORDER BY Ope_Cuit, %1")
+            .arg(cuit, centavos(total), tabla, condicionClaveDDJJ()),
+        valoresClaveDDJJ(dj));
     const Pantalla pantalla = vendedores ? Pantalla::Vendedores : Pantalla::Compradores;
     while (s.siguiente()) {
         const QString operador = s.valor(0).toString();
@@ -245,19 +248,18 @@ void avisosDeContrapartes(ConexionBD& db, const ClaveDDJJ& dj, Hallazgos& h, boo
 // Goods: a unit value of zero, and a final stock that is not the initial plus purchases minus
 // sales, compared in the cents the record writes.
 void avisosDeMercaderias(ConexionBD& db, const ClaveDDJJ& dj, Hallazgos& h) {
-    Sentencia s(db,
-                QStringLiteral("SELECT Ope_Cuit, Mer_Descripcion, inicial, final, compras, ventas, cero, descuadre "
-                               "FROM (SELECT Ope_Cuit, Mer_Codigo, Mer_Descripcion, "
-                               "ifnull(Mer_ExistenciaInicial, 0) AS inicial, ifnull(Mer_ExistenciaFinal, 0) AS final, "
-                               "ifnull(Mer_PeriodoCompras, 0) AS compras, ifnull(Mer_PeriodoVentas, 0) AS ventas, "
-                               "%1 = 0 AS cero, %2 <> %3 + %4 - %5 AS descuadre FROM DatosMercaderias WHERE %6) "
-                               "WHERE cero OR descuadre ORDER BY Ope_Cuit, Mer_Codigo")
-                    .arg(centavos(QStringLiteral("Mer_MedidaValorUnitario")),
-                         centavos(QStringLiteral("Mer_ExistenciaFinal")),
-                         centavos(QStringLiteral("Mer_ExistenciaInicial")),
-                         centavos(QStringLiteral("Mer_PeriodoCompras")), centavos(QStringLiteral("Mer_PeriodoVentas")),
-                         condicionClaveDDJJ()),
-                valoresClaveDDJJ(dj));
+    Sentencia s(
+        db,
+        QStringLiteral("SELECT Ope_Cuit, Mer_Descripcion, inicial, final, compras, ventas, cero, descuadre "
+                       "FROM (SELECT Ope_Cuit, Mer_Codigo, Mer_Descripcion, "
+                       "ifnull(Mer_ExistenciaInicial, 0) AS inicial, ifnull(Mer_ExistenciaFinal, 0) AS final, "
+                       "ifnull(Mer_PeriodoCompras, 0) AS compras, ifnull(Mer_PeriodoVentas, 0) AS ventas, "
+                       "%1 = 0 AS cero, %2 <> %3 + %4 - %5 AS descuadre FROM DatosMercaderias WHERE %6) "
+                       "WHERE cero OR descuadre ORDER BY Ope_Cuit, Mer_Codigo")
+            .arg(centavos(QStringLiteral("Mer_MedidaValorUnitario")), centavos(QStringLiteral("Mer_ExistenciaFinal")),
+                 centavos(QStringLiteral("Mer_ExistenciaInicial")), centavos(QStringLiteral("Mer_PeriodoCompras")),
+                 centavos(QStringLiteral("Mer_PeriodoVentas")), condicionClaveDDJJ()),
+        valoresClaveDDJJ(dj));
     while (s.siguiente()) {
         const QString operador = s.valor(0).toString();
         const QString lugar = QStringLiteral("Mercadería «%1»").arg(s.valor(1).toString());

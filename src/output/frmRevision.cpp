@@ -206,8 +206,7 @@ frmRevision::frmRevision(Sesion& sesion, const ClaveDDJJ& dj, std::optional<Revi
     setContenido(contenido);
 
     BotoneraMant* b = botonera();
-    b->agregar(0, QStringLiteral("Corregir"),
-               QStringLiteral(";ACC=D;ENABLED=%1%2%;"),
+    b->agregar(0, QStringLiteral("Corregir"), QStringLiteral(";ACC=D;ENABLED=%1%2%;"),
                QStringLiteral("Abrir la pantalla donde se corrige lo elegido (Enter o doble clic)"));
     if (m_paraGenerar)
         b->agregar(1, QStringLiteral("Generar"), QStringLiteral(";ACC=G;ENABLED=%1%3%;"),
@@ -344,13 +343,14 @@ void frmRevision::alCambiarFinding() {
         m_lblDetalle->clear();
         return;
     }
-    QString detalle = QStringLiteral("%1 - %2\n%3")
-                          .arg(Revision::textoGravedad(h->gravedad), Revision::lugarCompleto(*h),
-                               Revision::enUnaLinea(h->texto));
+    QString detalle =
+        QStringLiteral("%1 - %2\n%3")
+            .arg(Revision::textoGravedad(h->gravedad), Revision::lugarCompleto(*h), Revision::enUnaLinea(h->texto));
     if (!h->campo.isEmpty())
         detalle += QStringLiteral("\nCampo: %1").arg(h->campo);
     if (puedeCorregir)
-        detalle += QStringLiteral("\nSe corrige en %1 (Corregir, Enter o doble clic).").arg(nombrePantalla(h->pantalla));
+        detalle +=
+            QStringLiteral("\nSe corrige en %1 (Corregir, Enter o doble clic).").arg(nombrePantalla(h->pantalla));
     m_lblDetalle->setText(detalle);
 }
 

@@ -29,6 +29,7 @@ const CasoComando kComandos[] = {
     {"declaracion operadores", kClave + QStringList{"--todos", "--cuits"}},
     {"declaracion copiar", kClave},
     {"declaracion vaciar", kClave + QStringList{"--rama"}},
+    {"declaracion revisar", kClave},
     {"generar", kClave + QStringList{"--vencimiento", "--destino", "--sobreescribir"}},
     {"importar", kClave + QStringList{"--registro", "--archivo", "--delimitador", "--informe", "--sobreescribir",
                                       "--solo-verificar", "--operador", "--hoja", "--fila-encabezado", "--columnas"}},

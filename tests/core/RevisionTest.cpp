@@ -63,8 +63,7 @@ void PrintTo(const CasoRevision& c, std::ostream* os) { *os << c.prueba; }
 QString sql(const char* texto) { return QString::fromUtf8(texto); }
 
 // Changes a detail row of May (the changes are watched on this connection).
-const QString kCambio =
-    QStringLiteral("UPDATE DatosMercaderias SET Mer_MedidaDescripcion = 'Cajón 20 kg'") + kDeMayo;
+const QString kCambio = QStringLiteral("UPDATE DatosMercaderias SET Mer_MedidaDescripcion = 'Cajón 20 kg'") + kDeMayo;
 const QString kGenerada = QStringLiteral("UPDATE ddjj SET Dj_Generada = 'Si'") + kDeMayo;
 
 const CasoRevision kCasos[] = {
@@ -96,8 +95,8 @@ const CasoRevision kCasos[] = {
             Pantalla::Firmante)}},
     {"un integrante cuyo documento no cabe",
      {sql("UPDATE Integrantes SET Int_DNI = '123456789'")},
-     {error({}, "Integrante 27-20111222-3", "Int_DNI", noCabe("Int_DNI (123456789) del integrante 27-20111222-3", 8, "05"),
-            Pantalla::Integrantes)}},
+     {error({}, "Integrante 27-20111222-3", "Int_DNI",
+            noCabe("Int_DNI (123456789) del integrante 27-20111222-3", 8, "05"), Pantalla::Integrantes)}},
     {"sin operadores",
      {sql("DELETE FROM DatosVendedores"), sql("DELETE FROM DatosCompradores"), sql("DELETE FROM DatosMercaderias"),
       sql("DELETE FROM DatosOperadores")},
@@ -175,8 +174,8 @@ const CasoRevision kCasos[] = {
      {aviso({}, "Declaración", "", Generacion::mensajeModificada(kAntesDelVencimiento), Pantalla::Ninguna)}},
     {"el período vencido sin generar la declaración",
      {},
-     {aviso({}, "Declaración", "",
-            QStringLiteral("El período venció el 17/06/2024 y la declaración no está generada."), Pantalla::Ninguna)},
+     {aviso({}, "Declaración", "", QStringLiteral("El período venció el 17/06/2024 y la declaración no está generada."),
+            Pantalla::Ninguna)},
      {},
      QDate(2024, 6, 18)},
     {"el día del vencimiento aún no venció", {}, {}, {}, QDate(2024, 6, 17)},
@@ -221,10 +220,9 @@ TEST_P(RevisionDeclaracion, CadaProblemaSembradoDaSuHallazgo) {
     // Only a declaration without errors is ready to be generated, as it was read.
     EXPECT_EQ(r.preparada.has_value(), !conErrores);
     // A review that generates nothing finds the same and keeps nothing.
-    const Revision::Resultado solo =
-        Revision::revisar(sesion.declaraciones, sesion.anfitrion, kMayo,
-                          c.razonSocial.isEmpty() ? sesion.razonSocialAgente : c.razonSocial,
-                          Generacion::Lectura::SoloRevisar);
+    const Revision::Resultado solo = Revision::revisar(
+        sesion.declaraciones, sesion.anfitrion, kMayo,
+        c.razonSocial.isEmpty() ? sesion.razonSocialAgente : c.razonSocial, Generacion::Lectura::SoloRevisar);
     EXPECT_EQ(solo.hallazgos, c.esperados);
     EXPECT_FALSE(solo.preparada.has_value());
 }
@@ -249,9 +247,9 @@ TEST_F(RevisionVarios, AgrupaPorOperadorConLosErroresPrimeroYRecuerdaLasCantidad
     QStringList orden;
     for (const Hallazgo& h : r.hallazgos)
         orden << QStringLiteral("%1 %2 %3").arg(h.gravedad == Gravedad::Error ? "E" : "A", h.operador, h.campo);
-    EXPECT_EQ(orden, (QStringList{"E  Int_DNI", "A  ", "A 20111111112 Com_TotalVendido",
-                                  "A 20111111112 Mer_ExistenciaFinal", "E 23666666666 Ven_TotalComprado",
-                                  "A 23666666666 "}));
+    EXPECT_EQ(orden,
+              (QStringList{"E  Int_DNI", "A  ", "A 20111111112 Com_TotalVendido", "A 20111111112 Mer_ExistenciaFinal",
+                           "E 23666666666 Ven_TotalComprado", "A 23666666666 "}));
     EXPECT_EQ(r.errores(), 2);
     EXPECT_EQ(r.avisos(), 4);
     EXPECT_FALSE(r.preparada.has_value());
@@ -279,7 +277,8 @@ TEST_F(RevisionVarios, LoQueNoSePuedeRevisarNoSeRecuerda) {
         QString texto;
     };
     const Caso casos[] = {
-        {"no existe", {QStringLiteral("30712345671"), TipoDDJJ::Original, 0, 2024, 7},
+        {"no existe",
+         {QStringLiteral("30712345671"), TipoDDJJ::Original, 0, 2024, 7},
          QStringLiteral("La declaración jurada no existe.")},
         {"de multas", {QStringLiteral("30712345671"), TipoDDJJ::Multa, 0, 2024, 5}, Generacion::mensajeMultas()},
     };
@@ -342,7 +341,7 @@ protected:
         sesion.cerrarTodo();
     }
     static QStringList clave(const char* periodo = "1") {
-        return {QStringLiteral("--cuit"),    Entorno::kCuit,          QStringLiteral("--anio"), QStringLiteral("2031"),
+        return {QStringLiteral("--cuit"),    Entorno::kCuit,         QStringLiteral("--anio"), QStringLiteral("2031"),
                 QStringLiteral("--periodo"), QLatin1String(periodo), QStringLiteral("--tipo"), QStringLiteral("1")};
     }
     static QStringList lineas(const QString& texto) { return texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
@@ -356,8 +355,8 @@ protected:
 // only warnings or nothing.
 TEST_P(RevisionCli, UnaLineaPorHallazgoYSuCodigoDeSalida) {
     const CasoCli& c = GetParam();
-    const Entorno::Corrida r = entorno.correrCli(QStringList{QStringLiteral("declaracion"), QStringLiteral("revisar")} +
-                                                 clave());
+    const Entorno::Corrida r =
+        entorno.correrCli(QStringList{QStringLiteral("declaracion"), QStringLiteral("revisar")} + clave());
     EXPECT_EQ(r.codigo, c.codigo) << r.todo().toStdString();
     EXPECT_EQ(lineas(r.salida), c.lineas);
 }

@@ -125,7 +125,8 @@ TEST_F(DeclaracionesPantalla, SinDeclaracionesAgregaLaPrimeraYQuedaComoActual) {
                                valoresClaveDDJJ(dj))
                   .toString(),
               QStringLiteral("No"));
-    EXPECT_EQ(hojas(f.tvwDatos()), QStringList({QStringLiteral("consu"), QStringLiteral("liq"), QStringLiteral("rev")}));
+    EXPECT_EQ(hojas(f.tvwDatos()),
+              QStringList({QStringLiteral("consu"), QStringLiteral("liq"), QStringLiteral("rev")}));
     mostrarYCapturar(&f, QStringLiteral("ListaDDJJ_una"));
 }
 

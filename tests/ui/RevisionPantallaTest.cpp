@@ -114,9 +114,10 @@ TEST_F(RevisionPantalla, AgrupaLosHallazgosPorOperador) {
     EXPECT_EQ(control<QLabel>(f.get(), QStringLiteral("lblDeclaracion"))->text(),
               QStringLiteral("Declaración 05/2024 - Original"));
     EXPECT_EQ(f->tvwHallazgos()->currentItem()->text(1), QStringLiteral("Integrante 27-20111222-3"));
-    EXPECT_TRUE(control<QLabel>(f.get(), QStringLiteral("lblDetalle"))
-                    ->text()
-                    .endsWith(QStringLiteral("Se corrige en los integrantes del agente (Corregir, Enter o doble clic).")));
+    EXPECT_TRUE(
+        control<QLabel>(f.get(), QStringLiteral("lblDetalle"))
+            ->text()
+            .endsWith(QStringLiteral("Se corrige en los integrantes del agente (Corregir, Enter o doble clic).")));
     EXPECT_EQ(botonesVisibles(f.get()), (QStringList{QStringLiteral("cmdMant_0"), QStringLiteral("cmdMant_2")}));
     EXPECT_EQ(f->property("HelpContextID").toInt(), 26);
     elegir(f.get(), QStringLiteral("Vendedor 27-33333333-9"));
@@ -143,9 +144,7 @@ struct CasoCorregir {
 void PrintTo(const CasoCorregir& c, std::ostream* os) { *os << c.prueba; }
 
 template <typename T> std::function<bool(QWidget*)> de(const char* titulo) {
-    return [titulo](QWidget* w) {
-        return dynamic_cast<T*>(w) && w->windowTitle().contains(QString::fromUtf8(titulo));
-    };
+    return [titulo](QWidget* w) { return dynamic_cast<T*>(w) && w->windowTitle().contains(QString::fromUtf8(titulo)); };
 }
 
 const CasoCorregir kCorregir[] = {
