@@ -10,6 +10,7 @@
 #include "declarations/frmDatosVendedores.h"
 #include "declarations/frmListaDDJJ.h"
 #include "forms/ArbolHojas.h"
+#include "operators/frmPadronOperadores.h"
 #include "output/frmLiqDDJJ.h"
 #include "output/frmRevision.h"
 
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -332,4 +334,25 @@ TEST_F(RevisionPantalla, LaListaDeDeclaracionesLaOfreceEnSuArbol) {
     lista.abrirNodo(QStringLiteral("rev"));
     EXPECT_EQ(revision.abierta, 1);
     EXPECT_EQ(hallazgos, 3);
+}
+
+// The agent's screen of the main window stands behind the modal screens: what was mended in the
+// copy the review opened shows in it once that copy closes.
+TEST_F(RevisionPantalla, LaPantallaDelAgenteDeAtrasMuestraLoCorregido) {
+    sql(QStringLiteral("UPDATE DatosFirmante SET Fir_NroDocume = '123456789012'"));
+    frmDatosAI agente(sesion, new frmPadronOperadores(sesion));
+    ASSERT_FALSE(agente.cargaFallida());
+    auto* nombre = control<QLineEdit>(&agente, QStringLiteral("txtNombre"));
+    ASSERT_EQ(nombre->text(), QStringLiteral("Pérez, Ana María"));
+    frmRevision f(sesion, kMayo, std::nullopt, false, &agente);
+    ASSERT_TRUE(elegir(&f, QStringLiteral("Datos del agente")));
+    AlAbrirse<QDialog> copia([&](QDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("dlgDatosAI"));
+        sql(QStringLiteral("UPDATE DatosFirmante SET Fir_NroDocume = '20111222', Fir_ApelliyNombre = 'Pérez, Ana'"));
+        teclear(d, Qt::Key_Escape);
+    });
+    f.corregir();
+    EXPECT_EQ(copia.abierta, 1);
+    EXPECT_EQ(nombre->text(), QStringLiteral("Pérez, Ana"));
+    EXPECT_TRUE(f.resultado().hallazgos.isEmpty());
 }
