@@ -3,6 +3,7 @@
 #include "Utiles.h"
 #include "common/Regional.h"
 #include "db/ErrorBD.h"
+#include "db/Fechas.h"
 #include "declarations/OperacionesDDJJ.h"
 #include "declarations/ResumenDDJJ.h"
 #include "output/Empaquetado.h"
@@ -204,11 +205,9 @@ Comando generar() {
                 vencimiento = Regional::leerFecha(orden.valor(kVencimiento));
             } else {
                 // Without a new date the stored one is kept, as the generation screen shows it.
-                const QVariant guardada =
+                vencimiento = Fechas::dia(
                     sesion->declaraciones.BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_FechaVencimiento"),
-                                                      condicionClaveDDJJ(), QVariant(), valoresClaveDDJJ(dj));
-                if (guardada.typeId() == QMetaType::QDateTime)
-                    vencimiento = guardada.toDateTime().date();
+                                                      condicionClaveDDJJ(), QVariant(), valoresClaveDDJJ(dj)));
             }
             const Generacion::Preparacion preparacion = Generacion::preparar(*sesion, dj);
             if (!preparacion.lista())

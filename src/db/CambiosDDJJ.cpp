@@ -1,6 +1,7 @@
 #include "CambiosDDJJ.h"
 
 #include "ConexionBD.h"
+#include "Fechas.h"
 #include "Sentencia.h"
 #include "common/Reloj.h"
 
@@ -28,18 +29,13 @@ QString marcar(const QString& fila) {
 
 // A review no longer says anything of a declaration whose detail changed.
 QString olvidarRevision(const QString& fila) {
-    return QStringLiteral("DELETE FROM ddjj_Revisiones WHERE cuit = %1.cuit AND Dj_TipoDJ = %1.Dj_TipoDJ "
-                          "AND Dj_NroRectif = %1.Dj_NroRectif AND Dj_Anio = %1.Dj_Anio AND Dj_Periodo = %1.Dj_Periodo; ")
+    return QStringLiteral(
+               "DELETE FROM ddjj_Revisiones WHERE cuit = %1.cuit AND Dj_TipoDJ = %1.Dj_TipoDJ "
+               "AND Dj_NroRectif = %1.Dj_NroRectif AND Dj_Anio = %1.Dj_Anio AND Dj_Periodo = %1.Dj_Periodo; ")
         .arg(fila);
 }
 
 const char* const kFormato = "yyyy-MM-dd HH:mm:ss";
-
-QDateTime momento(const QVariant& valor) {
-    if (valor.metaType().id() == QMetaType::QDateTime)
-        return valor.toDateTime();
-    return QDateTime::fromString(valor.toString(), QLatin1String(kFormato));
-}
 
 // The program's own clock, so that a change and a generation are dated alike.
 void momentoDelPrograma(sqlite3_context* contexto, int, sqlite3_value**) {
@@ -66,7 +62,8 @@ void vigilar(ConexionBD& db) {
         const auto ambos = [](const QString& fila) { return marcar(fila) + olvidarRevision(fila); };
         crear(QStringLiteral("_alta"), QStringLiteral("INSERT"), ambos(QStringLiteral("NEW")));
         crear(QStringLiteral("_baja"), QStringLiteral("DELETE"), ambos(QStringLiteral("OLD")));
-        crear(QStringLiteral("_cambio"), QStringLiteral("UPDATE"), ambos(QStringLiteral("OLD")) + ambos(QStringLiteral("NEW")));
+        crear(QStringLiteral("_cambio"), QStringLiteral("UPDATE"),
+              ambos(QStringLiteral("OLD")) + ambos(QStringLiteral("NEW")));
     }
 }
 
@@ -75,7 +72,7 @@ std::optional<QDateTime> modificadaDesde(const ConexionBD& db, const ClaveDDJJ& 
                 valoresClaveDDJJ(dj));
     if (!s.siguiente())
         return std::nullopt;
-    return momento(s.valor(0));
+    return Fechas::momento(s.valor(0));
 }
 
 void olvidar(ConexionBD& db, const ClaveDDJJ& dj) {
@@ -97,7 +94,7 @@ std::optional<Revisada> ultimaRevision(const ConexionBD& db, const ClaveDDJJ& dj
                 valoresClaveDDJJ(dj));
     if (!s.siguiente())
         return std::nullopt;
-    return Revisada{momento(s.valor(0)), s.valor(1).toInt(), s.valor(2).toInt()};
+    return Revisada{Fechas::momento(s.valor(0)), s.valor(1).toInt(), s.valor(2).toInt()};
 }
 
 QString textoGenerada(const QString& generada, bool modificada) {

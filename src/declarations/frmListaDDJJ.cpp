@@ -175,7 +175,7 @@ void frmListaDDJJ::refrescar(const ClaveDDJJ* ubicar) {
     m_grilla->setRecordset(nullptr);
     m_rs = m_sesion.declaraciones.AbrirRecordset(
         OperacionesDDJJ::consultaLista() + QStringLiteral(" ORDER BY ") + OperacionesDDJJ::ordenLista(m_columnaOrden),
-        OperacionesDDJJ::parametrosLista(soloDigitos(m_sesion.cuitAgente)), ConexionBD::TipoRecordset::Instantanea);
+        OperacionesDDJJ::parametrosLista(m_sesion.cuitAgente), ConexionBD::TipoRecordset::Instantanea);
     if (ubicar && m_rs->RecordCount() > 0) {
         const ClaveDDJJ dj = *ubicar;
         m_rs->FindFirst([&dj](const Recordset& r) {
@@ -198,7 +198,7 @@ void frmListaDDJJ::refrescar(const ClaveDDJJ* ubicar) {
 bool frmListaDDJJ::declaracionDeFila(ClaveDDJJ* dj) const {
     if (!m_rs || !m_rs->HayActual())
         return false;
-    dj->cuit = soloDigitos(m_sesion.cuitAgente);
+    dj->cuit = m_sesion.cuitAgente;
     dj->tipo = tipoDDJJ(m_rs->Valor(QStringLiteral("Dj_TipoDJ")).toInt());
     dj->rectificativa = m_rs->Valor(QStringLiteral("Dj_NroRectif")).toInt();
     dj->anio = m_rs->Valor(QStringLiteral("Dj_Anio")).toInt();
@@ -303,7 +303,7 @@ void frmListaDDJJ::aceptar() {
         return;
     }
     ClaveDDJJ dj;
-    dj.cuit = soloDigitos(m_sesion.cuitAgente);
+    dj.cuit = m_sesion.cuitAgente;
     dj.tipo = tipoDDJJ(tipoElegido());
     dj.rectificativa = dj.tipo == TipoDDJJ::Rectificativa ? numero.toInt() : 0;
     dj.anio = m_txtAnio->text().toInt();

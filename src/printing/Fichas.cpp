@@ -4,6 +4,7 @@
 #include "common/Carpetas.h"
 #include "common/Regional.h"
 #include "db/ErrorBD.h"
+#include "db/Fechas.h"
 #include "db/Recordset.h"
 #include "db/Sentencia.h"
 #include "db/Sesion.h"
@@ -20,7 +21,7 @@ PedidoInforme pedido(const QString& plantilla) {
     return p;
 }
 
-QString cuitAgente(const Sesion& sesion) { return formatoCuit(soloDigitos(sesion.cuitAgente)); }
+QString cuitAgente(const Sesion& sesion) { return formatoCuit(sesion.cuitAgente); }
 
 } // namespace
 
@@ -64,7 +65,7 @@ PedidoInforme operadorDeclarado(const Sesion& sesion, const ClaveDDJJ& dj, const
 
 PedidoInforme detalleMulta(Sesion& sesion, const ClaveMulta& clave) {
     PedidoInforme p = pedido(kDetalleMulta);
-    const QString cuit = soloDigitos(sesion.cuitAgente);
+    const QString cuit = sesion.cuitAgente;
     const ClaveDDJJ& dj = clave.declaracion;
     try {
         // The fines table keeps the CUIT wider than the others: either form may be stored.
@@ -111,7 +112,7 @@ PedidoInforme detalleMulta(Sesion& sesion, const ClaveMulta& clave) {
                              QStringLiteral("Carácter : %1      Tipo: %2       Número: %3      Año: %4      "
                                             "Alcance: %5     Doble: %6")
                                  .arg(texto(2), numeroOGuion(3), texto(4), texto(5), numeroOGuion(6), texto(7)));
-        const QDate pago = QDate::fromString(texto(8).left(10), Qt::ISODate);
+        const QDate pago = Fechas::dia(multa.valor(8));
         p.agregarFormula(QStringLiteral("datReg4"),
                          QStringLiteral("Fecha de pago: ") + (pago.isValid() ? Regional::fecha(pago) : texto(8)));
         p.agregarFormula(QStringLiteral("datReg5"),

@@ -7,6 +7,7 @@
 #include "common/Reloj.h"
 #include "db/ConexionBD.h"
 #include "db/ErrorBD.h"
+#include "db/Fechas.h"
 #include "db/Sentencia.h"
 #include "db/UtilesBD.h"
 
@@ -222,7 +223,7 @@ QString textoDe(const QVariant& v, const QString& formato) {
         t = v.toString();
     }
     if (formato == QLatin1String("fecha")) {
-        const QDate dia = QDate::fromString(t.left(10), Qt::ISODate);
+        const QDate dia = Fechas::dia(v);
         return dia.isValid() ? Regional::fecha(dia) : t;
     }
     if (formato == QLatin1String("sino"))

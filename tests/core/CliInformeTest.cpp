@@ -36,7 +36,7 @@ const QStringList kDeclaracion{QStringLiteral("--anio"), QStringLiteral("2024"),
 
 } // namespace
 
-TEST_F(CliInforme, EachSheetIsWrittenAsAPdf) {
+TEST_F(CliInforme, CadaHojaSeEscribeComoPdf) {
     struct Caso {
         QStringList argumentos;
         QString archivo;
@@ -60,7 +60,7 @@ TEST_F(CliInforme, EachSheetIsWrittenAsAPdf) {
     }
 }
 
-TEST_F(CliInforme, RefusalsAndEngineErrorsSayWhyWithTheirExitCode) {
+TEST_F(CliInforme, RechazosYErroresDelMotorDicenPorQueConSuCodigoDeSalida) {
     QFile(pdf("existe.pdf")).open(QIODevice::WriteOnly);
     QFile::remove(entorno.ruta(QStringLiteral("padoperd.rpt")));
     struct Caso {

@@ -104,7 +104,7 @@ protected:
 
 } // namespace
 
-TEST_F(PantallaImpresion, ThePreviewFillsTheScreenAboveItsTwoButtons) {
+TEST_F(PantallaImpresion, LaVistaPreviaLlenaLaPantallaSobreSusDosBotones) {
     frmImpresion f(sesion);
     f.pedido = Fichas::operadorPadron(sesion, QStringLiteral("20222333444"));
     ASSERT_TRUE(f.cargar());
@@ -121,7 +121,7 @@ TEST_F(PantallaImpresion, ThePreviewFillsTheScreenAboveItsTwoButtons) {
     EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(u'|').toStdString();
 }
 
-TEST_F(PantallaImpresion, EveryToolOfThePreviewShowsAtTheScreensOwnSize) {
+TEST_F(PantallaImpresion, CadaHerramientaDeLaVistaPreviaSeVeAlTamanioDeLaPantalla) {
     frmImpresion f(sesion);
     f.pedido = Fichas::operadorPadron(sesion, QStringLiteral("20222333444"));
     ASSERT_TRUE(f.cargar());
@@ -138,7 +138,7 @@ TEST_F(PantallaImpresion, EveryToolOfThePreviewShowsAtTheScreensOwnSize) {
     }
 }
 
-TEST_F(PantallaImpresion, PrintingWithoutAPrinterSaysSoAndPrintingWithOneConfirms) {
+TEST_F(PantallaImpresion, ImprimirSinImpresoraLoDiceYConUnaLoConfirma) {
     frmImpresion f(sesion);
     f.pedido = Fichas::datosAgente(sesion);
     ASSERT_TRUE(f.cargar());
@@ -163,7 +163,7 @@ TEST_F(PantallaImpresion, PrintingWithoutAPrinterSaysSoAndPrintingWithOneConfirm
     EXPECT_TRUE(texto(papel).contains(QStringLiteral("Calle Ñandú")));
 }
 
-TEST_F(PantallaImpresion, AMissingTemplateIsShownAndNothingCanBePrinted) {
+TEST_F(PantallaImpresion, UnaPlantillaQueFaltaSeMuestraYNadaSeImprime) {
     QFile::remove(entorno.ruta(Fichas::kOperadorPadron));
     frmImpresion f(sesion);
     f.pedido = Fichas::operadorPadron(sesion, QStringLiteral("20222333444"));
@@ -176,7 +176,7 @@ TEST_F(PantallaImpresion, AMissingTemplateIsShownAndNothingCanBePrinted) {
     EXPECT_FALSE(QFile::exists(f.nombreArchivo));
 }
 
-TEST_F(PantallaImpresion, AFaultyTemplateLineIsNamedAfterTheMessage) {
+TEST_F(PantallaImpresion, UnaLineaDePlantillaConFallasSeNombraTrasElMensaje) {
     QFile plantilla(entorno.ruta(Fichas::kOperadorPadron));
     ASSERT_TRUE(plantilla.open(QIODevice::WriteOnly | QIODevice::Truncate));
     plantilla.write("[informe]\ntitulo = Ficha\n[grafico]\n");
@@ -189,7 +189,7 @@ TEST_F(PantallaImpresion, AFaultyTemplateLineIsNamedAfterTheMessage) {
                                          "«padoperd.rpt», línea 3: sección desconocida «grafico»)")});
 }
 
-TEST_F(PantallaImpresion, SaveAsPdfWritesTheChosenFile) {
+TEST_F(PantallaImpresion, GuardarComoPdfEscribeElArchivoElegido) {
     frmImpresion f(sesion);
     f.pedido = Fichas::operadorPadron(sesion, QStringLiteral("20111222333"));
     ASSERT_TRUE(f.cargar());
@@ -200,7 +200,7 @@ TEST_F(PantallaImpresion, SaveAsPdfWritesTheChosenFile) {
     EXPECT_TRUE(mensajes.grabador().ultimo().startsWith(QStringLiteral("Se guardó el documento en ")));
 }
 
-TEST_F(PantallaImpresion, SaveAsPdfProposesTheReportsNameInTheFolderLastUsed) {
+TEST_F(PantallaImpresion, GuardarComoPdfProponeElNombreDelInformeEnLaUltimaCarpeta) {
     QTemporaryDir otra;
     auto guardar = [&](const QString& ruta) {
         frmImpresion f(sesion);
@@ -219,7 +219,7 @@ TEST_F(PantallaImpresion, SaveAsPdfProposesTheReportsNameInTheFolderLastUsed) {
         << "the next time it opens where the user saved last";
 }
 
-TEST_F(PantallaImpresion, DestinationFileWritesThePdfWithoutShowingTheScreen) {
+TEST_F(PantallaImpresion, UnArchivoDeDestinoEscribeElPdfSinMostrarLaPantalla) {
     frmImpresion f(sesion);
     f.pedido = Fichas::operadorPadron(sesion, QStringLiteral("20222333444"));
     f.destino = frmImpresion::Archivo;
@@ -231,7 +231,7 @@ TEST_F(PantallaImpresion, DestinationFileWritesThePdfWithoutShowingTheScreen) {
     EXPECT_EQ(f.inicializar(), 20505);
 }
 
-TEST_F(PantallaImpresion, TheImpButtonsOfTheAgentAndRegisterScreensPrint) {
+TEST_F(PantallaImpresion, LosBotonesImpDelAgenteYDelPadronImprimen) {
     frmDatosAI f(sesion, new frmPadronOperadores(sesion));
     f.resize(900, 620);
     f.show();
