@@ -28,8 +28,9 @@ QString marcar(const QString& fila) {
 
 // A review no longer says anything of a declaration whose detail changed.
 QString olvidarRevision(const QString& fila) {
-    return QStringLiteral("DELETE FROM ddjj_Revisiones WHERE cuit = %1.cuit AND Dj_TipoDJ = %1.Dj_TipoDJ "
-                          "AND Dj_NroRectif = %1.Dj_NroRectif AND Dj_Anio = %1.Dj_Anio AND Dj_Periodo = %1.Dj_Periodo; ")
+    return QStringLiteral(
+               "DELETE FROM ddjj_Revisiones WHERE cuit = %1.cuit AND Dj_TipoDJ = %1.Dj_TipoDJ "
+               "AND Dj_NroRectif = %1.Dj_NroRectif AND Dj_Anio = %1.Dj_Anio AND Dj_Periodo = %1.Dj_Periodo; ")
         .arg(fila);
 }
 
@@ -66,7 +67,8 @@ void vigilar(ConexionBD& db) {
         const auto ambos = [](const QString& fila) { return marcar(fila) + olvidarRevision(fila); };
         crear(QStringLiteral("_alta"), QStringLiteral("INSERT"), ambos(QStringLiteral("NEW")));
         crear(QStringLiteral("_baja"), QStringLiteral("DELETE"), ambos(QStringLiteral("OLD")));
-        crear(QStringLiteral("_cambio"), QStringLiteral("UPDATE"), ambos(QStringLiteral("OLD")) + ambos(QStringLiteral("NEW")));
+        crear(QStringLiteral("_cambio"), QStringLiteral("UPDATE"),
+              ambos(QStringLiteral("OLD")) + ambos(QStringLiteral("NEW")));
     }
 }
 

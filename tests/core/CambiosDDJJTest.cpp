@@ -188,6 +188,7 @@ TEST_F(Cambios, LaRevisionSeRecuerdaHastaQueCambiaSuDetalle) {
     ASSERT_TRUE(CambiosDDJJ::ultimaRevision(sesion.declaraciones, enero).has_value());
 
     sesion.declaraciones.EjecutarSQL(
-        QStringLiteral("UPDATE DatosVendedores SET Ven_CantOperaciones = Ven_CantOperaciones + 1 WHERE %1").arg(kEnero));
+        QStringLiteral("UPDATE DatosVendedores SET Ven_CantOperaciones = Ven_CantOperaciones + 1 WHERE %1")
+            .arg(kEnero));
     EXPECT_FALSE(CambiosDDJJ::ultimaRevision(sesion.declaraciones, enero).has_value());
 }
