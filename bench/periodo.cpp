@@ -60,6 +60,10 @@ int main(int argc, char** argv) {
         agente.resize(1024, 640);
         agente.show();
         QCoreApplication::processEvents();
+        if (!agente.datosCompletos()) {
+            std::fprintf(stderr, "los datos del agente no están completos: la lista no se muestra\n");
+            return 1;
+        }
         std::printf("lista_pantalla %.4f\n", medir([&] {
                         agente.refrescarListaDeControl();
                         agente.repaint();

@@ -136,10 +136,12 @@ while [ "$i" -lt "$veces" ]; do
 done
 archivo="$("$cli" generar $dj --destino "$tmp" --sobreescribir)"
 
-# The checklist of the period due and the calendar: every original of the year before filed, so
-# that on 10/12/2026 the big declaration (2026/11) is the period due, generated, with its counts.
+# The checklist of the period due and the calendar: the member's address (the agent's data complete,
+# so that the agent screen shows the checklist) and every original of the year before filed, so that
+# on 10/12/2026 the big declaration (2026/11) is the period due, generated, with its counts.
 {
     echo "BEGIN;"
+    echo "INSERT INTO Domicilio (Cuit, Int_Cuit, n_TipoDom, t_Calle, n_Numero, n_Localidad, n_Partido, n_CPostal, n_Provincia, n_NroPdo, n_NroPda, T_TModif) VALUES ('$agente', '27201112223', 3, 'CALLE DEL INTEGRANTE', 100, 12, 3, 6000, 2, '001', '000125', '');"
     echo "INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada, Dj_FechaGenerada, Dj_Hora) VALUES ('$agente', 1, 0, 2025, 12, 'Si', '2026-01-10', '2026-01-10 10:00:00');"
     for m in 1 2 3 4 5 6 7 8 9; do
         dia="$(printf "2026-%02d-28" "$m")"

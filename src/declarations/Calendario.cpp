@@ -32,7 +32,8 @@ QDateTime momento(const QVariant& valor) {
 }
 
 QString cantidad(int n, const char* singular, const char* plural) {
-    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? singular : plural));
+    return QStringLiteral("%1 %2").arg(Regional::formatear(n, QStringLiteral("#,##0")),
+                                       QString::fromUtf8(n == 1 ? singular : plural));
 }
 
 QString dia(const QDateTime& m) { return Regional::fecha(m.date()); }

@@ -16,8 +16,10 @@ namespace ListaDeControl {
 
 namespace {
 
+// "2.000 operadores", as every figure on screen is written.
 QString cantidad(qint64 n, const char* singular, const char* plural) {
-    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? singular : plural));
+    return QStringLiteral("%1 %2").arg(Regional::formatear(double(n), QStringLiteral("#,##0")),
+                                       QString::fromUtf8(n == 1 ? singular : plural));
 }
 
 QString momento(const QDateTime& m) {
