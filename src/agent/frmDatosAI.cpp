@@ -357,7 +357,17 @@ void frmDatosAI::pasoEstado(int estado) {
     aplicarEstado();
 }
 
-void frmDatosAI::aplicarEstado() { UtilForm::AplicarEstado(this, QString::number(m_estado), true, true); }
+void frmDatosAI::aplicarEstado() {
+    UtilForm::AplicarEstado(this, QString::number(m_estado), true, true);
+    habilitarPasos();
+}
+
+void frmDatosAI::habilitarPasos() {
+    // A step that waits for an earlier one has nothing to open yet; none opens while the agent's
+    // data are being edited.
+    for (const ListaDeControl::Item& item : m_lista.pasos)
+        m_cmdPaso[std::size_t(item.paso)]->setEnabled(!editando() && item.estado != ListaDeControl::Estado::Espera);
+}
 
 void frmDatosAI::habilitarPestanias(bool soloOperadores) {
     m_tabs->setTabEnabled(Agente, !soloOperadores);
@@ -886,8 +896,6 @@ void frmDatosAI::mostrarListaDeControl() {
         QAbstractButton* boton = m_cmdPaso[i];
         boton->setText(item.titulo);
         boton->setIcon(Semaforo::icono(luz(item.estado)));
-        // A step that waits for an earlier one has nothing to open yet.
-        boton->setEnabled(item.estado != ListaDeControl::Estado::Espera);
         boton->setToolTip(item.titulo + QStringLiteral(": ") + item.detalle + QStringLiteral(".\n") +
                           QString::fromUtf8(kAbre[i]) + QLatin1Char('.'));
         boton->setAccessibleDescription(item.detalle);
@@ -900,6 +908,7 @@ void frmDatosAI::mostrarListaDeControl() {
             p.setColor(QPalette::WindowText, p.color(QPalette::Disabled, QPalette::WindowText));
         m_lblPaso[i]->setPalette(p);
     }
+    habilitarPasos();
 }
 
 void frmDatosAI::abrirPaso(ListaDeControl::Paso paso) {

@@ -115,6 +115,7 @@ private:
     void cmdDeposito_Click();
     QLayout* construirListaDeControl();
     void mostrarListaDeControl();
+    void habilitarPasos();
     void alCambiarEstadoOperadores(int estado);
     void mostrarFaltantes(const QList<DatosAgente::Faltante>& faltantes);
 

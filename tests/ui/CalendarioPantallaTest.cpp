@@ -170,6 +170,12 @@ TEST_F(Periodo, LaListaDiceElPeriodoSuPlazoYDondeEstaCadaPaso) {
     CambiosDDJJ::recordarRevision(db(), enero2024(), 1, 0);
     f.refrescarListaDeControl();
     EXPECT_EQ(habilitados(&f), QList<bool>(ListaDeControl::kPasos, true));
+    // While the agent's data are being changed nothing else is opened.
+    f.ejecutar(Accion::Modificar);
+    EXPECT_EQ(habilitados(&f), QList<bool>(ListaDeControl::kPasos, false));
+    EXPECT_FALSE(control<QAbstractButton>(&f, QStringLiteral("cmdCalendario"))->isEnabled());
+    f.ejecutar(Accion::Cancelar);
+    EXPECT_EQ(habilitados(&f), QList<bool>(ListaDeControl::kPasos, true));
     const QStringList detalles = textos(&f, "lblPaso");
     EXPECT_EQ(detalles.at(3), QStringLiteral("3 vendedores, 2 compradores, 2 mercaderías"));
     EXPECT_EQ(detalles.at(4), QStringLiteral("Revisada el 10/02/2024 a las 10:00: 1 error, 0 avisos"));
