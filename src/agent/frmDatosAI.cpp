@@ -342,7 +342,8 @@ void frmDatosAI::cargar() {
         cargoDatosAgente();
         cargoFirmante();
         verificoDatosCompletos();
-        refrescarListaDeControl();
+        if (m_datosCompletos)
+            refrescarListaDeControl();
         alCambiarPestania(Agente);
     } catch (const ErrorBD& e) {
         m_cargaFallida = true;
@@ -831,7 +832,7 @@ const char* const kAbre[ListaDeControl::kPasos] = {
     "Abre la lista de declaraciones juradas en la del período",
     "Abre la elección de los operadores del padrón",
     "Abre los operadores de la declaración, con sus vendedores, compradores y mercaderías",
-    "Abre la revisión de la declaración",
+    "Abre la declaración del período para revisarla",
     "Abre la generación de la declaración",
     "Respalda los datos del sistema",
 };
