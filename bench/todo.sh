@@ -135,6 +135,32 @@ while [ "$i" -lt "$veces" ]; do
     i=$((i + 1))
 done
 archivo="$("$cli" generar $dj --destino "$tmp" --sobreescribir)"
+
+# The checklist of the period due and the calendar: the member's address (the agent's data complete,
+# so that the agent screen shows the checklist) and every original of the year before filed, so that
+# on 10/12/2026 the big declaration (2026/11) is the period due, generated, with its counts.
+{
+    echo "BEGIN;"
+    echo "INSERT INTO Domicilio (Cuit, Int_Cuit, n_TipoDom, t_Calle, n_Numero, n_Localidad, n_Partido, n_CPostal, n_Provincia, n_NroPdo, n_NroPda, T_TModif) VALUES ('$agente', '27201112223', 3, 'CALLE DEL INTEGRANTE', 100, 12, 3, 6000, 2, '001', '000125', '');"
+    echo "INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada, Dj_FechaGenerada, Dj_Hora) VALUES ('$agente', 1, 0, 2025, 12, 'Si', '2026-01-10', '2026-01-10 10:00:00');"
+    for m in 1 2 3 4 5 6 7 8 9; do
+        dia="$(printf "2026-%02d-28" "$m")"
+        echo "INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada, Dj_FechaGenerada, Dj_Hora) VALUES ('$agente', 1, 0, 2026, $m, 'Si', '$dia', '$dia 10:00:00');"
+    done
+    echo "UPDATE ddjj SET Dj_Generada = 'Si', Dj_FechaGenerada = '2026-11-10', Dj_Hora = '2026-11-10 10:00:00' WHERE cuit = '$agente' AND Dj_TipoDJ = 1 AND Dj_Anio = 2026 AND Dj_Periodo = 10;"
+    echo "COMMIT;"
+} >"$tmp/meses.sql"
+sql "$tmp/meses.sql" "$base"
+i=0
+while [ "$i" -lt "$veces" ]; do
+    "$bin/bench_periodo" "$cuit" 2026-12-10 >"$tmp/periodo.txt" 2>/dev/null
+    kb="$(awk '$1 == "memoria" { print $2 }' "$tmp/periodo.txt")"
+    for m in lista_calculo lista_pantalla calendario_pantalla; do
+        awk -v m="$m" -v kb="$kb" '$1 == m { print $2, kb }' "$tmp/periodo.txt" >>"$tmp/med/$m"
+    done
+    medir calendario_cli "$cli" declaracion calendario --cuit "$cuit" --anio 2026
+    i=$((i + 1))
+done
 unzip -p "$archivo" DJTolvanes.zip >"$tmp/interno.zip"
 unzip -p "$tmp/interno.zip" DJTolvanes.xml >"$tmp/documento.xml"
 i=0
@@ -186,7 +212,7 @@ mediana() {
         return
     fi
     sort -n "$tmp/med/$1" | awk '{ t[NR] = $1; if ($2 > m) m = $2 }
-        END { n = NR; med = (n % 2) ? t[(n + 1) / 2] : (t[n / 2] + t[n / 2 + 1]) / 2; printf "%.2f %d\n", med, m / 1024 }'
+        END { n = NR; med = (n % 2) ? t[(n + 1) / 2] : (t[n / 2] + t[n / 2 + 1]) / 2; printf "%.3f %d\n", med, m / 1024 }'
 }
 # fila TEXTO NOMBRE PISO META_S META_RAZON ("-" where there is none)
 fila() {
@@ -220,3 +246,7 @@ fila "vaciado de la rama operadores" rama piso_rama 0.5 -
 fila "verificar y cargar 100.000 vendedores" importe piso_importe 1.0 2.5
 fila "los mismos de un XLSX (piso: de un texto delimitado)" importe_xlsx importe_delimitado - 2
 fila "hoja con una línea de 400 KB a PDF" linea_larga - 2.0 -
+fila "lista de control del período: primera lectura" lista_calculo - 0.1 -
+fila "lista de control leída y pintada en la pantalla del agente" lista_pantalla - 0.1 -
+fila "calendario de presentaciones abierto y pintado" calendario_pantalla - 0.1 -
+fila "tolvanes-cli declaracion calendario (con el arranque)" calendario_cli - - -

@@ -4,6 +4,7 @@
 #include "common/Regional.h"
 #include "db/ErrorBD.h"
 #include "db/Fechas.h"
+#include "declarations/Calendario.h"
 #include "declarations/OperacionesDDJJ.h"
 #include "declarations/ResumenDDJJ.h"
 #include "output/Empaquetado.h"
@@ -105,6 +106,37 @@ Comando listar() {
                            .arg(n.compradores)
                            .arg(n.mercaderias));
             }
+        } catch (const ErrorBD& e) {
+            return fallo(e.descripcion());
+        }
+        return 0;
+    };
+    return c;
+}
+
+Comando calendario() {
+    Comando c;
+    c.nombre = QStringLiteral("declaracion calendario");
+    c.descripcion = QStringLiteral(
+        "Muestra el calendario de presentaciones del año: una línea por mes con el período, su vencimiento, el "
+        "estado de la declaración original y el de cada rectificativa, separados por tabuladores. Los estados son "
+        "Sin empezar, En curso, Revisada, Generada, Modificada (después de generarla) y Vencida (pasó el "
+        "vencimiento sin generar la original).");
+    Opcion anio = Compartidas::anio();
+    anio.obligatoria = true;
+    c.opciones = {anio};
+    c.comprobar = [](Orden& orden) {
+        int a = 0;
+        return entero(orden, Compartidas::anio().nombre(), 1900, 9999, &a) ? 0 : 2;
+    };
+    c.ejecutar = [](const Orden& orden) {
+        SesionCli sesion;
+        if (!sesion.iniciar(orden))
+            return 1;
+        try {
+            const int anio = orden.valor(Compartidas::anio().nombre()).trimmed().toInt();
+            for (const Calendario::Mes& m : Calendario::delAnio(sesion->declaraciones, sesion->cuitAgente, anio))
+                salida(Calendario::linea(m));
         } catch (const ErrorBD& e) {
             return fallo(e.descripcion());
         }
@@ -235,7 +267,7 @@ Comando generar() {
 } // namespace
 
 QList<Comando> comandosDeclaracion() {
-    return {nueva(), eliminar(), listar(), operadores(), copiar(), comandoVaciar(), generar()};
+    return {nueva(), eliminar(), listar(), calendario(), operadores(), copiar(), comandoVaciar(), generar()};
 }
 
 } // namespace Comandos

@@ -91,11 +91,15 @@ void recordarCarpeta(const QString& cuit, const QString& carpeta) {
     ajustes.sync();
 }
 
+QString carpetaRecordada(const QString& cuit) { return recientes().value(claveCarpeta(cuit)).toString(); }
+
+QString carpetaDelCuit(const QString& cuit) { return QDir(Carpetas::programa()).filePath(soloDigitos(cuit)); }
+
 QString carpetaPorDefecto(const QString& cuit, QString* error) {
-    const QString recordada = recientes().value(claveCarpeta(cuit)).toString();
+    const QString recordada = carpetaRecordada(cuit);
     if (!recordada.isEmpty() && QFileInfo(recordada).isDir())
         return recordada;
-    const QString carpeta = QDir(Carpetas::programa()).filePath(soloDigitos(cuit));
+    const QString carpeta = carpetaDelCuit(cuit);
     if (!QDir().mkpath(carpeta)) {
         if (error)
             *error = QStringLiteral("No se pudo crear la carpeta «%1».").arg(carpeta);

@@ -83,8 +83,8 @@ TEST_F(BasesFixture, EliminoDeclaracionBorraLasOchoTablasYSusCambiosYNadaMas) {
     ASSERT_TRUE(eliminoDeclaracion(sesion.declaraciones, Entorno::kCuitDigitos, 2026, 10, QStringLiteral("1"), 0,
                                    &error, [&] { ++avances; }))
         << error.toStdString();
-    // The eight, and the record of changes after a generation.
-    EXPECT_EQ(avances, 9);
+    // The eight, the record of changes after a generation and the last review.
+    EXPECT_EQ(avances, 10);
     for (const char* t : kTablasDeclaracion) {
         EXPECT_EQ(contar(QLatin1String(t)), 1) << t;
         EXPECT_EQ(contar(QLatin1String(t), QStringLiteral("Dj_Periodo = 11")), 1) << t;

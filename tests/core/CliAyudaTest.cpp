@@ -26,6 +26,7 @@ const CasoComando kComandos[] = {
     {"declaracion nueva", kClave},
     {"declaracion eliminar", kClave},
     {"declaracion listar", {"--cuit"}},
+    {"declaracion calendario", {"--cuit", "--anio"}},
     {"declaracion operadores", kClave + QStringList{"--todos", "--cuits"}},
     {"declaracion copiar", kClave},
     {"declaracion vaciar", kClave + QStringList{"--rama"}},
