@@ -103,6 +103,9 @@ public:
     const Filas& filas(const Plantilla::Seccion& s) {
         const QString origen = s.origen.isEmpty() ? m_p.origen : s.origen;
         const int lineaOrigen = s.origen.isEmpty() ? m_p.lineaOrigen : s.lineaOrigen;
+        for (const PedidoInforme::Fuente& f : m_pedido.fuentes)
+            if (f.nombre.compare(origen, Qt::CaseInsensitive) == 0)
+                return conDonde(s, origen, dada(f));
         QString desde = fuentePropia(origen);
         if (!desde.isEmpty()) {
             desde = u'(' + desde + u')';
@@ -137,12 +140,35 @@ public:
         auto hecho = m_cache.find(clave);
         if (hecho == m_cache.end())
             hecho = m_cache.emplace(clave, leer(sql, valores)).first;
-        if (s.donde.isEmpty())
+        return conDonde(s, origen, hecho->second);
+    }
+
+private:
+    // The caller's rows, indexed once.
+    const Filas& dada(const PedidoInforme::Fuente& fuente) {
+        const QString clave = u'\x1e' + fuente.nombre.toLower();
+        auto hecho = m_cache.find(clave);
+        if (hecho != m_cache.end())
             return hecho->second;
-        // Sections of one source differ only in their fixed conditions: the source is read once
-        // and each section keeps its rows.
         Filas f;
-        f.indice = hecho->second.indice;
+        for (int i = 0; i < fuente.columnas.size(); ++i)
+            f.indice.insert(fuente.columnas.at(i).toLower(), i);
+        for (const QVariantList& fila : fuente.filas) {
+            QVariantList completa = fila;
+            while (completa.size() < fuente.columnas.size())
+                completa << QVariant();
+            f.filas.push_back(std::move(completa));
+        }
+        return m_cache.emplace(clave, std::move(f)).first->second;
+    }
+
+    // Sections of one source differ only in their fixed conditions: the source is read once and
+    // each section keeps its rows.
+    const Filas& conDonde(const Plantilla::Seccion& s, const QString& origen, const Filas& todas) {
+        if (s.donde.isEmpty())
+            return todas;
+        Filas f;
+        f.indice = todas.indice;
         std::vector<std::pair<int, QString>> donde;
         for (const Plantilla::Condicion& c : s.donde) {
             const int i = f.columna(c.columna);
@@ -151,7 +177,7 @@ public:
                                    QStringLiteral("%1 no tiene la columna %2").arg(origen, c.columna), c.numero);
             donde.emplace_back(i, c.valor);
         }
-        for (const QVariantList& fila : hecho->second.filas)
+        for (const QVariantList& fila : todas.filas)
             if (std::all_of(donde.begin(), donde.end(),
                             [&fila](const auto& d) { return fila.at(d.first).toString() == d.second; }))
                 f.filas.push_back(fila);
@@ -159,7 +185,6 @@ public:
         return *m_filtradas.back();
     }
 
-private:
     Filas leer(const QString& sql, const QVariantList& valores) {
         Filas f;
         try {
