@@ -156,9 +156,9 @@ TEST_F(CliDeclaracion, NuevaDesdeLaAnteriorTomaSusOperadoresYLoDice) {
     EXPECT_TRUE(s.out.endsWith(QStringLiteral("2024\t2\tOriginal\t0\tNo\t2\t0\t0\t0"))) << s.out.toStdString();
 
     // Without a previous declaration the new one is made all the same, and the user is told.
-    QStringList marzo = declaracion();
-    marzo[marzo.indexOf(QStringLiteral("--periodo")) + 1] = QStringLiteral("4");
-    s = cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("nueva")} + marzo +
+    QStringList abril = declaracion();
+    abril[abril.indexOf(QStringLiteral("--periodo")) + 1] = QStringLiteral("4");
+    s = cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("nueva")} + abril +
             QStringList{QStringLiteral("--desde-anterior")});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     EXPECT_TRUE(s.out.endsWith(QStringLiteral("la declaración se creó sin operadores."))) << s.out.toStdString();
