@@ -577,6 +577,8 @@ void lineas(QTextCursor& c, const QStringList& lista) {
     c.movePosition(QTextCursor::End);
 }
 
+constexpr int kFilasPorTramo = 100;
+
 void tabla(QTextCursor& c, const Reporte::Bloque& b) {
     const int columnas = static_cast<int>(b.encabezados.size());
     const QString vacio = b.vacio.isEmpty() ? QStringLiteral("Sin datos.") : b.vacio;
@@ -585,20 +587,33 @@ void tabla(QTextCursor& c, const Reporte::Bloque& b) {
         lineas(c, {vacio});
         return;
     }
-    const int filas = 1 + std::max<int>(1, static_cast<int>(b.filas.size()));
     QTextTableFormat f = formatoTabla(b.anchos, true);
     f.setHeaderRowCount(1); // the headings come back at the top of every page the table reaches
-    QTextTable* t = c.insertTable(filas, columnas, f);
-    for (int i = 0; i < columnas; ++i)
-        escribirCelda(t, 0, i, b.encabezados[i], letra(8, true), kGrisEtiqueta);
+    const auto encabezar = [&](QTextTable* t) {
+        for (int i = 0; i < columnas; ++i)
+            escribirCelda(t, 0, i, b.encabezados[i], letra(8, true), kGrisEtiqueta);
+    };
     if (b.filas.isEmpty()) {
+        QTextTable* t = c.insertTable(2, columnas, f);
+        encabezar(t);
         t->mergeCells(1, 0, 1, columnas);
         escribirCelda(t, 1, 0, vacio, letra(8.5, false, true));
+        c.movePosition(QTextCursor::End);
+        return;
     }
-    for (int r = 0; r < b.filas.size(); ++r)
-        for (int i = 0; i < columnas; ++i)
-            escribirCelda(t, r + 1, i, b.filas[r].value(i), letra(9));
-    c.movePosition(QTextCursor::End);
+    // Many rows go in stretches of tables one under the other: Qt visits every cell of a table
+    // to draw each page it reaches, so one table of thousands of rows cost its cells times its
+    // pages. Each stretch starts with the headings.
+    const int total = static_cast<int>(b.filas.size());
+    for (int desde = 0; desde < total; desde += kFilasPorTramo) {
+        const int filas = std::min(kFilasPorTramo, total - desde);
+        QTextTable* t = c.insertTable(1 + filas, columnas, f);
+        encabezar(t);
+        for (int r = 0; r < filas; ++r)
+            for (int i = 0; i < columnas; ++i)
+                escribirCelda(t, r + 1, i, b.filas[desde + r].value(i), letra(9));
+        c.movePosition(QTextCursor::End);
+    }
 }
 
 void firmas(QTextCursor& c, const QStringList& lineas) {
@@ -675,7 +690,6 @@ int Reporte::pintar(QPagedPaintDevice* d) const {
     doc.setDefaultFont(fuente(9));
     doc.setDocumentMargin(0);
     ObjetoBarras objetoBarras;
-    doc.documentLayout()->registerHandler(kObjetoBarras, &objetoBarras);
 
     doc.setUndoRedoEnabled(false);
     QTextCursor c(&doc);
@@ -721,7 +735,9 @@ int Reporte::pintar(QPagedPaintDevice* d) const {
 
     c.endEditBlock();
     // Laid out once, when all is written: a page size set before would lay out every table
-    // again at each cell written.
+    // again at each cell written, and a layout made before the writing lays out the whole
+    // sheet once more at its end.
+    doc.documentLayout()->registerHandler(kObjetoBarras, &objetoBarras);
     doc.documentLayout()->setPaintDevice(d);
     doc.setPageSize(QSizeF(ancho, alto));
     const int paginas = doc.pageCount();
