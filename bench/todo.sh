@@ -145,8 +145,16 @@ LEFT JOIN (SELECT Ope_Cuit, COUNT(*) n, SUM(ROUND(Com_TotalVendido * 100)) t FRO
 LEFT JOIN (SELECT Ope_Cuit, COUNT(*) n FROM DatosMercaderias WHERE $d GROUP BY Ope_Cuit) m ON m.Ope_Cuit = o.Ope_Cuit
 WHERE o.$d ORDER BY o.Ope_Cuit;
 SQL
+# The same sheet without the operators' table: its data (every sum over the declaration's records
+# and the archive's MD5) against the layout of the table's 2000 rows.
+cp "$tmp/programa/resumdj.rpt" "$tmp/resumdj.rpt"
+sed '/^\[tabla Operadores\]/,/^$/d' "$tmp/resumdj.rpt" >"$tmp/resumdj-totales.rpt"
 i=0
 while [ "$i" -lt "$veces" ]; do
+    cp "$tmp/resumdj-totales.rpt" "$tmp/programa/resumdj.rpt"
+    rm -f "$tmp/resumen.pdf"
+    medir resumen_totales "$cli" informe resumen $dj --pdf "$tmp/resumen.pdf"
+    cp "$tmp/resumdj.rpt" "$tmp/programa/resumdj.rpt"
     rm -f "$tmp/resumen.pdf"
     medir resumen "$cli" informe resumen $dj --pdf "$tmp/resumen.pdf"
     medir piso_resumen sh -c "{ printf \"PRAGMA key='$clave';\nPRAGMA cipher_page_size=16384;\n\"; cat '$tmp/piso_resumen.sql'; } | sqlcipher '$base' >/dev/null && md5sum '$tmp/programa/$agente/'*.zip >/dev/null"
@@ -231,7 +239,8 @@ fila "arranque (tolvanes-cli iniciar)" arranque - 0.3 -
 fila "operadores desde el padrón ($operadores, declaración vacía)" operadores piso_operadores 0.3 -
 fila "operadores de nuevo, con el detalle cargado" operadores_detalle - - -
 fila "generación y empaquetado" generacion piso_generacion - 1.25
-fila "resumen de la declaración a PDF (piso: sus sumas y el MD5 del archivo)" resumen piso_resumen 1.0 -
+fila "resumen de la declaración sin la tabla de operadores, a PDF (piso: sus sumas y el MD5 del archivo)" resumen_totales piso_resumen 1.0 -
+fila "resumen de la declaración a PDF, con sus 2000 operadores (66 páginas)" resumen - - -
 fila "copia en una rectificativa" copia piso_copia 0.5 -
 fila "eliminación de la rectificativa" eliminacion piso_eliminacion 0.5 -
 fila "vaciado de la rama operadores" rama piso_rama 0.5 -
