@@ -11,7 +11,7 @@ bin="${BIN:-$(pwd)/build/bin}"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/programa" "$tmp/med"
-cp "$bin/Sistema.mdb" "$tmp/programa/"
+cp "$bin/Sistema.mdb" "$bin"/*.rpt "$tmp/programa/"
 export TOLVANES_CARPETA="$tmp/programa"
 cuit=30-71234567-1
 agente=30712345671
@@ -161,6 +161,31 @@ while [ "$i" -lt "$veces" ]; do
     medir calendario_cli "$cli" declaracion calendario --cuit "$cuit" --anio 2026
     i=$((i + 1))
 done
+# The receipt reads the archive where the generation leaves it by default (the CUIT's folder).
+"$cli" generar $dj --sobreescribir >/dev/null
+d="Dj_Anio=2026 AND Dj_Periodo=11 AND Dj_TipoDJ=1 AND Dj_NroRectif=0 AND cuit='$agente'"
+cat >"$tmp/piso_resumen.sql" <<SQL
+SELECT o.Ope_Cuit, o.Ope_RazonSocial, v.n, v.t, c.n, c.t, o.Com_TotalVendidoCF, m.n FROM DatosOperadores o
+LEFT JOIN (SELECT Ope_Cuit, COUNT(*) n, SUM(ROUND(Ven_TotalComprado * 100)) t FROM DatosVendedores WHERE $d GROUP BY Ope_Cuit) v ON v.Ope_Cuit = o.Ope_Cuit
+LEFT JOIN (SELECT Ope_Cuit, COUNT(*) n, SUM(ROUND(Com_TotalVendido * 100)) t FROM DatosCompradores WHERE $d GROUP BY Ope_Cuit) c ON c.Ope_Cuit = o.Ope_Cuit
+LEFT JOIN (SELECT Ope_Cuit, COUNT(*) n FROM DatosMercaderias WHERE $d GROUP BY Ope_Cuit) m ON m.Ope_Cuit = o.Ope_Cuit
+WHERE o.$d ORDER BY o.Ope_Cuit;
+SQL
+# The same sheet without the operators' table: its data (every sum over the declaration's records
+# and the archive's MD5) against the layout of the table's 2000 rows.
+cp "$tmp/programa/resumdj.rpt" "$tmp/resumdj.rpt"
+sed '/^\[tabla Operadores\]/,/^$/d' "$tmp/resumdj.rpt" >"$tmp/resumdj-totales.rpt"
+i=0
+while [ "$i" -lt "$veces" ]; do
+    cp "$tmp/resumdj-totales.rpt" "$tmp/programa/resumdj.rpt"
+    rm -f "$tmp/resumen.pdf"
+    medir resumen_totales "$cli" informe resumen $dj --pdf "$tmp/resumen.pdf"
+    cp "$tmp/resumdj.rpt" "$tmp/programa/resumdj.rpt"
+    rm -f "$tmp/resumen.pdf"
+    medir resumen "$cli" informe resumen $dj --pdf "$tmp/resumen.pdf"
+    medir piso_resumen sh -c "{ printf \"PRAGMA key='$clave';\nPRAGMA cipher_page_size=16384;\n\"; cat '$tmp/piso_resumen.sql'; } | sqlcipher '$base' >/dev/null && md5sum '$tmp/programa/$agente/'*.zip >/dev/null"
+    i=$((i + 1))
+done
 unzip -p "$archivo" DJTolvanes.zip >"$tmp/interno.zip"
 unzip -p "$tmp/interno.zip" DJTolvanes.xml >"$tmp/documento.xml"
 i=0
@@ -240,6 +265,8 @@ fila "arranque (tolvanes-cli iniciar)" arranque - 0.3 -
 fila "operadores desde el padrón ($operadores, declaración vacía)" operadores piso_operadores 0.3 -
 fila "operadores de nuevo, con el detalle cargado" operadores_detalle - - -
 fila "generación y empaquetado" generacion piso_generacion - 1.25
+fila "resumen de la declaración sin la tabla de operadores, a PDF (piso: sus sumas y el MD5 del archivo)" resumen_totales piso_resumen 1.0 -
+fila "resumen de la declaración a PDF, con sus 2000 operadores (66 páginas)" resumen - - -
 fila "copia en una rectificativa" copia piso_copia 0.5 -
 fila "eliminación de la rectificativa" eliminacion piso_eliminacion 0.5 -
 fila "vaciado de la rama operadores" rama piso_rama 0.5 -

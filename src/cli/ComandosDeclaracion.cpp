@@ -23,6 +23,7 @@ const QString kTodos = QStringLiteral("--todos");
 const QString kCuits = QStringLiteral("--cuits");
 const QString kVencimiento = QStringLiteral("--vencimiento");
 const QString kSobreescribir = QStringLiteral("--sobreescribir");
+const QString kDesdeAnterior = QStringLiteral("--desde-anterior");
 
 const QString kNoExiste = QStringLiteral("La declaración jurada no existe.");
 
@@ -37,9 +38,17 @@ Comando declaracion(const QString& accion, const QString& descripcion) {
 Comando nueva() {
     Comando c = declaracion(QStringLiteral("nueva"),
                             QStringLiteral("Crea la declaración jurada (tipo 2: con --rectificativa)."));
+    c.opciones = {
+        {{kDesdeAnterior.mid(2),
+          QStringLiteral("Toma los operadores de la declaración del período anterior (su última rectificativa), "
+                         "con los datos que hoy tienen en el padrón; no sus vendedores, compradores ni mercaderías. "
+                         "Los que ya no están activos en el padrón quedan fuera.")}},
+    };
     c.comprobar = [](Orden& orden) {
         if (orden.dj.tipo != TipoDDJJ::Rectificativa && orden.dj.rectificativa != 0)
             return uso(QStringLiteral("--rectificativa corresponde sólo a las declaraciones de tipo 2."));
+        if (orden.tiene(kDesdeAnterior) && orden.dj.tipo == TipoDDJJ::Multa)
+            return uso(QStringLiteral("--desde-anterior no corresponde a las declaraciones de multas (tipo 3)."));
         return 0;
     };
     c.ejecutar = [](const Orden& orden) {
@@ -53,10 +62,17 @@ Comando nueva() {
         if (!aviso.isEmpty())
             return fallo(aviso);
         QString mensaje;
-        if (!OperacionesDDJJ::nuevaDeclaracion(sesion->declaraciones, dj, &mensaje))
+        OperacionesDDJJ::OperadoresTomados tomados;
+        const bool creada =
+            orden.tiene(kDesdeAnterior)
+                ? OperacionesDDJJ::nuevaDeclaracionDesdeAnterior(sesion->declaraciones, dj, &tomados, &mensaje)
+                : OperacionesDDJJ::nuevaDeclaracion(sesion->declaraciones, dj, &mensaje);
+        if (!creada)
             return fallo(mensaje);
         salida(
             QStringLiteral("Declaración jurada %1/%2 creada.").arg(dj.periodo, 2, 10, QLatin1Char('0')).arg(dj.anio));
+        if (orden.tiene(kDesdeAnterior))
+            salida(OperacionesDDJJ::mensajeOperadoresTomados(tomados));
         return 0;
     };
     return c;
@@ -166,7 +182,7 @@ Comando operadores() {
         if (!existeDeclaracion(sesion))
             return fallo(kNoExiste);
         if (sesion.clave().esMulta())
-            return fallo(QStringLiteral("Las declaraciones de multas no tienen operadores."));
+            return fallo(OperacionesDDJJ::mensajeMultasSinOperadores());
         QStringList marcados;
         try {
             if (orden.tiene(kTodos)) {

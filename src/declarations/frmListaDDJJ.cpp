@@ -18,8 +18,10 @@
 #include "forms/Tag.h"
 #include "forms/UtilForm.h"
 #include "output/frmLiqDDJJ.h"
+#include "printing/Impresion.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -120,6 +122,10 @@ void frmListaDDJJ::construir() {
     FijarTag(m_txtNroRec, QStringLiteral(";ENABLED=8;DEF=0;"));
     aplicarFiltroNumerico(m_txtNroRec, 4, 0);
     m_txtNroRec->setFixedWidth(50);
+    m_chkTomarAnterior = new QCheckBox(QStringLiteral("Tomar los operadores del período anterior"), m_fmeAux);
+    m_chkTomarAnterior->setObjectName(QStringLiteral("chkTomarAnterior"));
+    FijarTag(m_chkTomarAnterior, QStringLiteral(";ENABLED=8;DEF=0;"));
+    m_chkTomarAnterior->setProperty("HelpContextID", 87);
     m_lblNroRec = etiqueta(QStringLiteral("&Nro"), m_txtNroRec);
     m_lblNroRec->setObjectName(QStringLiteral("lblNroRec"));
     h->addWidget(etiqueta(QStringLiteral("&Año :"), m_txtAnio));
@@ -134,6 +140,7 @@ void frmListaDDJJ::construir() {
     h->addWidget(m_lblNroRec);
     h->addWidget(m_txtNroRec);
     h->addStretch();
+    h->addWidget(m_chkTomarAnterior);
     m_lblNroRec->hide();
     m_txtNroRec->hide();
     v->addWidget(m_fmeAux);
@@ -151,7 +158,9 @@ void frmListaDDJJ::construir() {
                QStringLiteral("Eliminar los datos de la rama seleccionada"));
     b->agregar(3, QStringLiteral("Copiar DDJJ"), QStringLiteral(";ACC=R;ENABLED=6;VISIBLE=6;"),
                QStringLiteral("Copiar la declaración jurada en una rectificativa"));
-    b->agregar(4, QStringLiteral("Imp"), QStringLiteral(";ACC=I;ENABLED=6;VISIBLE=;"));
+    b->agregar(4, QStringLiteral("Imp"), QStringLiteral(";ACC=I;ENABLED=6;VISIBLE=6;"),
+               QStringLiteral("Imprimir el resumen de la declaración jurada"))
+        ->setProperty("HelpContextID", 88);
     b->agregar(5, QStringLiteral("Aceptar"), QStringLiteral(";ACC=O;ENABLED=8;VISIBLE=8;"));
     b->agregar(6, QStringLiteral("Cancelar"), QStringLiteral(";ACC=C;ENABLED=8;VISIBLE=8;"));
     b->agregarEspacio();
@@ -246,6 +255,11 @@ void frmListaDDJJ::alCambiarTipo() {
         m_txtNroRec->clear();
     m_lblNroRec->setVisible(conNumero);
     m_txtNroRec->setVisible(conNumero);
+    // Fines have no operators to take.
+    const bool multa = tipoElegido() == numero(TipoDDJJ::Multa);
+    if (multa)
+        m_chkTomarAnterior->setChecked(false);
+    m_chkTomarAnterior->setEnabled(m_estado == Agregando && !multa);
 }
 
 int frmListaDDJJ::tipoElegido() const {
@@ -285,6 +299,9 @@ void frmListaDDJJ::despachar(Accion accion, int) {
         case Accion::QuitarRama:
             quitarRama();
             break;
+        case Accion::Imprimir:
+            imprimirResumen();
+            return;
         default:
             return;
         }
@@ -308,8 +325,17 @@ void frmListaDDJJ::aceptar() {
     dj.rectificativa = dj.tipo == TipoDDJJ::Rectificativa ? numero.toInt() : 0;
     dj.anio = m_txtAnio->text().toInt();
     dj.periodo = periodo;
+    const bool desdeAnterior = m_chkTomarAnterior->isChecked() && !dj.esMulta();
+    OperacionesDDJJ::OperadoresTomados tomados;
     QString error;
-    if (!OperacionesDDJJ::nuevaDeclaracion(m_sesion.declaraciones, dj, &error)) {
+    bool creada = false;
+    {
+        CursorEspera espera;
+        creada = desdeAnterior
+                     ? OperacionesDDJJ::nuevaDeclaracionDesdeAnterior(m_sesion.declaraciones, dj, &tomados, &error)
+                     : OperacionesDDJJ::nuevaDeclaracion(m_sesion.declaraciones, dj, &error);
+    }
+    if (!creada) {
         // The typed declaration stays on screen to be corrected.
         if (error == OperacionesDDJJ::mensajeYaExiste())
             Mensajes::MostrarAdvertencia(error, m_txtAnio);
@@ -319,6 +345,15 @@ void frmListaDDJJ::aceptar() {
     }
     m_estado = Guardada;
     refrescar(&dj);
+    if (desdeAnterior)
+        Mensajes::MostrarSimple(OperacionesDDJJ::mensajeOperadoresTomados(tomados), kAviso);
+}
+
+void frmListaDDJJ::imprimirResumen() {
+    ClaveDDJJ dj;
+    if (!declaracionDeFila(&dj))
+        return;
+    Impresion::imprimirResumenDeclaracion(this, m_sesion, dj);
 }
 
 void frmListaDDJJ::eliminar() {

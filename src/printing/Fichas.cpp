@@ -9,6 +9,8 @@
 #include "db/Sentencia.h"
 #include "db/Sesion.h"
 #include "db/UtilesBD.h"
+#include "declarations/ResumenDDJJ.h"
+#include "output/Generacion.h"
 
 namespace Fichas {
 
@@ -118,6 +120,68 @@ PedidoInforme detalleMulta(Sesion& sesion, const ClaveMulta& clave) {
         p.agregarFormula(QStringLiteral("datReg5"),
                          QStringLiteral("Importe: ") +
                              Regional::formatear(multa.valor(9).toDouble(), QStringLiteral("###,###,###,##0.0")));
+    } catch (const ErrorBD& e) {
+        throw ErrorInforme(CodigoInforme::FalloBaseDeDatos, e.descripcion());
+    }
+    return p;
+}
+
+PedidoInforme resumenDeclaracion(Sesion& sesion, const ClaveDDJJ& dj) {
+    PedidoInforme p = pedido(kResumenDeclaracion);
+    try {
+        if (!sesion.declaraciones.ExisteRegistro(QStringLiteral("ddjj"), condicionClaveDDJJ(), valoresClaveDDJJ(dj)))
+            throw ErrorInforme(CodigoInforme::TablaInexistente, QStringLiteral("no hay tal declaración"));
+        // Without a folder the sheet says the archive is not found; the rest is still worth having.
+        const QString carpeta = Generacion::carpetaPorDefecto(sesion.cuitAgente);
+        const ResumenDDJJ::Recibo r = ResumenDDJJ::recibo(sesion.declaraciones, dj, carpeta);
+        const auto fecha = [](const QDate& dia) { return dia.isValid() ? Regional::fecha(dia) : QStringLiteral("-"); };
+        const auto momento = [](const QDateTime& m) {
+            return Regional::fecha(m.date()) + QLatin1Char(' ') + m.time().toString(QStringLiteral("HH:mm"));
+        };
+        p.agregarFormula(QStringLiteral("razonsocial"), sesion.razonSocialAgente);
+        p.agregarFormula(QStringLiteral("CUIT"), cuitAgente(sesion));
+        p.agregarFormula(QStringLiteral("periodo"),
+                         QStringLiteral("%1/%2").arg(dj.periodo, 2, 10, QLatin1Char('0')).arg(dj.anio));
+        p.agregarFormula(QStringLiteral("tipo"), QStringLiteral("%1 - %2").arg(numero(dj.tipo)).arg(r.tipo));
+        p.agregarFormula(QStringLiteral("rectificativa"), QString::number(dj.rectificativa));
+        p.agregarFormula(QStringLiteral("archivo"), r.archivo.isEmpty() ? r.faltaArchivo : r.archivo);
+        p.agregarFormula(QStringLiteral("md5"), !r.md5.isEmpty()      ? r.md5
+                                                : r.archivo.isEmpty() ? QStringLiteral("-")
+                                                                      : r.faltaArchivo);
+        p.agregarFormula(QStringLiteral("generada"),
+                         r.generada.isValid() ? momento(r.generada) : QStringLiteral("No generada"));
+        QString estado = QStringLiteral("Sin generar");
+        if (r.modificada)
+            estado = QStringLiteral("Modificada el %1, después de generarla: el archivo no tiene esos cambios")
+                         .arg(momento(*r.modificada));
+        else if (r.generada.isValid())
+            estado = QStringLiteral("Sin cambios desde su generación");
+        p.agregarFormula(QStringLiteral("estado"), estado);
+        p.agregarFormula(QStringLiteral("vencimiento"), fecha(r.vencimiento));
+        p.agregarFormula(QStringLiteral("vencimientoPeriodo"),
+                         r.vencimientoPeriodo ? fecha(*r.vencimientoPeriodo) : QStringLiteral("Sin vencimiento"));
+
+        const ResumenDDJJ::Totales& t = r.totales;
+        p.agregarFormula(QStringLiteral("operadores"), QString::number(r.operadores.size()));
+        p.agregarFormula(QStringLiteral("vendedores"), QString::number(t.vendedores));
+        p.agregarFormula(QStringLiteral("totalComprado"), ResumenDDJJ::textoImporte(t.totalComprado));
+        p.agregarFormula(QStringLiteral("compradores"), QString::number(t.compradores));
+        p.agregarFormula(QStringLiteral("totalVendido"), ResumenDDJJ::textoImporte(t.totalVendido));
+        p.agregarFormula(QStringLiteral("totalConsumidorFinal"), ResumenDDJJ::textoImporte(t.totalConsumidorFinal));
+        p.agregarFormula(QStringLiteral("mercaderias"), QString::number(t.mercaderias));
+
+        PedidoInforme::Fuente filas{QStringLiteral("ResumenOperadores"),
+                                    {QStringLiteral("Ope_Cuit"), QStringLiteral("Ope_RazonSocial"),
+                                     QStringLiteral("Vendedores"), QStringLiteral("TotalComprado"),
+                                     QStringLiteral("Compradores"), QStringLiteral("TotalVendido"),
+                                     QStringLiteral("TotalConsumidorFinal"), QStringLiteral("Mercaderias")},
+                                    {}};
+        filas.filas.reserve(qsizetype(r.operadores.size()));
+        for (const ResumenDDJJ::Totales& o : r.operadores)
+            filas.filas.append({o.cuit, o.razonSocial, o.vendedores, ResumenDDJJ::textoImporte(o.totalComprado),
+                                o.compradores, ResumenDDJJ::textoImporte(o.totalVendido),
+                                ResumenDDJJ::textoImporte(o.totalConsumidorFinal), o.mercaderias});
+        p.fuentes.append(filas);
     } catch (const ErrorBD& e) {
         throw ErrorInforme(CodigoInforme::FalloBaseDeDatos, e.descripcion());
     }

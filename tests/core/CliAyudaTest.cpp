@@ -23,7 +23,7 @@ const QStringList kClaveMultas{"--cuit", "--anio", "--periodo", "--rectificativa
 const CasoComando kComandos[] = {
     {"iniciar", {"--cuit"}},
     {"crear-anfitrion", {"--carpeta", "--cuit", "--nombre", "--reemplazar"}},
-    {"declaracion nueva", kClave},
+    {"declaracion nueva", kClave + QStringList{"--desde-anterior"}},
     {"declaracion eliminar", kClave},
     {"declaracion listar", {"--cuit"}},
     {"declaracion calendario", {"--cuit", "--anio"}},
@@ -37,6 +37,7 @@ const CasoComando kComandos[] = {
     {"informe padron", {"--cuit", "--operador", "--pdf", "--sobreescribir"}},
     {"informe operador", kClave + QStringList{"--operador", "--pdf", "--sobreescribir"}},
     {"informe multa", kClaveMultas + QStringList{"--tipo-multa", "--pdf", "--sobreescribir"}},
+    {"informe resumen", kClave + QStringList{"--pdf", "--sobreescribir"}},
     {"multa agregar",
      kClaveMultas + QStringList{"--tipo-multa", "--fecha-pago", "--importe", "--resolucion", "--expediente"}},
     {"multa listar", kClaveMultas},

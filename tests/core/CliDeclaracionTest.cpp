@@ -145,6 +145,40 @@ TEST_F(CliDeclaracion, OperadoresPorCuitRechazaLosQueNoEstanActivos) {
     EXPECT_EQ(s.err, QStringLiteral("No son operadores activos del padrón: 23-99988877-7."));
 }
 
+TEST_F(CliDeclaracion, NuevaDesdeLaAnteriorTomaSusOperadoresYLoDice) {
+    ASSERT_EQ(cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("nueva")} + declaracion()).codigo, 0);
+    ASSERT_EQ(cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("operadores")} + declaracion() +
+                  QStringList{QStringLiteral("--todos")})
+                  .codigo,
+              0);
+    QStringList febrero = declaracion();
+    febrero[febrero.indexOf(QStringLiteral("--periodo")) + 1] = QStringLiteral("2");
+    Salida s = cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("nueva")} + febrero +
+                   QStringList{QStringLiteral("--desde-anterior")});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_EQ(s.out, QStringLiteral("Declaración jurada 02/2024 creada.\n"
+                                    "Se tomaron 2 operadores de la declaración jurada 01/2024."));
+    s = cli({QStringLiteral("declaracion"), QStringLiteral("listar"), QStringLiteral("--cuit"), Entorno::kCuit});
+    EXPECT_TRUE(s.out.endsWith(QStringLiteral("2024\t2\tOriginal\t0\tNo\t2\t0\t0\t0"))) << s.out.toStdString();
+
+    // Without a previous declaration the new one is made all the same, and the user is told.
+    QStringList abril = declaracion();
+    abril[abril.indexOf(QStringLiteral("--periodo")) + 1] = QStringLiteral("4");
+    s = cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("nueva")} + abril +
+            QStringList{QStringLiteral("--desde-anterior")});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_TRUE(s.out.endsWith(QStringLiteral("la declaración se creó sin operadores."))) << s.out.toStdString();
+
+    // Fines have no operators: a usage error, and nothing is made.
+    s = cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("nueva")} + declaracion("3") +
+            QStringList{QStringLiteral("--desde-anterior")});
+    EXPECT_EQ(s.codigo, 2);
+    EXPECT_TRUE(s.err.startsWith(QStringLiteral("--desde-anterior no corresponde a las declaraciones de multas")))
+        << s.err.toStdString();
+    s = cli({QStringLiteral("declaracion"), QStringLiteral("listar"), QStringLiteral("--cuit"), Entorno::kCuit});
+    EXPECT_FALSE(s.out.contains(QStringLiteral("Multas"))) << s.out.toStdString();
+}
+
 // Overwriting names the new archive before the earlier ones go and marks the declaration last: a
 // crash at any moment leaves a whole archive for a declaration marked generated, and the plain
 // copy of the declaration in the work folder is never readable by others nor outlives a generation.

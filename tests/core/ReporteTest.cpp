@@ -151,6 +151,30 @@ TEST_F(Reportes, MuchosPuestosOcupanDosPaginasConLosEncabezadosRepetidos) {
         EXPECT_TRUE((primera + u' ' + segunda).contains(QStringLiteral("Puesto %1 ").arg(i))) << i;
 }
 
+// A table of hundreds of rows is drawn in stretches of tables: every row once, in order, and the
+// headings at the top of every page.
+TEST_F(Reportes, UnaTablaDeCientosDeFilasLasMuestraTodasEnOrdenConSusEncabezados) {
+    operador(QStringLiteral("20555666777"), QStringLiteral("Puestero Mayor"), 250);
+    int paginas = 0;
+    const QString pdf = renderizar(Fichas::operadorPadron(sesion, QStringLiteral("20555666777")),
+                                   QStringLiteral("padoperd-muchos-puestos"), &paginas);
+    ASSERT_GT(paginas, 3);
+    QString todo;
+    for (int i = 1; i <= paginas; ++i) {
+        const QString pagina = textoPdf(pdf, i, i);
+        EXPECT_TRUE(pagina.contains(QStringLiteral("Nº Nave Puesto"))) << "page " << i;
+        todo += pagina + u' ';
+    }
+    qsizetype desde = 0;
+    for (int i = 1; i <= 250; ++i) {
+        const QString fila = QStringLiteral(" %1 Nave %2 Puesto %1 ").arg(i).arg((i - 1) / 10 + 1);
+        const qsizetype donde = todo.indexOf(fila, desde);
+        EXPECT_GE(donde, desde) << "stall " << i;
+        EXPECT_EQ(todo.count(fila), 1) << "stall " << i;
+        desde = std::max(desde, donde);
+    }
+}
+
 TEST_F(Reportes, LaHojaDelOperadorDeclaradoEsLaDeLaDeclaracionActual) {
     ClaveDDJJ dj = enero2024();
     cargar(sesion, QStringLiteral("completa"), dj);

@@ -3,6 +3,7 @@
 #include "apoyo/Entorno.h"
 #include "apoyo/Pantallas.h"
 #include "common/Reloj.h"
+#include "declarations/frmListaDDJJ.h"
 #include "operators/frmPadronOperadores.h"
 #include "printing/Fichas.h"
 #include "printing/frmImpresion.h"
@@ -260,4 +261,44 @@ TEST_F(PantallaImpresion, LosBotonesImpDelAgenteYDelPadronImprimen) {
     }
     EXPECT_EQ(paginas, 1);
     EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(u'|').toStdString();
+}
+
+TEST_F(PantallaImpresion, ImpDeLaListaDeDeclaracionesAbreElResumenDeLaElegida) {
+    cargar(sesion, QStringLiteral("completa"), enero2024());
+    frmListaDDJJ f(sesion);
+    f.show();
+    procesarEventos();
+    auto* imp = botonAccion(&f, QStringLiteral("I"));
+    ASSERT_NE(imp, nullptr);
+    EXPECT_EQ(imp->toolTip(), QStringLiteral("Imprimir el resumen de la declaración jurada"));
+    int paginas = 0;
+    const QString pdf = entorno.ruta(QStringLiteral("resumen.pdf"));
+    mensajes.grabador().archivos = {pdf};
+    {
+        AlAbrirImpresion alAbrir([&](frmImpresion* p) {
+            paginas = p->vista()->pageCount();
+            capturar(p, QStringLiteral("frmImpresion_resumdj"));
+            p->guardarPdf();
+        });
+        ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("I")));
+        EXPECT_EQ(alAbrir.abierta, 1);
+    }
+    EXPECT_EQ(paginas, 1);
+    EXPECT_EQ(mensajes.textos(), QStringList{QStringLiteral("Se guardó el documento en %1.").arg(pdf)});
+    const QString t = texto(pdf);
+    for (const char* esperado : {"Mercado Concentrador de Valdeluna S.A.", "01/2024", "11.500,75", "44.879,25"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
+}
+
+TEST_F(PantallaImpresion, ElResumenDeUnaDeMultasNoSeAbreYDicePorQue) {
+    sesion.declaraciones.EjecutarSQL(
+        QStringLiteral("INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada) VALUES "
+                       "('30712345671', 3, 0, 2024, 6, 'No')"));
+    frmListaDDJJ f(sesion);
+    AlAbrirImpresion alAbrir([](frmImpresion*) {});
+    ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("I")));
+    EXPECT_EQ(alAbrir.abierta, 0);
+    EXPECT_EQ(mensajes.grabador().ultimo(),
+              QStringLiteral("El resumen corresponde a las declaraciones juradas de operadores; las de multas no lo "
+                             "tienen."));
 }
