@@ -39,7 +39,7 @@ QDateTime momento(const QVariant& valor) {
     const QString t = valor.toString().trimmed();
     QDateTime m = QDateTime::fromString(t, Qt::ISODate);
     if (!m.isValid())
-        m = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        m = QDateTime::fromString(t.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!m.isValid() && t.size() <= 10)
         m = diaDeTexto(t).startOfDay();
     return m;

@@ -6,6 +6,7 @@
 #include "db/ConexionBD.h"
 #include "db/Sentencia.h"
 #include "output/Generacion.h"
+#include "db/Fechas.h"
 
 #include <QSet>
 #include <QStringList>
@@ -14,22 +15,6 @@
 namespace Calendario {
 
 namespace {
-
-QDateTime momento(const QVariant& valor) {
-    if (!valor.isValid() || valor.isNull())
-        return {};
-    if (valor.typeId() == QMetaType::QDateTime)
-        return valor.toDateTime();
-    if (valor.typeId() == QMetaType::QDate)
-        return valor.toDate().startOfDay();
-    const QString texto = valor.toString();
-    QDateTime m = QDateTime::fromString(texto.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!m.isValid())
-        m = QDateTime::fromString(texto, Qt::ISODate);
-    if (!m.isValid())
-        m = QDate::fromString(texto.left(10), Qt::ISODate).startOfDay();
-    return m;
-}
 
 QString cantidad(int n, const char* singular, const char* plural) {
     return QStringLiteral("%1 %2").arg(Regional::formatear(n, QStringLiteral("#,##0")),
@@ -79,13 +64,13 @@ std::map<int, Mes> leer(ConexionBD& db, const QString& cuit, int anio, int perio
         d.dj = {soloDigitos(cuit), tipoDDJJ(s.valor(1).toInt()), s.valor(2).toInt(), anio, mes->first};
         d.generada = s.valor(3).toString().compare(QLatin1String("Si"), Qt::CaseInsensitive) == 0;
         if (d.generada) {
-            d.fechaGenerada = momento(s.valor(4));
+            d.fechaGenerada = Fechas::momento(s.valor(4));
             if (!d.fechaGenerada.isValid())
-                d.fechaGenerada = momento(s.valor(5));
-            if (const QDateTime cambio = momento(s.valor(6)); cambio.isValid())
+                d.fechaGenerada = Fechas::momento(s.valor(5));
+            if (const QDateTime cambio = Fechas::momento(s.valor(6)); cambio.isValid())
                 d.modificada = cambio;
         }
-        if (const QDateTime revisada = momento(s.valor(7)); revisada.isValid())
+        if (const QDateTime revisada = Fechas::momento(s.valor(7)); revisada.isValid())
             d.revision = CambiosDDJJ::Revisada{revisada, s.valor(8).toInt(), s.valor(9).toInt()};
         d.estado = estadoDe(d);
         if (d.dj.tipo == TipoDDJJ::Original)

@@ -7,6 +7,7 @@
 #include "output/Empaquetado.h"
 #include "output/Generacion.h"
 #include "output/Redondeo.h"
+#include "db/Fechas.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -63,18 +64,6 @@ void centavosDelPrograma(sqlite3_context* contexto, int, sqlite3_value** valores
     sqlite3_result_int64(contexto, valor < 0 ? -centavos : centavos);
 }
 
-QDateTime momento(const QVariant& v) {
-    if (!v.isValid() || v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime();
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().startOfDay();
-    QDateTime m = QDateTime::fromString(v.toString().left(19), Qt::ISODate);
-    if (!m.isValid())
-        m = QDate::fromString(v.toString().left(10), Qt::ISODate).startOfDay();
-    return m;
-}
 
 // The archive of the last generation among those of the declaration's name in the folder, and
 // the MD5 of its bytes.
@@ -127,13 +116,13 @@ Recibo recibo(ConexionBD& db, const ClaveDDJJ& dj, const QString& carpeta) {
                     valoresClaveDDJJ(dj));
         if (s.siguiente() && s.valor(0).toString() == QLatin1String("Si")) {
             // The time of day is kept apart from the day.
-            const QDateTime hora = momento(s.valor(2));
-            r.generada = momento(s.valor(1));
+            const QDateTime hora = Fechas::momento(s.valor(2));
+            r.generada = Fechas::momento(s.valor(1));
             if (r.generada.isValid() && hora.isValid())
                 r.generada.setTime(hora.time());
             else if (!r.generada.isValid())
                 r.generada = hora;
-            r.vencimiento = momento(s.valor(3)).date();
+            r.vencimiento = Fechas::momento(s.valor(3)).date();
         }
     }
     r.vencimientoPeriodo = Generacion::buscoVencimiento(db, dj.anio, dj.periodo);

@@ -19,6 +19,8 @@ const CasoFecha kFechas[] = {
     {"texto ISO del dia", QVariant(QStringLiteral("2024-03-05")), kDia.startOfDay()},
     {"texto ISO con hora", QVariant(QStringLiteral("2024-03-05T10:30:15")), QDateTime(kDia, QTime(10, 30, 15))},
     {"texto del motor con hora", QVariant(QStringLiteral("2024-03-05 10:30:15")), QDateTime(kDia, QTime(10, 30, 15))},
+    {"texto del motor con milesimas", QVariant(QStringLiteral("2024-03-05 10:30:15.000")),
+     QDateTime(kDia, QTime(10, 30, 15))},
     {"dia mes y anio de archivos viejos", QVariant(QStringLiteral("5/3/2024")), kDia.startOfDay()},
     {"con ceros y blancos", QVariant(QStringLiteral(" 05/03/2024 ")), kDia.startOfDay()},
     {"nulo", QVariant(QMetaType(QMetaType::QString)), QDateTime()},
