@@ -4,9 +4,9 @@
 #include "common/Regional.h"
 #include "common/Reloj.h"
 #include "db/ConexionBD.h"
+#include "db/Fechas.h"
 #include "db/Sentencia.h"
 #include "output/Generacion.h"
-#include "db/Fechas.h"
 
 #include <QSet>
 #include <QStringList>

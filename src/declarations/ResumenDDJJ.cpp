@@ -3,11 +3,11 @@
 #include "common/Regional.h"
 #include "db/CambiosDDJJ.h"
 #include "db/ConexionBD.h"
+#include "db/Fechas.h"
 #include "db/Sentencia.h"
 #include "output/Empaquetado.h"
 #include "output/Generacion.h"
 #include "output/Redondeo.h"
-#include "db/Fechas.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -63,7 +63,6 @@ void centavosDelPrograma(sqlite3_context* contexto, int, sqlite3_value** valores
     }
     sqlite3_result_int64(contexto, valor < 0 ? -centavos : centavos);
 }
-
 
 // The archive of the last generation among those of the declaration's name in the folder, and
 // the MD5 of its bytes.
