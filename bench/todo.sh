@@ -11,7 +11,7 @@ bin="${BIN:-$(pwd)/build/bin}"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/programa" "$tmp/med"
-cp "$bin/Sistema.mdb" "$tmp/programa/"
+cp "$bin/Sistema.mdb" "$bin"/*.rpt "$tmp/programa/"
 export TOLVANES_CARPETA="$tmp/programa"
 cuit=30-71234567-1
 agente=30712345671
@@ -139,6 +139,57 @@ while [ "$i" -lt "$veces" ]; do
     i=$((i + 1))
 done
 archivo="$("$cli" generar $dj --destino "$tmp" --sobreescribir)"
+
+# The checklist of the period due and the calendar: the member's address (the agent's data complete,
+# so that the agent screen shows the checklist) and every original of the year before filed, so that
+# on 10/12/2026 the big declaration (2026/11) is the period due, generated, with its counts.
+{
+    echo "BEGIN;"
+    echo "INSERT INTO Domicilio (Cuit, Int_Cuit, n_TipoDom, t_Calle, n_Numero, n_Localidad, n_Partido, n_CPostal, n_Provincia, n_NroPdo, n_NroPda, T_TModif) VALUES ('$agente', '27201112223', 3, 'CALLE DEL INTEGRANTE', 100, 12, 3, 6000, 2, '001', '000125', '');"
+    echo "INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada, Dj_FechaGenerada, Dj_Hora) VALUES ('$agente', 1, 0, 2025, 12, 'Si', '2026-01-10', '2026-01-10 10:00:00');"
+    for m in 1 2 3 4 5 6 7 8 9; do
+        dia="$(printf "2026-%02d-28" "$m")"
+        echo "INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada, Dj_FechaGenerada, Dj_Hora) VALUES ('$agente', 1, 0, 2026, $m, 'Si', '$dia', '$dia 10:00:00');"
+    done
+    echo "UPDATE ddjj SET Dj_Generada = 'Si', Dj_FechaGenerada = '2026-11-10', Dj_Hora = '2026-11-10 10:00:00' WHERE cuit = '$agente' AND Dj_TipoDJ = 1 AND Dj_Anio = 2026 AND Dj_Periodo = 10;"
+    echo "COMMIT;"
+} >"$tmp/meses.sql"
+sql "$tmp/meses.sql" "$base"
+i=0
+while [ "$i" -lt "$veces" ]; do
+    "$bin/bench_periodo" "$cuit" 2026-12-10 >"$tmp/periodo.txt" 2>/dev/null
+    kb="$(awk '$1 == "memoria" { print $2 }' "$tmp/periodo.txt")"
+    for m in lista_calculo lista_pantalla calendario_pantalla; do
+        awk -v m="$m" -v kb="$kb" '$1 == m { print $2, kb }' "$tmp/periodo.txt" >>"$tmp/med/$m"
+    done
+    medir calendario_cli "$cli" declaracion calendario --cuit "$cuit" --anio 2026
+    i=$((i + 1))
+done
+# The receipt reads the archive where the generation leaves it by default (the CUIT's folder).
+"$cli" generar $dj --sobreescribir >/dev/null
+d="Dj_Anio=2026 AND Dj_Periodo=11 AND Dj_TipoDJ=1 AND Dj_NroRectif=0 AND cuit='$agente'"
+cat >"$tmp/piso_resumen.sql" <<SQL
+SELECT o.Ope_Cuit, o.Ope_RazonSocial, v.n, v.t, c.n, c.t, o.Com_TotalVendidoCF, m.n FROM DatosOperadores o
+LEFT JOIN (SELECT Ope_Cuit, COUNT(*) n, SUM(ROUND(Ven_TotalComprado * 100)) t FROM DatosVendedores WHERE $d GROUP BY Ope_Cuit) v ON v.Ope_Cuit = o.Ope_Cuit
+LEFT JOIN (SELECT Ope_Cuit, COUNT(*) n, SUM(ROUND(Com_TotalVendido * 100)) t FROM DatosCompradores WHERE $d GROUP BY Ope_Cuit) c ON c.Ope_Cuit = o.Ope_Cuit
+LEFT JOIN (SELECT Ope_Cuit, COUNT(*) n FROM DatosMercaderias WHERE $d GROUP BY Ope_Cuit) m ON m.Ope_Cuit = o.Ope_Cuit
+WHERE o.$d ORDER BY o.Ope_Cuit;
+SQL
+# The same sheet without the operators' table: its data (every sum over the declaration's records
+# and the archive's MD5) against the layout of the table's 2000 rows.
+cp "$tmp/programa/resumdj.rpt" "$tmp/resumdj.rpt"
+sed '/^\[tabla Operadores\]/,/^$/d' "$tmp/resumdj.rpt" >"$tmp/resumdj-totales.rpt"
+i=0
+while [ "$i" -lt "$veces" ]; do
+    cp "$tmp/resumdj-totales.rpt" "$tmp/programa/resumdj.rpt"
+    rm -f "$tmp/resumen.pdf"
+    medir resumen_totales "$cli" informe resumen $dj --pdf "$tmp/resumen.pdf"
+    cp "$tmp/resumdj.rpt" "$tmp/programa/resumdj.rpt"
+    rm -f "$tmp/resumen.pdf"
+    medir resumen "$cli" informe resumen $dj --pdf "$tmp/resumen.pdf"
+    medir piso_resumen sh -c "{ printf \"PRAGMA key='$clave';\nPRAGMA cipher_page_size=16384;\n\"; cat '$tmp/piso_resumen.sql'; } | sqlcipher '$base' >/dev/null && md5sum '$tmp/programa/$agente/'*.zip >/dev/null"
+    i=$((i + 1))
+done
 unzip -p "$archivo" DJTolvanes.zip >"$tmp/interno.zip"
 unzip -p "$tmp/interno.zip" DJTolvanes.xml >"$tmp/documento.xml"
 i=0
@@ -190,7 +241,7 @@ mediana() {
         return
     fi
     sort -n "$tmp/med/$1" | awk '{ t[NR] = $1; if ($2 > m) m = $2 }
-        END { n = NR; med = (n % 2) ? t[(n + 1) / 2] : (t[n / 2] + t[n / 2 + 1]) / 2; printf "%.2f %d\n", med, m / 1024 }'
+        END { n = NR; med = (n % 2) ? t[(n + 1) / 2] : (t[n / 2] + t[n / 2 + 1]) / 2; printf "%.3f %d\n", med, m / 1024 }'
 }
 # fila TEXTO NOMBRE PISO META_S META_RAZON ("-" where there is none)
 fila() {
@@ -219,9 +270,15 @@ fila "operadores desde el padrón ($operadores, declaración vacía)" operadores
 fila "operadores de nuevo, con el detalle cargado" operadores_detalle - - -
 fila "revisión de la declaración" revision piso_revision 0.5 -
 fila "generación y empaquetado" generacion piso_generacion - 1.25
+fila "resumen de la declaración sin la tabla de operadores, a PDF (piso: sus sumas y el MD5 del archivo)" resumen_totales piso_resumen 1.0 -
+fila "resumen de la declaración a PDF, con sus 2000 operadores (66 páginas)" resumen - - -
 fila "copia en una rectificativa" copia piso_copia 0.5 -
 fila "eliminación de la rectificativa" eliminacion piso_eliminacion 0.5 -
 fila "vaciado de la rama operadores" rama piso_rama 0.5 -
 fila "verificar y cargar 100.000 vendedores" importe piso_importe 1.0 2.5
 fila "los mismos de un XLSX (piso: de un texto delimitado)" importe_xlsx importe_delimitado - 2
 fila "hoja con una línea de 400 KB a PDF" linea_larga - 2.0 -
+fila "lista de control del período: primera lectura" lista_calculo - 0.1 -
+fila "lista de control leída y pintada en la pantalla del agente" lista_pantalla - 0.1 -
+fila "calendario de presentaciones abierto y pintado" calendario_pantalla - 0.1 -
+fila "tolvanes-cli declaracion calendario (con el arranque)" calendario_cli - - -

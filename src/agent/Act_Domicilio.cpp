@@ -4,7 +4,6 @@
 #include "db/ErrorBD.h"
 #include "db/Recordset.h"
 #include "db/Sesion.h"
-#include "db/Transaccion.h"
 #include "db/UtilesBD.h"
 #include "forms/BotoneraMant.h"
 #include "forms/CursorEspera.h"
@@ -291,7 +290,7 @@ void Act_Domicilio::leoDomicilio() {
     auto rs = m_sesion.declaraciones.AbrirRecordset(
         QStringLiteral(
             "SELECT * FROM Domicilio WHERE Cuit = ? AND Int_Cuit = ? AND n_TipoDom = ? AND t_Borrado IS NULL"),
-        {soloDigitos(m_sesion.cuitAgente), m_intCuit, m_tipo});
+        {m_sesion.cuitAgente, m_intCuit, m_tipo});
     if (rs->RecordCount() == 0) {
         UtilForm::LimpiarCampos(m_fme);
         alElegirProvincia();
@@ -524,17 +523,9 @@ void Act_Domicilio::alCambiarNroCasa() {
     }
 }
 
-bool Act_Domicilio::validoDomicilio() {
-    // Boxes that refuse what they hold (a number above the column's size) say so first.
-    for (TextoValidado* t : {m_nroCasa, m_ruta, m_km, m_telPref, m_telNro, m_faxPref, m_faxNro}) {
-        QString mensaje;
-        if (!t->esValido(&mensaje)) {
-            Mensajes::MostrarAviso(mensaje, t);
-            UtilForm::PonerFoco(t);
-            return false;
-        }
-    }
-    Domicilios::Ingreso d;
+Domicilios::Domicilio Act_Domicilio::ingreso() const {
+    const auto codigo = [](const QComboBox* c) { return c->currentIndex() < 0 ? QVariant() : c->currentData(); };
+    Domicilios::Domicilio d;
     d.calle = m_calle->text();
     d.numero = m_nroCasa->text();
     d.sinNumero = m_sinNumero->isChecked();
@@ -549,8 +540,33 @@ bool Act_Domicilio::validoDomicilio() {
     d.partido = m_nroPdo->text();
     d.partida = m_nroPda->text();
     d.digito = m_digito->text();
+    d.torre = m_torre->text();
+    d.piso = m_piso->text();
+    d.depto = m_depto->text();
+    d.manzana = m_manzana->text();
+    d.telPref = m_telPref->text();
+    d.telNro = m_telNro->text();
+    d.faxPref = m_faxPref->text();
+    d.faxNro = m_faxNro->text();
+    d.codProvincia = codigo(m_provinciaCbo);
+    d.codCPostal = codigo(m_cpostalCbo);
+    d.codPartido = codigo(m_partidoCbo);
+    d.codLocalidad = codigo(m_localidadCbo);
+    return d;
+}
+
+bool Act_Domicilio::validoDomicilio() {
+    // Boxes that refuse what they hold (a number above the column's size) say so first.
+    for (TextoValidado* t : {m_nroCasa, m_ruta, m_km, m_telPref, m_telNro, m_faxPref, m_faxNro}) {
+        QString mensaje;
+        if (!t->esValido(&mensaje)) {
+            Mensajes::MostrarAviso(mensaje, t);
+            UtilForm::PonerFoco(t);
+            return false;
+        }
+    }
     const Rechazo r =
-        Domicilios::validoDomicilio(m_sesion.declaraciones, soloDigitos(m_sesion.cuitAgente), m_intCuit, m_tipo, d);
+        Domicilios::validoDomicilio(m_sesion.declaraciones, m_sesion.cuitAgente, m_intCuit, m_tipo, ingreso());
     if (r.valido())
         return true;
     // Address refusals come with the information icon.
@@ -561,60 +577,8 @@ bool Act_Domicilio::validoDomicilio() {
 }
 
 bool Act_Domicilio::grabo() {
-    ConexionBD& db = m_sesion.declaraciones;
-    const QString cuit = soloDigitos(m_sesion.cuitAgente);
     try {
-        Transaccion t(db);
-        auto rs = db.AbrirRecordset(
-            QStringLiteral("SELECT * FROM Domicilio WHERE Cuit = ? AND Int_Cuit = ? AND n_TipoDom = ?"),
-            {cuit, m_intCuit, m_tipo});
-        if (rs->RecordCount() == 0) {
-            rs->AddNew();
-            rs->Asignar(QStringLiteral("Cuit"), cuit);
-            rs->Asignar(QStringLiteral("Int_Cuit"), m_intCuit);
-            rs->Asignar(QStringLiteral("n_TipoDom"), m_tipo);
-            rs->Asignar(QStringLiteral("T_TModif"), QString(""));
-        } else {
-            rs->Edit();
-            // An address entered again over a removed one is the person's address from now on.
-            if (!rs->Valor(QStringLiteral("t_Borrado")).isNull())
-                rs->Asignar(QStringLiteral("t_Borrado"), QVariant());
-        }
-        auto texto = [](const QString& t) { return QVariant(t); };
-        auto numero = [](const QString& t) -> QVariant {
-            bool ok = false;
-            const qlonglong n = t.trimmed().toLongLong(&ok);
-            return ok ? QVariant(n) : QVariant(0);
-        };
-        auto codigo = [](QComboBox* c) { return c->currentIndex() < 0 ? QVariant() : c->currentData(); };
-        rs->Asignar(QStringLiteral("b_Empresa"), QStringLiteral("N"));
-        rs->Asignar(QStringLiteral("t_Calle"), texto(m_calle->text()));
-        // A number the user cleared is cleared in the row too.
-        const qlonglong nroCasa = m_nroCasa->text().trimmed().toLongLong();
-        rs->Asignar(QStringLiteral("n_Numero"), nroCasa > 0 ? QVariant(nroCasa) : QVariant());
-        rs->Asignar(QStringLiteral("b_Sin_Numero"), m_sinNumero->isChecked());
-        rs->Asignar(QStringLiteral("n_Ruta"), numero(m_ruta->text()));
-        rs->Asignar(QStringLiteral("t_Km"), texto(m_km->text()));
-        rs->Asignar(QStringLiteral("t_Torre"), texto(m_torre->text()));
-        rs->Asignar(QStringLiteral("t_Piso"), texto(m_piso->text()));
-        rs->Asignar(QStringLiteral("t_Depto"), texto(m_depto->text()));
-        rs->Asignar(QStringLiteral("t_Manzana"), texto(m_manzana->text()));
-        rs->Asignar(QStringLiteral("n_Localidad"), codigo(m_localidadCbo));
-        rs->Asignar(QStringLiteral("n_Partido"), codigo(m_partidoCbo));
-        rs->Asignar(QStringLiteral("n_CPostal"), codigo(m_cpostalCbo));
-        rs->Asignar(QStringLiteral("n_Provincia"), codigo(m_provinciaCbo));
-        rs->Asignar(QStringLiteral("n_TelPref"), m_telPref->text().trimmed());
-        rs->Asignar(QStringLiteral("n_TelNro"), numero(m_telNro->text()));
-        rs->Asignar(QStringLiteral("n_FaxPref"), m_faxPref->text().trimmed());
-        rs->Asignar(QStringLiteral("n_FaxNro"), numero(m_faxNro->text()));
-        rs->Asignar(QStringLiteral("t_EMail"), texto(m_mail->text()));
-        rs->Asignar(QStringLiteral("t_Observacion"), texto(m_observacion->toPlainText()));
-        rs->Asignar(QStringLiteral("n_NroPdo"), m_nroPdo->text().toInt() > 0 ? QVariant(m_nroPdo->text()) : QVariant());
-        rs->Asignar(QStringLiteral("n_NroPda"), m_nroPda->text().toInt() > 0 ? QVariant(m_nroPda->text()) : QVariant());
-        rs->Asignar(QStringLiteral("n_DigitoV"),
-                    m_digito->text().isEmpty() ? QVariant() : QVariant(m_digito->text().toInt()));
-        rs->Update();
-        t.confirmar();
+        Domicilios::guardar(m_sesion.declaraciones, m_sesion.cuitAgente, m_intCuit, m_tipo, ingreso());
         return true;
     } catch (const ErrorBD& e) {
         Mensajes::MostrarError(e.descripcion());

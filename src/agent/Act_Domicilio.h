@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Domicilios.h"
 #include "forms/DialogoMantenimiento.h"
 
 class QCheckBox;
@@ -41,6 +42,7 @@ private:
     void alElegirPartido();
     void alEditarCPostal(const QString& texto);
     void alCambiarNroCasa();
+    Domicilios::Domicilio ingreso() const;
     bool validoDomicilio();
     bool grabo();
     bool parcelaVisible() const;

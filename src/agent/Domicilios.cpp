@@ -1,6 +1,8 @@
 #include "Domicilios.h"
 
 #include "db/ConexionBD.h"
+#include "db/Recordset.h"
+#include "db/Transaccion.h"
 
 namespace Domicilios {
 
@@ -113,6 +115,58 @@ Rechazo validoDomicilio(ConexionBD& db, const QString& cuit, const QString& intC
         r = Rechazo::en(QStringLiteral("Vtb_Partido"),
                         QStringLiteral("Este Partido-Partida-Dígito ya fué ingresado en otro Domicilio!"));
     return r;
+}
+
+void guardar(ConexionBD& db, const QString& cuit, const QString& intCuit, int tipoDom, const Domicilio& d) {
+    Transaccion t(db);
+    auto rs =
+        db.AbrirRecordset(QStringLiteral("SELECT * FROM Domicilio WHERE Cuit = ? AND Int_Cuit = ? AND n_TipoDom = ?"),
+                          {cuit, intCuit, tipoDom});
+    if (rs->RecordCount() == 0) {
+        rs->AddNew();
+        rs->Asignar(QStringLiteral("Cuit"), cuit);
+        rs->Asignar(QStringLiteral("Int_Cuit"), intCuit);
+        rs->Asignar(QStringLiteral("n_TipoDom"), tipoDom);
+        rs->Asignar(QStringLiteral("T_TModif"), QString(""));
+    } else {
+        rs->Edit();
+        if (!rs->Valor(QStringLiteral("t_Borrado")).isNull())
+            rs->Asignar(QStringLiteral("t_Borrado"), QVariant());
+    }
+    const auto numero = [](const QString& t) -> QVariant {
+        bool ok = false;
+        const qlonglong n = t.trimmed().toLongLong(&ok);
+        return ok ? QVariant(n) : QVariant(0);
+    };
+    // A parcel number of zeros is no parcel.
+    const auto parcela = [](const QString& t) { return t.toInt() > 0 ? QVariant(t) : QVariant(); };
+    rs->Asignar(QStringLiteral("b_Empresa"), QStringLiteral("N"));
+    rs->Asignar(QStringLiteral("t_Calle"), d.calle);
+    // A number the user cleared is cleared in the row too.
+    const qlonglong nroCasa = d.numero.trimmed().toLongLong();
+    rs->Asignar(QStringLiteral("n_Numero"), nroCasa > 0 ? QVariant(nroCasa) : QVariant());
+    rs->Asignar(QStringLiteral("b_Sin_Numero"), d.sinNumero);
+    rs->Asignar(QStringLiteral("n_Ruta"), numero(d.ruta));
+    rs->Asignar(QStringLiteral("t_Km"), d.km);
+    rs->Asignar(QStringLiteral("t_Torre"), d.torre);
+    rs->Asignar(QStringLiteral("t_Piso"), d.piso);
+    rs->Asignar(QStringLiteral("t_Depto"), d.depto);
+    rs->Asignar(QStringLiteral("t_Manzana"), d.manzana);
+    rs->Asignar(QStringLiteral("n_Localidad"), d.codLocalidad);
+    rs->Asignar(QStringLiteral("n_Partido"), d.codPartido);
+    rs->Asignar(QStringLiteral("n_CPostal"), d.codCPostal);
+    rs->Asignar(QStringLiteral("n_Provincia"), d.codProvincia);
+    rs->Asignar(QStringLiteral("n_TelPref"), d.telPref.trimmed());
+    rs->Asignar(QStringLiteral("n_TelNro"), numero(d.telNro));
+    rs->Asignar(QStringLiteral("n_FaxPref"), d.faxPref.trimmed());
+    rs->Asignar(QStringLiteral("n_FaxNro"), numero(d.faxNro));
+    rs->Asignar(QStringLiteral("t_EMail"), d.email);
+    rs->Asignar(QStringLiteral("t_Observacion"), d.observacion);
+    rs->Asignar(QStringLiteral("n_NroPdo"), parcela(d.partido));
+    rs->Asignar(QStringLiteral("n_NroPda"), parcela(d.partida));
+    rs->Asignar(QStringLiteral("n_DigitoV"), d.digito.isEmpty() ? QVariant() : QVariant(d.digito.toInt()));
+    rs->Update();
+    t.confirmar();
 }
 
 } // namespace Domicilios

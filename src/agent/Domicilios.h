@@ -3,6 +3,7 @@
 #include "common/Rechazo.h"
 
 #include <QString>
+#include <QVariant>
 
 class ConexionBD;
 
@@ -41,6 +42,23 @@ struct Ingreso {
     QString digito;
 };
 
+// Everything the address screen stores: what the checks see and the rest of its boxes.
+struct Domicilio : Ingreso {
+    QString torre;
+    QString piso;
+    QString depto;
+    QString manzana;
+    QString telPref;
+    QString telNro;
+    QString faxPref;
+    QString faxNro;
+    // The chosen codes; null when none is chosen.
+    QVariant codProvincia;
+    QVariant codCPostal;
+    QVariant codPartido;
+    QVariant codLocalidad;
+};
+
 // The checks that need no database, first failure wins. A refusal names the box of the address
 // screen: "VTB_Calle", "VTB_NroCasa", "VTB_Ruta", "Txt_Observacion", "Cbo_Localidad", "Cbo_CPostal",
 // "Cbo_Partido", "VTB_Mail", "Vtb_Partido", "Vtb_Partida" or "Vtb_Digito".
@@ -54,5 +72,10 @@ bool partidaUsada(ConexionBD& db, const QString& cuit, const QString& intCuit, i
 // Every check of the address of the person intCuit (of kind tipoDom) of the agent cuit: what
 // validoIngreso checks, then the parcel's uniqueness.
 Rechazo validoDomicilio(ConexionBD& db, const QString& cuit, const QString& intCuit, int tipoDom, const Ingreso& d);
+
+// Stores the address of the person intCuit (of kind tipoDom) of the agent cuit in one transaction:
+// a new row, or over the stored one (an address entered again over a removed one is the person's
+// address from then on). ErrorBD when it cannot be written.
+void guardar(ConexionBD& db, const QString& cuit, const QString& intCuit, int tipoDom, const Domicilio& d);
 
 } // namespace Domicilios

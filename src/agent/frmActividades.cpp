@@ -25,7 +25,7 @@ frmActividades::frmActividades(Sesion& sesion, const QString& cuit, const QStrin
     : DialogoMantenimiento(padre), m_sesion(sesion), m_cuit(soloDigitos(cuit)) {
     setObjectName(QStringLiteral("frmActividades"));
     setWindowTitle(QStringLiteral("Actividades de ") + encabezado);
-    const QString agente = soloDigitos(sesion.cuitAgente);
+    const QString agente = sesion.cuitAgente;
     if (tabla.compare(QStringLiteral("PadronOperadores_Naiib"), Qt::CaseInsensitive) == 0)
         m_duenio = Actividades::duenioOperador(agente, m_cuit);
     else if (tabla.compare(QStringLiteral("DatosOperadores_Naiib_Sec"), Qt::CaseInsensitive) == 0)
@@ -142,7 +142,7 @@ Rechazo frmActividades::validar(const Recordset* actual) {
 }
 
 void frmActividades::asignar(Recordset& rs, bool) {
-    rs.Asignar(QStringLiteral("Cuit"), soloDigitos(m_sesion.cuitAgente));
+    rs.Asignar(QStringLiteral("Cuit"), m_sesion.cuitAgente);
     if (rs.TieneCampo(QStringLiteral("Ope_Cuit")))
         rs.Asignar(QStringLiteral("Ope_Cuit"), m_cuit);
     rs.Asignar(QStringLiteral("codNaiib"), Actividades::codigoNaiib(m_codigo->currentData()));

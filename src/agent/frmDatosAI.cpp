@@ -22,6 +22,7 @@
 #include "forms/ListaMantenimiento.h"
 #include "forms/Mensajes.h"
 #include "forms/PaginaMantenimiento.h"
+#include "forms/Semaforo.h"
 #include "forms/Tag.h"
 #include "forms/TextoValidado.h"
 #include "forms/UtilForm.h"
@@ -31,6 +32,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -211,16 +213,42 @@ void frmDatosAI::construir() {
 
     m_fmeLiquidacion = new QGroupBox(QStringLiteral("Datos"), this);
     m_fmeLiquidacion->setObjectName(QStringLiteral("fmeLiquidacion"));
+    m_fmeLiquidacion->setProperty("HelpContextID", 26);
     auto* deposito = new QPushButton(QStringLiteral("&Declaraciones Juradas"), m_fmeLiquidacion);
     deposito->setObjectName(QStringLiteral("cmdDeposito"));
     FijarTag(deposito, QStringLiteral(";ACC=D;ENABLED=%0%10%;"));
     deposito->setMinimumWidth(220);
     m_cmdDeposito = deposito;
-    auto* hl = new QHBoxLayout(m_fmeLiquidacion);
-    hl->addStretch();
-    hl->addWidget(deposito);
-    hl->addStretch();
+    auto* calendario = new QPushButton(QStringLiteral("Ca&lendario de presentaciones"), m_fmeLiquidacion);
+    calendario->setObjectName(QStringLiteral("cmdCalendario"));
+    calendario->setIcon(Semaforo::icono(Semaforo::Luz::EnCurso));
+    calendario->setToolTip(QStringLiteral("Los doce meses del año, con el estado de la declaración de cada uno"));
+    FijarTag(calendario, QStringLiteral(";ENABLED=%0%10%;"));
+    m_cmdCalendario = calendario;
+    m_lblPeriodo = etiqueta(QString(), QStringLiteral("lblPeriodo"), m_fmeLiquidacion);
+    QFont negrita = m_lblPeriodo->font();
+    negrita.setBold(true);
+    m_lblPeriodo->setFont(negrita);
+    m_lblPlazo = etiqueta(QString(), QStringLiteral("lblPlazo"), m_fmeLiquidacion);
+    auto* cabecera = new QHBoxLayout;
+    cabecera->addWidget(m_lblPeriodo);
+    cabecera->addSpacing(12);
+    cabecera->addWidget(m_lblPlazo);
+    cabecera->addStretch();
+    cabecera->addWidget(calendario);
+    cabecera->addWidget(deposito);
+    auto* liquidacion = new QVBoxLayout(m_fmeLiquidacion);
+    liquidacion->addLayout(cabecera);
+    liquidacion->addLayout(construirListaDeControl());
+    m_lblArchivo = etiqueta(QString(), QStringLiteral("lblArchivo"), m_fmeLiquidacion);
+    m_lblArchivo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_lblArchivo->hide();
+    liquidacion->addWidget(m_lblArchivo);
     connect(deposito, &QPushButton::clicked, this, &frmDatosAI::cmdDeposito_Click);
+    connect(calendario, &QPushButton::clicked, this, [this] {
+        Q_EMIT calendarioPedido(m_lista.dj.anio > 0 ? m_lista.dj.anio : Reloj::hoy().year());
+        refrescarListaDeControl();
+    });
 
     m_fmeNotas = new QGroupBox(QStringLiteral("Importante"), this);
     m_fmeNotas->setObjectName(QStringLiteral("fmeNotas"));
@@ -314,6 +342,8 @@ void frmDatosAI::cargar() {
         cargoDatosAgente();
         cargoFirmante();
         verificoDatosCompletos();
+        if (m_datosCompletos)
+            refrescarListaDeControl();
         alCambiarPestania(Agente);
     } catch (const ErrorBD& e) {
         m_cargaFallida = true;
@@ -328,7 +358,17 @@ void frmDatosAI::pasoEstado(int estado) {
     aplicarEstado();
 }
 
-void frmDatosAI::aplicarEstado() { UtilForm::AplicarEstado(this, QString::number(m_estado), true, true); }
+void frmDatosAI::aplicarEstado() {
+    UtilForm::AplicarEstado(this, QString::number(m_estado), true, true);
+    habilitarPasos();
+}
+
+void frmDatosAI::habilitarPasos() {
+    // A step that waits for an earlier one has nothing to open yet; none opens while the agent's
+    // data are being edited.
+    for (const ListaDeControl::Item& item : m_lista.pasos)
+        m_cmdPaso[std::size_t(item.paso)]->setEnabled(!editando() && item.estado != ListaDeControl::Estado::Espera);
+}
 
 void frmDatosAI::habilitarPestanias(bool soloOperadores) {
     m_tabs->setTabEnabled(Agente, !soloOperadores);
@@ -398,6 +438,7 @@ void frmDatosAI::ejecutar(Accion accion) {
                 cargoFirmante();
                 pasoEstado(Navegando);
                 verificoDatosCompletos();
+                refrescarListaDeControl();
                 break;
             default:
                 break;
@@ -611,7 +652,12 @@ bool frmDatosAI::verificoDatosCompletos() {
     m_fmeNotas->setVisible(!r.completo);
     m_lblNotas->setText(r.completo ? QString() : kNota);
     mostrarFaltantes(r.faltantes);
+    const bool aparece = r.completo && m_fmeLiquidacion->isHidden();
     m_fmeLiquidacion->setVisible(r.completo);
+    m_datosCompletos = r.completo;
+    // The checklist is read when it comes into view; while loading, the load reads it once.
+    if (aparece && !m_cargando)
+        refrescarListaDeControl();
     return r.completo;
 }
 
@@ -765,7 +811,9 @@ void frmDatosAI::recargar() {
     } catch (const ErrorBD& e) {
         Mensajes::MostrarError(e.descripcion());
     }
-    verificoDatosCompletos();
+    // The checklist follows what was changed (a review, the agent's data).
+    if (verificoDatosCompletos())
+        refrescarListaDeControl();
     alCambiarPestania(m_tabs->currentIndex());
 }
 
@@ -776,4 +824,126 @@ void frmDatosAI::cmdDeposito_Click() {
     m_cmdDeposito->setEnabled(false);
     Q_EMIT declaracionesPedidas();
     m_cmdDeposito->setEnabled(true);
+    refrescarListaDeControl();
+}
+
+namespace {
+
+Semaforo::Luz luz(ListaDeControl::Estado estado) {
+    switch (estado) {
+    case ListaDeControl::Estado::Hecho:
+        return Semaforo::Luz::Hecho;
+    case ListaDeControl::Estado::Pendiente:
+        return Semaforo::Luz::Pendiente;
+    case ListaDeControl::Estado::Atencion:
+        return Semaforo::Luz::Atencion;
+    case ListaDeControl::Estado::Espera:
+        return Semaforo::Luz::Espera;
+    }
+    return Semaforo::Luz::Espera;
+}
+
+// What each step's button opens, for its tooltip.
+const char* const kAbre[ListaDeControl::kPasos] = {
+    "Abre los datos del agente",
+    "Abre la lista de declaraciones juradas en la del período",
+    "Abre la elección de los operadores del padrón",
+    "Abre los operadores de la declaración, con sus vendedores, compradores y mercaderías",
+    "Abre la declaración del período para revisarla",
+    "Abre la generación de la declaración",
+    "Respalda los datos del sistema",
+};
+
+} // namespace
+
+QLayout* frmDatosAI::construirListaDeControl() {
+    auto* pasos = new QGridLayout;
+    pasos->setHorizontalSpacing(6);
+    pasos->setVerticalSpacing(2);
+    for (int i = 0; i < ListaDeControl::kPasos; ++i) {
+        auto* boton = new QPushButton(m_fmeLiquidacion);
+        boton->setObjectName(QStringLiteral("cmdPaso_%1").arg(i));
+        boton->setAutoDefault(false);
+        boton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        auto* detalle = etiqueta(QString(), QStringLiteral("lblPaso_%1").arg(i), m_fmeLiquidacion);
+        detalle->setWordWrap(true);
+        detalle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        detalle->setMinimumHeight(2 * detalle->fontMetrics().lineSpacing());
+        detalle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        pasos->addWidget(boton, 0, i);
+        pasos->addWidget(detalle, 1, i);
+        pasos->setColumnStretch(i, 1);
+        m_cmdPaso[std::size_t(i)] = boton;
+        m_lblPaso[std::size_t(i)] = detalle;
+        const auto paso = ListaDeControl::Paso(i);
+        connect(boton, &QPushButton::clicked, this, [this, paso] { abrirPaso(paso); });
+    }
+    return pasos;
+}
+
+void frmDatosAI::refrescarListaDeControl() {
+    try {
+        m_lista = ListaDeControl::calcular(m_sesion);
+    } catch (const ErrorBD& e) {
+        // No message box: closing it would give the screen the focus back and read it again.
+        m_lista = {};
+        m_lblPeriodo->setText(QStringLiteral("No se pudo leer el estado del período: ") + e.descripcion());
+        m_lblPlazo->clear();
+        m_lblArchivo->hide();
+        for (std::size_t i = 0; i < m_cmdPaso.size(); ++i) {
+            m_cmdPaso[i]->setEnabled(false);
+            m_lblPaso[i]->clear();
+        }
+        return;
+    }
+    mostrarListaDeControl();
+}
+
+void frmDatosAI::mostrarListaDeControl() {
+    m_lblPeriodo->setText(m_lista.titulo);
+    m_lblPlazo->setText(m_lista.plazo);
+    QPalette paleta = palette();
+    if (m_lista.vencida)
+        paleta.setColor(QPalette::WindowText, Semaforo::color(Semaforo::Luz::Vencido));
+    m_lblPlazo->setPalette(paleta);
+    // The archive's name is long: a line of its own under the steps.
+    m_lblArchivo->setText(QStringLiteral("Archivo generado: ") + m_lista.archivo);
+    m_lblArchivo->setVisible(!m_lista.archivo.isEmpty());
+    for (const ListaDeControl::Item& item : m_lista.pasos) {
+        const auto i = std::size_t(item.paso);
+        QAbstractButton* boton = m_cmdPaso[i];
+        boton->setText(item.titulo);
+        boton->setIcon(Semaforo::icono(luz(item.estado)));
+        boton->setToolTip(item.titulo + QStringLiteral(": ") + item.detalle + QStringLiteral(".\n") +
+                          QString::fromUtf8(kAbre[i]) + QLatin1Char('.'));
+        boton->setAccessibleDescription(item.detalle);
+        m_lblPaso[i]->setText(item.detalle);
+        m_lblPaso[i]->setToolTip(item.detalle);
+        QPalette p = palette();
+        if (item.estado == ListaDeControl::Estado::Atencion)
+            p.setColor(QPalette::WindowText, Semaforo::color(Semaforo::Luz::Atencion));
+        else if (item.estado == ListaDeControl::Estado::Espera)
+            p.setColor(QPalette::WindowText, p.color(QPalette::Disabled, QPalette::WindowText));
+        m_lblPaso[i]->setPalette(p);
+    }
+    habilitarPasos();
+}
+
+void frmDatosAI::abrirPaso(ListaDeControl::Paso paso) {
+    if (editando() || m_lista.pasos.isEmpty())
+        return;
+    if (paso == ListaDeControl::Paso::DatosAgente) {
+        m_tabs->setCurrentIndex(Agente);
+        UtilForm::PonerFoco(cmdMant(1));
+        return;
+    }
+    Q_EMIT pasoPedido(paso, m_lista.dj);
+    refrescarListaDeControl();
+}
+
+bool frmDatosAI::event(QEvent* evento) {
+    // Back from another window (a screen opened elsewhere, another program): what it changed shows.
+    if (evento->type() == QEvent::WindowActivate && m_fmeLiquidacion && !m_fmeLiquidacion->isHidden() && !m_cargando)
+        refrescarListaDeControl();
+    return QWidget::event(evento);
 }

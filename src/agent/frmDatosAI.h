@@ -1,7 +1,10 @@
 #pragma once
 
 #include "agent/DatosAgente.h"
+#include "declarations/ListaDeControl.h"
 #include "forms/Accion.h"
+
+#include <array>
 
 #include <QWidget>
 
@@ -14,6 +17,7 @@ class QAbstractButton;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QListWidget;
 class QTabWidget;
 class Sesion;
@@ -22,7 +26,8 @@ class PaginaMantenimiento;
 
 // "Datos generales": the agent's formal data and signer, the tree that opens its activities,
 // addresses and members, the operators register on the third tab, and the choice between the
-// note asking for missing data and the declarations button.
+// note asking for missing data and the declarations frame: its button, and the steps of filing
+// the period due now, each opening where it is done.
 class frmDatosAI : public QWidget {
     Q_OBJECT
 public:
@@ -64,6 +69,16 @@ public:
     void abrirNodo(const QString& clave);
     // Reads the agent's data again after another screen changed them; nothing while editing.
     void recargar();
+    // The last completeness check's answer.
+    bool datosCompletos() const { return m_datosCompletos; }
+
+    // The period's checklist: read again and shown; as last read; a step's button (cmdPaso_N).
+    void refrescarListaDeControl();
+    const ListaDeControl::Lista& listaDeControl() const { return m_lista; }
+    QAbstractButton* cmdPaso(ListaDeControl::Paso paso) const { return m_cmdPaso.at(std::size_t(paso)); }
+    // What a step's button does: the agent's own data here, the rest by whoever holds the screen;
+    // the checklist is read again once it is back.
+    void abrirPaso(ListaDeControl::Paso paso);
 
     // The state step: the number and AplicarEstado.
     void pasoEstado(int estado);
@@ -74,9 +89,15 @@ public:
 Q_SIGNALS:
     // "&Declaraciones Juradas" was pressed: whoever holds the screen opens the declarations list.
     void declaracionesPedidas();
+    // A step of the checklist was pressed: whoever holds the screen opens its screen for the
+    // period's original declaration (dj), and returns when it is closed.
+    void pasoPedido(ListaDeControl::Paso paso, const ClaveDDJJ& dj);
+    // The filing calendar of that year.
+    void calendarioPedido(int anio);
 
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
+    bool event(QEvent* evento) override;
 
 private:
     void construir();
@@ -94,6 +115,9 @@ private:
     bool grabaDatosAgente();
     void imprimo();
     void cmdDeposito_Click();
+    QLayout* construirListaDeControl();
+    void mostrarListaDeControl();
+    void habilitarPasos();
     void alCambiarEstadoOperadores(int estado);
     void mostrarFaltantes(const QList<DatosAgente::Faltante>& faltantes);
 
@@ -127,6 +151,14 @@ private:
     ControlEmail* m_txtmail = nullptr;
     QGroupBox* m_fmeLiquidacion = nullptr;
     QAbstractButton* m_cmdDeposito = nullptr;
+    QLabel* m_lblPeriodo = nullptr;
+    QLabel* m_lblPlazo = nullptr;
+    QLabel* m_lblArchivo = nullptr;
+    QAbstractButton* m_cmdCalendario = nullptr;
+    std::array<QAbstractButton*, ListaDeControl::kPasos> m_cmdPaso{};
+    std::array<QLabel*, ListaDeControl::kPasos> m_lblPaso{};
+    ListaDeControl::Lista m_lista;
+    bool m_datosCompletos = false;
     QGroupBox* m_fmeNotas = nullptr;
     QLabel* m_lblNotas = nullptr;
     QListWidget* m_lstFaltantes = nullptr;

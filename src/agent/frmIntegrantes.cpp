@@ -95,7 +95,7 @@ QString frmIntegrantes::tagAgregar(int filas) const {
     return ReglasIntegrantes::admiteOtro(filas) ? ReglasLista::tagAgregar(filas) : tagAgregarAlLimite();
 }
 
-QVariantList frmIntegrantes::parametros() const { return {soloDigitos(m_sesion.cuitAgente)}; }
+QVariantList frmIntegrantes::parametros() const { return {m_sesion.cuitAgente}; }
 
 std::vector<ColumnaGrilla> frmIntegrantes::columnas() const {
     return {
@@ -138,11 +138,11 @@ Rechazo frmIntegrantes::validar(const Recordset* actual) {
         anterior.cuit = actual->Valor(QStringLiteral("Int_Cuit")).toString();
         anterior.cargo = actual->Valor(QStringLiteral("Car_Codigo")).toInt();
     }
-    return ReglasIntegrantes::validoIntegrante(m_lista->db(), soloDigitos(m_sesion.cuitAgente), d, anterior);
+    return ReglasIntegrantes::validoIntegrante(m_lista->db(), m_sesion.cuitAgente, d, anterior);
 }
 
 void frmIntegrantes::asignar(Recordset& rs, bool agregando) {
-    const QString agente = soloDigitos(m_sesion.cuitAgente);
+    const QString agente = m_sesion.cuitAgente;
     // The row still holds the stored CUIT: the address follows this member, and only it.
     if (!agregando)
         ReglasIntegrantes::muevoDomicilio(m_lista->db(), agente, rs.Valor(QStringLiteral("Int_Cuit")).toString(),
@@ -157,6 +157,6 @@ void frmIntegrantes::asignar(Recordset& rs, bool agregando) {
 }
 
 void frmIntegrantes::eliminarDependientes(Recordset& rs) {
-    ReglasIntegrantes::eliminoDomicilio(m_lista->db(), soloDigitos(m_sesion.cuitAgente),
+    ReglasIntegrantes::eliminoDomicilio(m_lista->db(), m_sesion.cuitAgente,
                                         rs.Valor(QStringLiteral("Int_Cuit")).toString());
 }

@@ -4,10 +4,13 @@
 #include "CMsgIni.h"
 #include "Calculadora.h"
 #include "Inicio.h"
+#include "PasosDelPeriodo.h"
 #include "agent/frmDatosAI.h"
 #include "common/Carpetas.h"
 #include "common/Instalacion.h"
+#include "common/Reloj.h"
 #include "db/Sesion.h"
+#include "declarations/frmCalendario.h"
 #include "declarations/frmListaDDJJ.h"
 #include "forms/Imagenes.h"
 #include "forms/Mensajes.h"
@@ -79,6 +82,9 @@ void MDI::crearMenus() {
 
     QMenu* ver = menuBar()->addMenu(QStringLiteral("&Ver"));
     ver->setObjectName(QStringLiteral("mnuVer"));
+    QAction* calendario = ver->addAction(QStringLiteral("Calendario de &presentaciones"));
+    calendario->setObjectName(QStringLiteral("mnuCalendario"));
+    connect(calendario, &QAction::triggered, this, [this] { abrirCalendario(Reloj::hoy().year()); });
     QAction* calculadora = ver->addAction(QStringLiteral("Calcula&dora"));
     calculadora->setObjectName(QStringLiteral("mnuCalculadora"));
     connect(calculadora, &QAction::triggered, this, &MDI::abrirCalculadora);
@@ -157,6 +163,10 @@ bool MDI::cargar(const QString& lineaComando) {
     }
     connect(m_datosAI, &frmDatosAI::declaracionesPedidas, this,
             [this] { frmListaDDJJ::Ejecutar(m_sesion, m_datosAI); });
+    connect(m_datosAI, &frmDatosAI::pasoPedido, this, [this](ListaDeControl::Paso paso, const ClaveDDJJ& dj) {
+        PasosDelPeriodo::abrir(m_sesion, paso, dj, m_datosAI);
+    });
+    connect(m_datosAI, &frmDatosAI::calendarioPedido, this, &MDI::abrirCalendario);
     QMdiSubWindow* sub = m_area->addSubWindow(m_datosAI, Qt::SubWindow | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     sub->setObjectName(QStringLiteral("subDatosAI"));
     // The agent screen stays open behind every other one: it takes the whole area and grows with it.
@@ -203,6 +213,13 @@ void MDI::abrirCalculadora() {
             return;
     }
     Mensajes::MostrarError(QStringLiteral("La calculadora de Windows no está disponible."));
+}
+
+void MDI::abrirCalendario(int anio) {
+    // Before the agent screen there is nobody to show it for.
+    if (!m_datosAI)
+        return;
+    frmCalendario::Ejecutar(m_sesion, anio, m_datosAI->datosCompletos(), m_datosAI);
 }
 
 void MDI::mostrarAyuda(int tema) {

@@ -37,6 +37,9 @@ public:
     // Verifies the chosen backup and, with the user's consent, closes the program restoring it.
     void restaurarRespaldo();
     void abrirCalculadora();
+    // The filing calendar of the year; its months open the declarations list once the agent's
+    // data allow it.
+    void abrirCalendario(int anio);
     // Programs tried, in order, for the calculator item when the desktop has none of its own.
     static QStringList calculadoras();
 

@@ -1,6 +1,7 @@
 #include "frmAcercaDe.h"
 
 #include "Inicio.h"
+#include "forms/CursorEspera.h"
 #include "forms/Imagenes.h"
 #include "forms/Mensajes.h"
 
@@ -97,14 +98,16 @@ void frmAcercaDe::showEvent(QShowEvent* e) {
 }
 
 void frmAcercaDe::ejecutarInicio() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto pasos = m_inicio->pasos(m_lineaComando);
     for (size_t i = 0; i < pasos.size(); ++i) {
-        m_lblInicializando->setText(pasos[i].leyenda);
-        m_lblInicializando->repaint();
-        QCoreApplication::processEvents();
-        const Inicio::Resultado r = pasos[i].ejecutar();
-        QApplication::restoreOverrideCursor();
+        Inicio::Resultado r;
+        {
+            CursorEspera espera;
+            m_lblInicializando->setText(pasos[i].leyenda);
+            m_lblInicializando->repaint();
+            QCoreApplication::processEvents();
+            r = pasos[i].ejecutar();
+        }
         for (const Inicio::Mensaje& m : r.mensajes) {
             if (m.clase == Inicio::Clase::Error)
                 Mensajes::MostrarError(m.texto);
@@ -118,12 +121,12 @@ void frmAcercaDe::ejecutarInicio() {
             done(QDialog::Rejected);
             return;
         }
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        if (i == 2)
+        if (i == 2) {
+            CursorEspera espera;
             Q_EMIT contribuyenteCargado();
+        }
     }
     m_lblInicializando->setText(QStringLiteral("Cargando aplicación..."));
-    QApplication::restoreOverrideCursor();
     m_timer->start();
 }
 

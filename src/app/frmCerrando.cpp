@@ -4,6 +4,7 @@
 #include "Cierre.h"
 #include "db/Respaldo.h"
 #include "db/Sesion.h"
+#include "forms/CursorEspera.h"
 #include "forms/Imagenes.h"
 #include "forms/Mensajes.h"
 
@@ -125,9 +126,11 @@ void frmCerrando::cerrar() {
         accept();
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Cierre::Resultado r = Cierre::ejecutar(m_sesion);
-    QApplication::restoreOverrideCursor();
+    Cierre::Resultado r;
+    {
+        CursorEspera espera;
+        r = Cierre::ejecutar(m_sesion);
+    }
     if (!r.cerrado)
         Mensajes::MostrarError(r.errorCierre);
     if (!r.compactado)

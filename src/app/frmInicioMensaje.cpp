@@ -2,6 +2,7 @@
 
 #include "CMsgIni.h"
 #include "db/ErrorBD.h"
+#include "forms/CursorEspera.h"
 #include "forms/Imagenes.h"
 #include "forms/Mensajes.h"
 
@@ -64,9 +65,8 @@ frmInicioMensaje::frmInicioMensaje(ConexionBD& referencia, QWidget* padre) : QDi
     v->addLayout(botones);
 
     connect(ayuda, &QPushButton::clicked, this, [this] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        CursorEspera espera;
         Q_EMIT ayudaPedida();
-        QApplication::restoreOverrideCursor();
     });
     connect(salir, &QPushButton::clicked, this, &frmInicioMensaje::salir);
 }

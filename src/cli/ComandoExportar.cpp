@@ -25,8 +25,7 @@ int ejecutar(const Orden& orden) {
             !sesion->declaraciones.ExisteRegistro(QStringLiteral("ddjj"), condicionClaveDDJJ(),
                                                   valoresClaveDDJJ(sesion.clave())))
             return fallo(QStringLiteral("La declaración jurada no existe."));
-        const Listados::Pedido pedido{tabla, soloDigitos(sesion->cuitAgente), sesion.clave(),
-                                      soloDigitos(orden.valor(kOperador))};
+        const Listados::Pedido pedido{tabla, sesion->cuitAgente, sesion.clave(), soloDigitos(orden.valor(kOperador))};
         const auto formato =
             orden.valor(kFormato) == QLatin1String("xlsx") ? Exportacion::Formato::Xlsx : Exportacion::Formato::Csv;
         QString problema;

@@ -6,6 +6,7 @@
 #include "common/ReemplazoArchivo.h"
 #include "db/ErrorBD.h"
 #include "db/UtilesBD.h"
+#include "declarations/ResumenDDJJ.h"
 #include "printing/ErrorInforme.h"
 #include "printing/Fichas.h"
 
@@ -19,7 +20,7 @@ const QString kPdf = QStringLiteral("--pdf");
 const QString kSobreescribir = QStringLiteral("--sobreescribir");
 const QString kOperador = QStringLiteral("--operador");
 
-enum class Hoja { Agente, Padron, Operador, Multa };
+enum class Hoja { Agente, Padron, Operador, Multa, Resumen };
 
 int ejecutar(Hoja hoja, const Orden& orden) {
     const QString pdf = QFileInfo(orden.valor(kPdf)).absoluteFilePath();
@@ -62,6 +63,14 @@ int ejecutar(Hoja hoja, const Orden& orden) {
         case Hoja::Multa:
             pedido = Fichas::detalleMulta(*sesion, {dj, orden.valor(opcionTipoMulta().nombre()).trimmed().toInt()});
             break;
+        case Hoja::Resumen:
+            if (!ResumenDDJJ::tieneRecibo(dj))
+                return fallo(ResumenDDJJ::mensajeReciboMultas());
+            if (!sesion->declaraciones.ExisteRegistro(QStringLiteral("ddjj"), condicionClaveDDJJ(),
+                                                      valoresClaveDDJJ(dj)))
+                return fallo(QStringLiteral("La declaración jurada no existe."));
+            pedido = Fichas::resumenDeclaracion(*sesion, dj);
+            break;
         }
         const int paginas = Reporte::preparar(pedido, sesion->declaraciones).escribirPdf(pdf, reemplazar);
         salida(QStringLiteral("%1 (%2 página%3)").arg(pdf).arg(paginas).arg(paginas == 1 ? "" : "s"));
@@ -85,7 +94,9 @@ Comando informe(Hoja hoja, const QString& nombre, const QString& descripcion) {
                          true,
                          true}
                << Opcion{{kSobreescribir.mid(2), QStringLiteral("Reemplaza un ARCHIVO que ya existe.")}};
-    c.clave = hoja == Hoja::Operador ? Clave::Completa : hoja == Hoja::Multa ? Clave::DeMultas : Clave::Ninguna;
+    c.clave = hoja == Hoja::Operador || hoja == Hoja::Resumen ? Clave::Completa
+              : hoja == Hoja::Multa                           ? Clave::DeMultas
+                                                              : Clave::Ninguna;
     c.comprobar = [hoja](Orden& orden) {
         if ((hoja == Hoja::Padron || hoja == Hoja::Operador) && soloDigitos(orden.valor(kOperador)).size() != 11)
             return uso(QStringLiteral("--operador debe ser un CUIT de 11 dígitos."));
@@ -110,6 +121,10 @@ QList<Comando> comandosInforme() {
                 QStringLiteral("Escribe en ARCHIVO (PDF) la ficha de un operador de la declaración jurada.")),
         informe(Hoja::Multa, QStringLiteral("multa"),
                 QStringLiteral("Escribe en ARCHIVO (PDF) la hoja de una multa de la declaración jurada de multas.")),
+        informe(Hoja::Resumen, QStringLiteral("resumen"),
+                QStringLiteral("Escribe en ARCHIVO (PDF) el resumen de la declaración jurada: su archivo generado "
+                               "con su MD5, las fechas, y por cada operador y en total los vendedores, compradores, "
+                               "consumidores finales y mercaderías declarados.")),
     };
 }
 

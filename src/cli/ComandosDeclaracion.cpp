@@ -3,6 +3,8 @@
 #include "Utiles.h"
 #include "common/Regional.h"
 #include "db/ErrorBD.h"
+#include "db/Fechas.h"
+#include "declarations/Calendario.h"
 #include "declarations/OperacionesDDJJ.h"
 #include "declarations/ResumenDDJJ.h"
 #include "output/Empaquetado.h"
@@ -22,6 +24,7 @@ const QString kTodos = QStringLiteral("--todos");
 const QString kCuits = QStringLiteral("--cuits");
 const QString kVencimiento = QStringLiteral("--vencimiento");
 const QString kSobreescribir = QStringLiteral("--sobreescribir");
+const QString kDesdeAnterior = QStringLiteral("--desde-anterior");
 
 const QString kNoExiste = QStringLiteral("La declaración jurada no existe.");
 
@@ -36,9 +39,17 @@ Comando declaracion(const QString& accion, const QString& descripcion) {
 Comando nueva() {
     Comando c = declaracion(QStringLiteral("nueva"),
                             QStringLiteral("Crea la declaración jurada (tipo 2: con --rectificativa)."));
+    c.opciones = {
+        {{kDesdeAnterior.mid(2),
+          QStringLiteral("Toma los operadores de la declaración del período anterior (su última rectificativa), "
+                         "con los datos que hoy tienen en el padrón; no sus vendedores, compradores ni mercaderías. "
+                         "Los que ya no están activos en el padrón quedan fuera.")}},
+    };
     c.comprobar = [](Orden& orden) {
         if (orden.dj.tipo != TipoDDJJ::Rectificativa && orden.dj.rectificativa != 0)
             return uso(QStringLiteral("--rectificativa corresponde sólo a las declaraciones de tipo 2."));
+        if (orden.tiene(kDesdeAnterior) && orden.dj.tipo == TipoDDJJ::Multa)
+            return uso(QStringLiteral("--desde-anterior no corresponde a las declaraciones de multas (tipo 3)."));
         return 0;
     };
     c.ejecutar = [](const Orden& orden) {
@@ -52,10 +63,17 @@ Comando nueva() {
         if (!aviso.isEmpty())
             return fallo(aviso);
         QString mensaje;
-        if (!OperacionesDDJJ::nuevaDeclaracion(sesion->declaraciones, dj, &mensaje))
+        OperacionesDDJJ::OperadoresTomados tomados;
+        const bool creada =
+            orden.tiene(kDesdeAnterior)
+                ? OperacionesDDJJ::nuevaDeclaracionDesdeAnterior(sesion->declaraciones, dj, &tomados, &mensaje)
+                : OperacionesDDJJ::nuevaDeclaracion(sesion->declaraciones, dj, &mensaje);
+        if (!creada)
             return fallo(mensaje);
         salida(
             QStringLiteral("Declaración jurada %1/%2 creada.").arg(dj.periodo, 2, 10, QLatin1Char('0')).arg(dj.anio));
+        if (orden.tiene(kDesdeAnterior))
+            salida(OperacionesDDJJ::mensajeOperadoresTomados(tomados));
         return 0;
     };
     return c;
@@ -113,6 +131,37 @@ Comando listar() {
     return c;
 }
 
+Comando calendario() {
+    Comando c;
+    c.nombre = QStringLiteral("declaracion calendario");
+    c.descripcion = QStringLiteral(
+        "Muestra el calendario de presentaciones del año: una línea por mes con el período, su vencimiento, el "
+        "estado de la declaración original y el de cada rectificativa, separados por tabuladores. Los estados son "
+        "Sin empezar, En curso, Revisada, Generada, Modificada (después de generarla) y Vencida (pasó el "
+        "vencimiento sin generar la original).");
+    Opcion anio = Compartidas::anio();
+    anio.obligatoria = true;
+    c.opciones = {anio};
+    c.comprobar = [](Orden& orden) {
+        int a = 0;
+        return entero(orden, Compartidas::anio().nombre(), 1900, 9999, &a) ? 0 : 2;
+    };
+    c.ejecutar = [](const Orden& orden) {
+        SesionCli sesion;
+        if (!sesion.iniciar(orden))
+            return 1;
+        try {
+            const int anio = orden.valor(Compartidas::anio().nombre()).trimmed().toInt();
+            for (const Calendario::Mes& m : Calendario::delAnio(sesion->declaraciones, sesion->cuitAgente, anio))
+                salida(Calendario::linea(m));
+        } catch (const ErrorBD& e) {
+            return fallo(e.descripcion());
+        }
+        return 0;
+    };
+    return c;
+}
+
 Comando operadores() {
     Comando c = declaracion(QStringLiteral("operadores"),
                             QStringLiteral("Rehace los operadores de la declaración desde el padrón con los operadores "
@@ -134,7 +183,7 @@ Comando operadores() {
         if (!existeDeclaracion(sesion))
             return fallo(kNoExiste);
         if (sesion.clave().esMulta())
-            return fallo(QStringLiteral("Las declaraciones de multas no tienen operadores."));
+            return fallo(OperacionesDDJJ::mensajeMultasSinOperadores());
         QStringList marcados;
         try {
             if (orden.tiene(kTodos)) {
@@ -238,11 +287,9 @@ Comando generar() {
                 vencimiento = Regional::leerFecha(orden.valor(kVencimiento));
             } else {
                 // Without a new date the stored one is kept, as the generation screen shows it.
-                const QVariant guardada =
+                vencimiento = Fechas::dia(
                     sesion->declaraciones.BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_FechaVencimiento"),
-                                                      condicionClaveDDJJ(), QVariant(), valoresClaveDDJJ(dj));
-                if (guardada.typeId() == QMetaType::QDateTime)
-                    vencimiento = guardada.toDateTime().date();
+                                                      condicionClaveDDJJ(), QVariant(), valoresClaveDDJJ(dj)));
             }
             // The review reads the declaration once: an error stops here, and the declaration it read is
             // generated once its warnings are said.
@@ -275,7 +322,7 @@ Comando generar() {
 } // namespace
 
 QList<Comando> comandosDeclaracion() {
-    return {nueva(), eliminar(), listar(), operadores(), copiar(), comandoVaciar(), revisar(), generar()};
+    return {nueva(), eliminar(), listar(), calendario(), operadores(), copiar(), comandoVaciar(), revisar(), generar()};
 }
 
 } // namespace Comandos

@@ -1,6 +1,7 @@
 #include "CambiosDDJJ.h"
 
 #include "ConexionBD.h"
+#include "Fechas.h"
 #include "Sentencia.h"
 #include "common/Reloj.h"
 
@@ -35,12 +36,6 @@ QString olvidarRevision(const QString& fila) {
 }
 
 const char* const kFormato = "yyyy-MM-dd HH:mm:ss";
-
-QDateTime momento(const QVariant& valor) {
-    if (valor.metaType().id() == QMetaType::QDateTime)
-        return valor.toDateTime();
-    return QDateTime::fromString(valor.toString(), QLatin1String(kFormato));
-}
 
 // The program's own clock, so that a change and a generation are dated alike.
 void momentoDelPrograma(sqlite3_context* contexto, int, sqlite3_value**) {
@@ -77,7 +72,7 @@ std::optional<QDateTime> modificadaDesde(const ConexionBD& db, const ClaveDDJJ& 
                 valoresClaveDDJJ(dj));
     if (!s.siguiente())
         return std::nullopt;
-    return momento(s.valor(0));
+    return Fechas::momento(s.valor(0));
 }
 
 void olvidar(ConexionBD& db, const ClaveDDJJ& dj) {
@@ -99,7 +94,7 @@ std::optional<Revisada> ultimaRevision(const ConexionBD& db, const ClaveDDJJ& dj
                 valoresClaveDDJJ(dj));
     if (!s.siguiente())
         return std::nullopt;
-    return Revisada{momento(s.valor(0)), s.valor(1).toInt(), s.valor(2).toInt()};
+    return Revisada{Fechas::momento(s.valor(0)), s.valor(1).toInt(), s.valor(2).toInt()};
 }
 
 QString textoGenerada(const QString& generada, bool modificada) {

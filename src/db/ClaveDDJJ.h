@@ -12,7 +12,8 @@ inline TipoDDJJ tipoDDJJ(int numero) { return static_cast<TipoDDJJ>(numero); }
 // One declaration: the agent's CUIT and the declaration key. Screens and core functions take it
 // as an argument; the session keeps only the connections and the agent.
 struct ClaveDDJJ {
-    QString cuit;
+    QString cuit; // digits only, as every CUIT held in memory
+
     TipoDDJJ tipo = TipoDDJJ::Original;
     int rectificativa = 0;
     int anio = 0;

@@ -1,6 +1,7 @@
 #include "Sentencia.h"
 
 #include "ConexionBD.h"
+#include "Fechas.h"
 
 #include <QDateTime>
 #include <sqlite3.h>
@@ -8,14 +9,6 @@
 namespace {
 QString texto(const char* c) { return c ? QString::fromUtf8(c) : QString(); }
 
-QDateTime leerMomento(const QString& s) {
-    QDateTime m = QDateTime::fromString(s, Qt::ISODate);
-    if (!m.isValid())
-        m = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!m.isValid())
-        m = QDate::fromString(s, Qt::ISODate).startOfDay();
-    return m;
-}
 } // namespace
 
 Sentencia::Sentencia(const ConexionBD& conexion, const QString& sql, Preparada) : m_conexion(conexion) {
@@ -149,7 +142,7 @@ QVariant Sentencia::valor(int i, TipoCampo tipo) const {
         const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_st, i)),
                                             sqlite3_column_bytes(m_st, i));
         if (tipo == TipoCampo::Fecha) {
-            const QDateTime m = leerMomento(s);
+            const QDateTime m = Fechas::momento(s);
             if (m.isValid())
                 return m;
         }

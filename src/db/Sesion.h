@@ -8,7 +8,7 @@
 class Sesion {
 public:
     QString lineaComando;
-    QString cuitAgente;
+    QString cuitAgente; // digits only; dashed only where it is shown
     QString razonSocialAgente;
     int nroContribuyente = 0;
     int tipoPersona = 0;

@@ -31,9 +31,9 @@ Rechazo validoContraparte(ConexionBD& db, const DetalleOperador& detalle, Lado l
                           const QString& cuitActual) {
     const Definicion& d = definicion(lado);
     const QString digitos = soloDigitos(cuit);
-    if (digitos == soloDigitos(detalle.dj.cuit))
+    if (digitos == detalle.dj.cuit)
         return Rechazo::en(d.controlCuit(), mensajeMismoAgente(lado));
-    if (digitos == soloDigitos(detalle.opeCuit))
+    if (digitos == detalle.opeCuit)
         return Rechazo::en(d.controlCuit(), mensajeMismoOperador(lado));
     QString condicion = detalle.condicion() + QStringLiteral(" AND %1 = ?").arg(d.columnaCuit);
     QVariantList parametros = detalle.parametros() << digitos;

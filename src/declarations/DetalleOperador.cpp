@@ -4,9 +4,7 @@
 #include "db/Recordset.h"
 
 DetalleOperador DetalleOperador::de(const ClaveDDJJ& dj, const QString& opeCuit) {
-    DetalleOperador d{dj, soloDigitos(opeCuit)};
-    d.dj.cuit = soloDigitos(dj.cuit);
-    return d;
+    return DetalleOperador{dj, soloDigitos(opeCuit)};
 }
 
 QString DetalleOperador::condicion() const { return condicionClaveDDJJ() + QStringLiteral(" AND Ope_Cuit = ?"); }

@@ -123,6 +123,85 @@ bool nuevaDeclaracion(ConexionBD& db, const ClaveDDJJ& dj, QString* error) {
     }
 }
 
+std::optional<ClaveDDJJ> declaracionAnterior(ConexionBD& db, const ClaveDDJJ& dj) {
+    const int anio = dj.periodo == 1 ? dj.anio - 1 : dj.anio;
+    const int periodo = dj.periodo == 1 ? 12 : dj.periodo - 1;
+    // A rectification replaces what came before it: the highest number is what was last filed.
+    Sentencia s(db,
+                QStringLiteral("SELECT Dj_TipoDJ, Dj_NroRectif FROM ddjj WHERE cuit = ? AND Dj_Anio = ? AND "
+                               "Dj_Periodo = ? AND Dj_TipoDJ IN (?, ?) ORDER BY Dj_NroRectif DESC, Dj_TipoDJ DESC "
+                               "LIMIT 1"),
+                {dj.cuit, anio, periodo, numero(TipoDDJJ::Original), numero(TipoDDJJ::Rectificativa)});
+    if (!s.siguiente())
+        return std::nullopt;
+    return ClaveDDJJ{dj.cuit, tipoDDJJ(s.valor(0).toInt()), s.valor(1).toInt(), anio, periodo};
+}
+
+QString mensajeMultasSinOperadores() { return QStringLiteral("Las declaraciones de multas no tienen operadores."); }
+
+bool nuevaDeclaracionDesdeAnterior(ConexionBD& db, const ClaveDDJJ& dj, OperadoresTomados* tomados, QString* error) {
+    if (dj.esMulta()) {
+        if (error)
+            *error = mensajeMultasSinOperadores();
+        return false;
+    }
+    OperadoresTomados r;
+    try {
+        Transaccion t(db);
+        if (!nuevaDeclaracion(db, dj, error))
+            return false;
+        r.anterior = declaracionAnterior(db, dj);
+        if (r.anterior) {
+            QSet<QString> activos;
+            for (const OperadorPadron& o : operadoresPadron(db, dj))
+                activos.insert(o.cuit);
+            QStringList marcados;
+            {
+                Sentencia s(db, QStringLiteral("SELECT Ope_Cuit FROM DatosOperadores WHERE ") + condicion(),
+                            clave(*r.anterior));
+                while (s.siguiente()) {
+                    const QString cuit = s.valor(0).toString();
+                    if (activos.contains(cuit))
+                        marcados << cuit;
+                    else
+                        ++r.fueraDelPadron;
+                }
+            }
+            r.tomados = int(marcados.size());
+            if (!marcados.isEmpty() && !reconstruirOperadores(db, dj, marcados, error))
+                return false;
+        }
+        t.confirmar();
+    } catch (const ErrorBD& e) {
+        if (error)
+            *error = e.descripcion();
+        return false;
+    }
+    if (tomados)
+        *tomados = r;
+    return true;
+}
+
+QString mensajeOperadoresTomados(const OperadoresTomados& tomados) {
+    if (!tomados.anterior)
+        return QStringLiteral("No hay una declaración jurada del período anterior de la que tomar los operadores: "
+                              "la declaración se creó sin operadores.");
+    const ClaveDDJJ& a = *tomados.anterior;
+    QString de = QStringLiteral("%1/%2").arg(a.periodo, 2, 10, QLatin1Char('0')).arg(a.anio);
+    if (a.tipo == TipoDDJJ::Rectificativa)
+        de += QStringLiteral(" (rectificativa %1)").arg(a.rectificativa);
+    QString m =
+        tomados.tomados == 1
+            ? QStringLiteral("Se tomó 1 operador de la declaración jurada %1.").arg(de)
+            : QStringLiteral("Se tomaron %1 operadores de la declaración jurada %2.").arg(tomados.tomados).arg(de);
+    if (tomados.fueraDelPadron == 1)
+        m += QStringLiteral(" 1 operador de esa declaración ya no está activo en el padrón y no se tomó.");
+    else if (tomados.fueraDelPadron > 1)
+        m += QStringLiteral(" %1 operadores de esa declaración ya no están activos en el padrón y no se tomaron.")
+                 .arg(tomados.fueraDelPadron);
+    return m;
+}
+
 bool eliminarDeclaracion(ConexionBD& db, const ClaveDDJJ& dj, QString* error, const std::function<void()>& alAvanzar) {
     return eliminoDeclaracion(db, dj.cuit, dj.anio, dj.periodo, QString::number(numero(dj.tipo)), dj.rectificativa,
                               error, alAvanzar);

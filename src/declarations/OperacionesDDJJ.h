@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class ConexionBD;
@@ -32,6 +33,25 @@ QVariantList parametrosLista(const QString& cuit);
 QString ordenLista(int columnaOrden);
 
 bool nuevaDeclaracion(ConexionBD& db, const ClaveDDJJ& dj, QString* error);
+
+// The declaration a new one of dj's month takes its operators from: the same agent's of the month
+// before (January takes December of the year before), its latest original or rectification
+// (never fines); nothing when there is none.
+std::optional<ClaveDDJJ> declaracionAnterior(ConexionBD& db, const ClaveDDJJ& dj);
+
+// What a new declaration took from the previous month's.
+struct OperadoresTomados {
+    std::optional<ClaveDDJJ> anterior;
+    int tomados = 0;
+    int fueraDelPadron = 0; // operators of the previous one no longer active in the register
+};
+// The new declaration with the operators of the previous month's chosen as they were, each
+// with the register's current data (as the operators choice does), never their sellers, buyers
+// or goods. Without a previous declaration it is created empty. All or nothing.
+bool nuevaDeclaracionDesdeAnterior(ConexionBD& db, const ClaveDDJJ& dj, OperadoresTomados* tomados, QString* error);
+// What the user is told afterwards.
+QString mensajeOperadoresTomados(const OperadoresTomados& tomados);
+QString mensajeMultasSinOperadores();
 bool eliminarDeclaracion(ConexionBD& db, const ClaveDDJJ& dj, QString* error,
                          const std::function<void()>& alAvanzar = {});
 

@@ -19,8 +19,10 @@
 #include "forms/UtilForm.h"
 #include "output/frmLiqDDJJ.h"
 #include "output/frmRevision.h"
+#include "printing/Impresion.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -121,6 +123,10 @@ void frmListaDDJJ::construir() {
     FijarTag(m_txtNroRec, QStringLiteral(";ENABLED=8;DEF=0;"));
     aplicarFiltroNumerico(m_txtNroRec, 4, 0);
     m_txtNroRec->setFixedWidth(50);
+    m_chkTomarAnterior = new QCheckBox(QStringLiteral("Tomar los operadores del período anterior"), m_fmeAux);
+    m_chkTomarAnterior->setObjectName(QStringLiteral("chkTomarAnterior"));
+    FijarTag(m_chkTomarAnterior, QStringLiteral(";ENABLED=8;DEF=0;"));
+    m_chkTomarAnterior->setProperty("HelpContextID", 87);
     m_lblNroRec = etiqueta(QStringLiteral("&Nro"), m_txtNroRec);
     m_lblNroRec->setObjectName(QStringLiteral("lblNroRec"));
     h->addWidget(etiqueta(QStringLiteral("&Año :"), m_txtAnio));
@@ -135,6 +141,7 @@ void frmListaDDJJ::construir() {
     h->addWidget(m_lblNroRec);
     h->addWidget(m_txtNroRec);
     h->addStretch();
+    h->addWidget(m_chkTomarAnterior);
     m_lblNroRec->hide();
     m_txtNroRec->hide();
     v->addWidget(m_fmeAux);
@@ -152,7 +159,9 @@ void frmListaDDJJ::construir() {
                QStringLiteral("Eliminar los datos de la rama seleccionada"));
     b->agregar(3, QStringLiteral("Copiar DDJJ"), QStringLiteral(";ACC=R;ENABLED=6;VISIBLE=6;"),
                QStringLiteral("Copiar la declaración jurada en una rectificativa"));
-    b->agregar(4, QStringLiteral("Imp"), QStringLiteral(";ACC=I;ENABLED=6;VISIBLE=;"));
+    b->agregar(4, QStringLiteral("Imp"), QStringLiteral(";ACC=I;ENABLED=6;VISIBLE=6;"),
+               QStringLiteral("Imprimir el resumen de la declaración jurada"))
+        ->setProperty("HelpContextID", 88);
     b->agregar(5, QStringLiteral("Aceptar"), QStringLiteral(";ACC=O;ENABLED=8;VISIBLE=8;"));
     b->agregar(6, QStringLiteral("Cancelar"), QStringLiteral(";ACC=C;ENABLED=8;VISIBLE=8;"));
     b->agregarEspacio();
@@ -176,7 +185,7 @@ void frmListaDDJJ::refrescar(const ClaveDDJJ* ubicar) {
     m_grilla->setRecordset(nullptr);
     m_rs = m_sesion.declaraciones.AbrirRecordset(
         OperacionesDDJJ::consultaLista() + QStringLiteral(" ORDER BY ") + OperacionesDDJJ::ordenLista(m_columnaOrden),
-        OperacionesDDJJ::parametrosLista(soloDigitos(m_sesion.cuitAgente)), ConexionBD::TipoRecordset::Instantanea);
+        OperacionesDDJJ::parametrosLista(m_sesion.cuitAgente), ConexionBD::TipoRecordset::Instantanea);
     if (ubicar && m_rs->RecordCount() > 0) {
         const ClaveDDJJ dj = *ubicar;
         m_rs->FindFirst([&dj](const Recordset& r) {
@@ -199,7 +208,7 @@ void frmListaDDJJ::refrescar(const ClaveDDJJ* ubicar) {
 bool frmListaDDJJ::declaracionDeFila(ClaveDDJJ* dj) const {
     if (!m_rs || !m_rs->HayActual())
         return false;
-    dj->cuit = soloDigitos(m_sesion.cuitAgente);
+    dj->cuit = m_sesion.cuitAgente;
     dj->tipo = tipoDDJJ(m_rs->Valor(QStringLiteral("Dj_TipoDJ")).toInt());
     dj->rectificativa = m_rs->Valor(QStringLiteral("Dj_NroRectif")).toInt();
     dj->anio = m_rs->Valor(QStringLiteral("Dj_Anio")).toInt();
@@ -248,6 +257,11 @@ void frmListaDDJJ::alCambiarTipo() {
         m_txtNroRec->clear();
     m_lblNroRec->setVisible(conNumero);
     m_txtNroRec->setVisible(conNumero);
+    // Fines have no operators to take.
+    const bool multa = tipoElegido() == numero(TipoDDJJ::Multa);
+    if (multa)
+        m_chkTomarAnterior->setChecked(false);
+    m_chkTomarAnterior->setEnabled(m_estado == Agregando && !multa);
 }
 
 int frmListaDDJJ::tipoElegido() const {
@@ -287,6 +301,9 @@ void frmListaDDJJ::despachar(Accion accion, int) {
         case Accion::QuitarRama:
             quitarRama();
             break;
+        case Accion::Imprimir:
+            imprimirResumen();
+            return;
         default:
             return;
         }
@@ -305,13 +322,22 @@ void frmListaDDJJ::aceptar() {
         return;
     }
     ClaveDDJJ dj;
-    dj.cuit = soloDigitos(m_sesion.cuitAgente);
+    dj.cuit = m_sesion.cuitAgente;
     dj.tipo = tipoDDJJ(tipoElegido());
     dj.rectificativa = dj.tipo == TipoDDJJ::Rectificativa ? numero.toInt() : 0;
     dj.anio = m_txtAnio->text().toInt();
     dj.periodo = periodo;
+    const bool desdeAnterior = m_chkTomarAnterior->isChecked() && !dj.esMulta();
+    OperacionesDDJJ::OperadoresTomados tomados;
     QString error;
-    if (!OperacionesDDJJ::nuevaDeclaracion(m_sesion.declaraciones, dj, &error)) {
+    bool creada = false;
+    {
+        CursorEspera espera;
+        creada = desdeAnterior
+                     ? OperacionesDDJJ::nuevaDeclaracionDesdeAnterior(m_sesion.declaraciones, dj, &tomados, &error)
+                     : OperacionesDDJJ::nuevaDeclaracion(m_sesion.declaraciones, dj, &error);
+    }
+    if (!creada) {
         // The typed declaration stays on screen to be corrected.
         if (error == OperacionesDDJJ::mensajeYaExiste())
             Mensajes::MostrarAdvertencia(error, m_txtAnio);
@@ -321,6 +347,15 @@ void frmListaDDJJ::aceptar() {
     }
     m_estado = Guardada;
     refrescar(&dj);
+    if (desdeAnterior)
+        Mensajes::MostrarSimple(OperacionesDDJJ::mensajeOperadoresTomados(tomados), kAviso);
+}
+
+void frmListaDDJJ::imprimirResumen() {
+    ClaveDDJJ dj;
+    if (!declaracionDeFila(&dj))
+        return;
+    Impresion::imprimirResumenDeclaracion(this, m_sesion, dj);
 }
 
 void frmListaDDJJ::eliminar() {

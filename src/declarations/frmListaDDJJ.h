@@ -6,6 +6,7 @@
 #include <memory>
 
 class ArbolHojas;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -57,6 +58,7 @@ private:
     void eliminar();
     void copiar();
     void quitarRama();
+    void imprimirResumen();
 
     Sesion& m_sesion;
     // The declaration of the row on view, whose tree is shown.
@@ -71,6 +73,7 @@ private:
     QComboBox* m_cboSecuencia = nullptr;
     QLabel* m_lblNroRec = nullptr;
     QLineEdit* m_txtNroRec = nullptr;
+    QCheckBox* m_chkTomarAnterior = nullptr;
     GrillaDatos* m_grilla = nullptr;
     ArbolHojas* m_arbol = nullptr;
     QStatusBar* m_barra = nullptr;

@@ -1,6 +1,7 @@
 #include "Exportacion.h"
 
 #include "common/ReemplazoArchivo.h"
+#include "db/Fechas.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -15,16 +16,6 @@ namespace Exportacion {
 namespace {
 
 const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
-
-QDate fechaDe(const QVariant& valor) {
-    if (valor.metaType().id() == QMetaType::QDate)
-        return valor.toDate();
-    if (valor.metaType().id() == QMetaType::QDateTime)
-        return valor.toDateTime().date();
-    const QString texto = valor.toString();
-    QDate d = QDate::fromString(texto.left(10), Qt::ISODate);
-    return d.isValid() ? d : QDate::fromString(texto, kFormatoFecha);
-}
 
 bool numeroDe(const QVariant& valor, double* numero) {
     bool ok = false;
@@ -139,7 +130,7 @@ qint64 escribirXlsx(const QString& archivo, const std::vector<Columna>& columnas
                 largo = int(valor.toString().size());
                 break;
             case Clase::Fecha: {
-                const QDate d = fechaDe(valor);
+                const QDate d = Fechas::dia(valor);
                 if (d.isValid()) {
                     lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0};
                     worksheet_write_datetime(hoja, r, col, &dt, fecha);
@@ -181,7 +172,7 @@ QString textoCsv(const QVariant& valor, const Columna& columna) {
     case Clase::Numero:
         return numeroDe(valor, &numero) ? numeroCsv(numero) : valor.toString();
     case Clase::Fecha: {
-        const QDate d = fechaDe(valor);
+        const QDate d = Fechas::dia(valor);
         return d.isValid() ? d.toString(kFormatoFecha) : valor.toString();
     }
     case Clase::Texto:

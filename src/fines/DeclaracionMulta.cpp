@@ -98,7 +98,7 @@ namespace DeclaracionMulta {
 
 QString nombreBase(const ClaveDDJJ& dj, int tipoMulta) {
     return QStringLiteral("CUIT %1 - PERIODO %2%3 - MULTA %4 (PRES PAGO)")
-        .arg(soloDigitos(dj.cuit))
+        .arg(dj.cuit)
         .arg(dj.anio)
         .arg(dj.periodo, 2, 10, QLatin1Char('0'))
         .arg(tipoMulta);

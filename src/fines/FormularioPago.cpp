@@ -91,7 +91,7 @@ Resultado cargoFormulas(ConexionBD& declaraciones, ConexionBD& referencia, const
             return r;
         }
         Agente agente;
-        agente.cuit = soloDigitos(dj.cuit);
+        agente.cuit = dj.cuit;
         agente.razonSocial = razonSocial;
         auto firmante = declaraciones.AbrirRecordset(
             QStringLiteral("SELECT Fir_ApelliyNombre, Fir_Caracter, Fir_TipoDocume, Fir_NroDocume FROM DatosFirmante "

@@ -5,6 +5,7 @@
 #include "common/Reloj.h"
 #include "db/ConexionBD.h"
 #include "db/ErrorBD.h"
+#include "db/Fechas.h"
 #include "db/Recordset.h"
 #include "db/Transaccion.h"
 
@@ -44,14 +45,6 @@ std::optional<qint64> opcional(const QVariant& v) {
     if (!ok)
         return std::nullopt;
     return n;
-}
-
-QDate fechaDe(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
 }
 
 const QString kTablaMulta = QStringLiteral("liqMulta");
@@ -229,7 +222,7 @@ Multa deFila(const Recordset& rs) {
     if (opcional(rs.Valor(QStringLiteral("nroExp"))))
         for (int i = 0; i < kPartes; ++i)
             m.expediente[i] = opcional(rs.Valor(columnasExpediente()[i]));
-    m.fechaPago = fechaDe(rs.Valor(QStringLiteral("fechaPago")));
+    m.fechaPago = Fechas::dia(rs.Valor(QStringLiteral("fechaPago")));
     m.importe = rs.Valor(QStringLiteral("importe")).toDouble();
     return m;
 }

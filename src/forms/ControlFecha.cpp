@@ -2,6 +2,7 @@
 
 #include "Filtros.h"
 #include "common/Regional.h"
+#include "db/Fechas.h"
 
 ControlFecha::ControlFecha(QWidget* padre) : CajaValidada(padre) {
     setMaxLength(10);
@@ -68,10 +69,7 @@ void ControlFecha::fijarValor(const QVariant& v) {
         ponerTexto(QString());
         return;
     }
-    QDate d = v.toDate();
-    if (!d.isValid())
-        d = QDate::fromString(v.toString().left(10), Qt::ISODate);
-    setFecha(d);
+    setFecha(Fechas::dia(v));
 }
 
 bool ControlFecha::esValido(QString* mensaje) const {

@@ -1,5 +1,6 @@
 #include "frmBuscar.h"
 
+#include "CursorEspera.h"
 #include "db/ErrorBD.h"
 #include "db/UtilesBD.h"
 #include "forms/BotoneraMant.h"
@@ -128,7 +129,8 @@ frmBuscar::frmBuscar(Recordset& rs, const QString& tabla, QWidget* padre)
 }
 
 void frmBuscar::Inicializo(Recordset& rs, const QString& tabla, QWidget* padre) {
-    QApplication::restoreOverrideCursor();
+    // The caller's hourglass would stay over the search screen.
+    PausaCursor pausa;
     frmBuscar pantalla(rs, tabla, padre);
     pantalla.exec();
 }

@@ -13,6 +13,7 @@
 #include "db/Sesion.h"
 #include "db/UtilesBD.h"
 #include "forms/BotoneraMant.h"
+#include "forms/CursorEspera.h"
 #include "forms/Iconos.h"
 #include "forms/Mensajes.h"
 #include "forms/Tag.h"
@@ -45,6 +46,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -494,6 +496,9 @@ void frmImportacionS::mostrarPaso(Paso paso) {
     m_lblDelimitador->setVisible(delimitado());
     m_cboDelimitador->setVisible(delimitado());
     m_cmdConfigurar->setEnabled(!delimitado() && !planilla());
+    // A spreadsheet's fields are its columns: positions say nothing of it.
+    m_grdDatos->setColumnHidden(4, planilla());
+    m_grdDatos->setColumnHidden(5, planilla());
 
     m_fmeFormato->setVisible(enFormato);
     m_grdDatos->setVisible(!visor);
@@ -699,10 +704,12 @@ void frmImportacionS::cmdImportar_Click() {
 
 void frmImportacionS::abroPlanilla(const QString& ruta) {
     QString error;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool abierta =
-        m_fmeColumnas->abrir(ruta, m_importador->diseno(), Mapeo::recordado(m_sesion.cuitAgente, m_idTipoReg), &error);
-    QApplication::restoreOverrideCursor();
+    bool abierta = false;
+    {
+        CursorEspera espera;
+        abierta = m_fmeColumnas->abrir(ruta, m_importador->diseno(), Mapeo::recordado(m_sesion.cuitAgente, m_idTipoReg),
+                                       &error);
+    }
     if (!abierta) {
         Mensajes::MostrarError(error);
         return;
@@ -739,16 +746,20 @@ void frmImportacionS::cmdEjemplo_Click() {
                                      m_cboDelimitador);
         return;
     }
-    QString ruta =
-        Mensajes::elegirArchivoGuardar(QStringLiteral("Guardar archivo de ejemplo"), m_carpeta,
-                                       QStringLiteral("Archivos de texto (*.txt);;Planilla de cálculo (*.xlsx)"), this,
-                                       Mensajes::nombreDeArchivo(Ejemplo::nombre(m_idTipoReg), QStringLiteral("txt")));
+    // The kind chosen on the screen is offered first; the name's extension decides what is written.
+    const QString texto = QStringLiteral("Archivos de texto (*.txt)");
+    const QString libro = QStringLiteral("Planilla de cálculo (*.xlsx)");
+    const QString extension = planilla() ? QStringLiteral("xlsx") : QStringLiteral("txt");
+    QString ruta = Mensajes::elegirArchivoGuardar(
+        QStringLiteral("Guardar archivo de ejemplo"), m_carpeta,
+        planilla() ? libro + QStringLiteral(";;") + texto : texto + QStringLiteral(";;") + libro, this,
+        Mensajes::nombreDeArchivo(Ejemplo::nombre(m_idTipoReg), extension));
     if (ruta.isEmpty())
         return;
     // The chooser has asked before replacing the file it shows; a name it completed has not.
     bool reemplazar = QFileInfo::exists(ruta);
     if (QFileInfo(ruta).suffix().isEmpty()) {
-        ruta += QStringLiteral(".txt");
+        ruta += QLatin1Char('.') + extension;
         reemplazar = false;
     }
     QString error;
@@ -776,7 +787,7 @@ void frmImportacionS::leoArchivo(const QString& ruta) {
     m_lblEstado->setText(QStringLiteral("Importando:"));
     m_barraProg->setValue(0);
     mostrarPaso(Paso::Leyendo);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<CursorEspera> espera(std::in_place);
     fijoEstadoBarra(kPresioneEsc);
     // The screen itself sees Escape only while it reads.
     qApp->installEventFilter(this);
@@ -802,7 +813,7 @@ void frmImportacionS::leoArchivo(const QString& ruta) {
         r.error = QString::fromLocal8Bit(e.what());
     }
     qApp->removeEventFilter(this);
-    QApplication::restoreOverrideCursor();
+    espera.reset();
 
     // Escape after the last line still counts: the user asked to stop.
     if (m_cancelado && r.fin == ResultadoVerificacion::Fin::Completa)
@@ -972,15 +983,14 @@ void frmImportacionS::cargoRegistros() {
     mostrarPaso(Paso::Cargando);
     m_lblEstado->setText(QStringLiteral("Importando:"));
     m_barraProg->setValue(0);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
     bool ok = false;
     {
+        CursorEspera espera;
         Avance avance(*this);
         ok = m_importador->cargar(&error, &avance);
         avance.terminar();
     }
-    QApplication::restoreOverrideCursor();
     if (!ok) {
         mostrarPaso(Paso::Confirmando);
         Mensajes::MostrarError(error);

@@ -81,7 +81,7 @@ Recordset* frmPadronOperadores::recordset() const { return m_lista->recordset();
 
 GrillaDatos* frmPadronOperadores::grdDatos() const { return m_lista->grdDatos(); }
 
-QVariantList frmPadronOperadores::parametros() const { return {soloDigitos(m_sesion.cuitAgente)}; }
+QVariantList frmPadronOperadores::parametros() const { return {m_sesion.cuitAgente}; }
 
 std::vector<ColumnaGrilla> frmPadronOperadores::columnas() const {
     return {
@@ -127,7 +127,7 @@ void frmPadronOperadores::limpiar() { m_campos.limpiar(); }
 void frmPadronOperadores::cargoArbol() {
     try {
         const QString ope = m_lista->estado() == ListaMantenimiento::Agregando ? QString() : cuitActual();
-        const QString cuit = soloDigitos(m_sesion.cuitAgente);
+        const QString cuit = m_sesion.cuitAgente;
         const QString abierta = m_tvwDatosO->claveActual();
         QTreeWidgetItem* raiz = m_tvwDatosO->empezar(QStringLiteral("Datos del Operador"));
         const struct {
@@ -180,7 +180,7 @@ Rechazo frmPadronOperadores::validar(const Recordset* actual) {
     anterior.modificando = actual != nullptr;
     if (actual)
         anterior.opeCuit = actual->Valor(QStringLiteral("Ope_Cuit")).toString();
-    const Rechazo r = Padron::validoOperador(m_sesion.declaraciones, soloDigitos(m_sesion.cuitAgente),
+    const Rechazo r = Padron::validoOperador(m_sesion.declaraciones, m_sesion.cuitAgente,
                                              {m_campos.cuit->CUIT(), m_campos.convMult->text()}, anterior);
     // A declared operator keeps its CUIT: the box shows the stored one again.
     if (r.mensaje == Padron::mensajeCuitDeclarado())
@@ -190,7 +190,7 @@ Rechazo frmPadronOperadores::validar(const Recordset* actual) {
 
 void frmPadronOperadores::asignar(Recordset& rs, bool agregando) {
     ConexionBD& db = m_sesion.declaraciones;
-    const QString cuit = soloDigitos(m_sesion.cuitAgente);
+    const QString cuit = m_sesion.cuitAgente;
     const QString nuevo = m_campos.cuit->CUIT();
     // The row still holds the stored CUIT: activities and stalls follow the operator.
     if (!agregando)
@@ -208,7 +208,7 @@ void frmPadronOperadores::asignar(Recordset& rs, bool agregando) {
 bool frmPadronOperadores::eliminar(ConexionBD& db, Recordset& rs) {
     const QString ope = rs.Valor(QStringLiteral("Ope_Cuit")).toString();
     // An operator ever declared is retired instead, and stays the current row.
-    if (Padron::eliminoOperador(db, soloDigitos(m_sesion.cuitAgente), ope) == Padron::Baja::Retirado)
+    if (Padron::eliminoOperador(db, m_sesion.cuitAgente, ope) == Padron::Baja::Retirado)
         return false;
     rs.Requery();
     if (rs.RecordCount() > 0)

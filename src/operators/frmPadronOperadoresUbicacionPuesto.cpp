@@ -25,7 +25,7 @@ frmPadronOperadoresUbicacionPuesto::frmPadronOperadoresUbicacionPuesto(Sesion& s
     : frmPadronOperadoresUbicacionPuesto(sesion, encabezado,
                                          {QStringLiteral("PadronOperadores_UbicacionDelPuesto"),
                                           QStringLiteral("Cuit = ? AND Ope_Cuit = ?"),
-                                          {soloDigitos(sesion.cuitAgente), soloDigitos(opeCuit)},
+                                          {sesion.cuitAgente, soloDigitos(opeCuit)},
                                           false},
                                          padre) {}
 
@@ -93,6 +93,6 @@ void frmPadronOperadoresUbicacionPuesto::asignar(Recordset& rs, bool agregando) 
     if (agregando)
         rs.Asignar(QStringLiteral("Pue_Codigo"),
                    Padron::proximoCodigoPuesto(m_lista->db(), m_conf.tabla, m_conf.condicion, m_conf.parametros));
-    rs.Asignar(QStringLiteral("Cuit"), soloDigitos(m_sesion.cuitAgente));
+    rs.Asignar(QStringLiteral("Cuit"), m_sesion.cuitAgente);
     rs.Asignar(QStringLiteral("Ope_Cuit"), m_opeCuit);
 }

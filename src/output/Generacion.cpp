@@ -8,6 +8,7 @@
 #include "common/Reloj.h"
 #include "db/CambiosDDJJ.h"
 #include "db/ConexionBD.h"
+#include "db/Fechas.h"
 #include "db/Sesion.h"
 #include "db/Transaccion.h"
 #include "db/UtilesBD.h"
@@ -55,8 +56,7 @@ std::optional<QDate> buscoVencimiento(ConexionBD& conexion, int anio, int period
                              QStringLiteral("v_anio = ? AND v_periodo = ?"), QVariant(), {anio, periodo});
     if (!v.isValid() || v.isNull())
         return std::nullopt;
-    const QDate dia = v.typeId() == QMetaType::QDateTime ? v.toDateTime().date()
-                                                         : QDate::fromString(v.toString().left(10), Qt::ISODate);
+    const QDate dia = Fechas::dia(v);
     if (!dia.isValid())
         return std::nullopt;
     return dia;
@@ -70,10 +70,8 @@ QString obtenerTipoDj(ConexionBD& conexion, TipoDDJJ tipo) {
 }
 
 QString nombreBase(const ClaveDDJJ& dj, const QString& secuencia) {
-    QString base = QStringLiteral("CUIT %1 - PERIODO %2%3 - ")
-                       .arg(soloDigitos(dj.cuit))
-                       .arg(dj.anio)
-                       .arg(dj.periodo, 2, 10, QLatin1Char('0'));
+    QString base =
+        QStringLiteral("CUIT %1 - PERIODO %2%3 - ").arg(dj.cuit).arg(dj.anio).arg(dj.periodo, 2, 10, QLatin1Char('0'));
     if (dj.rectificativa == 0)
         base += QStringLiteral("TIPODJ ") + secuencia + QStringLiteral(" - ");
     else
@@ -93,11 +91,15 @@ void recordarCarpeta(const QString& cuit, const QString& carpeta) {
     ajustes.sync();
 }
 
+QString carpetaRecordada(const QString& cuit) { return recientes().value(claveCarpeta(cuit)).toString(); }
+
+QString carpetaDelCuit(const QString& cuit) { return QDir(Carpetas::programa()).filePath(soloDigitos(cuit)); }
+
 QString carpetaPorDefecto(const QString& cuit, QString* error) {
-    const QString recordada = recientes().value(claveCarpeta(cuit)).toString();
+    const QString recordada = carpetaRecordada(cuit);
     if (!recordada.isEmpty() && QFileInfo(recordada).isDir())
         return recordada;
-    const QString carpeta = QDir(Carpetas::programa()).filePath(soloDigitos(cuit));
+    const QString carpeta = carpetaDelCuit(cuit);
     if (!QDir().mkpath(carpeta)) {
         if (error)
             *error = QStringLiteral("No se pudo crear la carpeta «%1».").arg(carpeta);

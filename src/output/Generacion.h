@@ -42,6 +42,10 @@ QString nombreBase(const ClaveDDJJ& dj, const QString& secuencia);
 
 // Remembered per agent: where its last archive went, offered first the next time.
 void recordarCarpeta(const QString& cuit, const QString& carpeta);
+// That folder as remembered, whether it still exists or not; empty when none is.
+QString carpetaRecordada(const QString& cuit);
+// The agent's own folder under the program's folder, where archives go when none is remembered.
+QString carpetaDelCuit(const QString& cuit);
 // That folder while it exists; else the CUIT folder under the program's folder, created on first
 // use; empty (and error set) on failure.
 QString carpetaPorDefecto(const QString& cuit, QString* error = nullptr);

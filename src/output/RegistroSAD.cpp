@@ -2,6 +2,7 @@
 
 #include "GeneradorXML.h"
 #include "Redondeo.h"
+#include "db/Fechas.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -176,20 +177,6 @@ double numeroDe(const QVariant& v) {
     }
 }
 
-QDate fechaDe(const QVariant& v) {
-    if (nulo(v))
-        return {};
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    const QString t = v.toString().trimmed();
-    QDate d = QDate::fromString(t.left(10), Qt::ISODate);
-    if (!d.isValid())
-        d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
-    return d;
-}
-
 // The digits of a whole number: its absolute value, then the decimals' zeros.
 std::string digitosEntero(qint64 valor, int decimales) {
     std::string d = std::to_string(valor < 0 ? 0 - quint64(valor) : quint64(valor));
@@ -240,7 +227,7 @@ QString campoNumero(const QVariant& valor, int ancho, int decimales) {
 }
 
 QString campoFecha(const QVariant& valor, int ancho) {
-    const QDate dia = fechaDe(valor);
+    const QDate dia = Fechas::dia(valor);
     return dia.isValid() ? dia.toString(QStringLiteral("yyyyMMdd")).rightJustified(ancho, QLatin1Char('0'))
                          : QString(ancho, QLatin1Char('0'));
 }

@@ -5,6 +5,7 @@
 #include "db/CambiosDDJJ.h"
 #include "db/ConexionBD.h"
 #include "db/ErrorBD.h"
+#include "db/Fechas.h"
 #include "db/Sesion.h"
 #include "forms/BotoneraMant.h"
 #include "forms/ControlFecha.h"
@@ -35,17 +36,6 @@ namespace {
 
 const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
 const QString kTagTexto = QStringLiteral(";ENABLED=;DEF=;REQ=;DTA=;");
-
-// Dates come back from the file as dates, date-times or ISO text.
-QDate aDia(const QVariant& v) {
-    if (!v.isValid() || v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
 
 QLineEdit* texto(const QString& nombre, int ancho, QWidget* padre) {
     auto* t = new QLineEdit(padre);
@@ -240,7 +230,7 @@ bool frmLiqDDJJ::llenar() {
     const QString generada =
         db.BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_Generada"), condicion, QString()).toString();
     const QDate fechaGenerada =
-        aDia(db.BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_FechaGenerada"), condicion, QVariant()));
+        Fechas::dia(db.BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_FechaGenerada"), condicion, QVariant()));
     const bool fueGenerada = generada.compare(QStringLiteral("Si"), Qt::CaseInsensitive) == 0;
     if (!fueGenerada || !fechaGenerada.isValid())
         m_txtFechaGene->setText(Reloj::hoy().toString(kFormatoFecha));
@@ -250,8 +240,8 @@ bool frmLiqDDJJ::llenar() {
     m_lblModificada->setText(cambio ? Generacion::mensajeModificada(*cambio) : QString());
     m_lblModificada->setVisible(cambio.has_value());
 
-    const QDate vence =
-        aDia(db.BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_FechaVencimiento"), condicion, QVariant()));
+    const QDate vence = Fechas::dia(
+        db.BuscarValor(QStringLiteral("ddjj"), QStringLiteral("Dj_FechaVencimiento"), condicion, QVariant()));
     m_txtFechaVence->setFecha(vence);
     return true;
 }

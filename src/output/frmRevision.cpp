@@ -50,8 +50,10 @@ public:
         auto* todo = new QVBoxLayout(this);
         todo->setContentsMargins(0, 0, 0, 0);
         todo->addWidget(m_pantalla);
-        // From here the declarations are where the user came from.
+        // From here the declarations, the period's steps and its calendar are where the user came from.
         connect(m_pantalla, &frmDatosAI::declaracionesPedidas, this, &QDialog::accept);
+        connect(m_pantalla, &frmDatosAI::pasoPedido, this, &QDialog::accept);
+        connect(m_pantalla, &frmDatosAI::calendarioPedido, this, &QDialog::accept);
     }
     frmDatosAI* pantalla() const { return m_pantalla; }
 
@@ -154,7 +156,7 @@ frmRevision::frmRevision(Sesion& sesion, const ClaveDDJJ& dj, std::optional<Revi
     : DialogoMantenimiento(padre), m_sesion(sesion), m_dj(dj), m_paraGenerar(paraGenerar) {
     setObjectName(QStringLiteral("frmRevision"));
     setWindowTitle(UtilForm::TituloConCuit(kTitulo, sesion.lineaComando));
-    setTemaAyuda(26);
+    setTemaAyuda(28);
 
     auto* contenido = new QWidget(this);
     contenido->setMinimumSize(760, 420);

@@ -4,10 +4,13 @@
 #include "common/Carpetas.h"
 #include "common/Regional.h"
 #include "db/ErrorBD.h"
+#include "db/Fechas.h"
 #include "db/Recordset.h"
 #include "db/Sentencia.h"
 #include "db/Sesion.h"
 #include "db/UtilesBD.h"
+#include "declarations/ResumenDDJJ.h"
+#include "output/Generacion.h"
 
 namespace Fichas {
 
@@ -20,7 +23,7 @@ PedidoInforme pedido(const QString& plantilla) {
     return p;
 }
 
-QString cuitAgente(const Sesion& sesion) { return formatoCuit(soloDigitos(sesion.cuitAgente)); }
+QString cuitAgente(const Sesion& sesion) { return formatoCuit(sesion.cuitAgente); }
 
 } // namespace
 
@@ -64,7 +67,7 @@ PedidoInforme operadorDeclarado(const Sesion& sesion, const ClaveDDJJ& dj, const
 
 PedidoInforme detalleMulta(Sesion& sesion, const ClaveMulta& clave) {
     PedidoInforme p = pedido(kDetalleMulta);
-    const QString cuit = soloDigitos(sesion.cuitAgente);
+    const QString cuit = sesion.cuitAgente;
     const ClaveDDJJ& dj = clave.declaracion;
     try {
         // The fines table keeps the CUIT wider than the others: either form may be stored.
@@ -111,12 +114,74 @@ PedidoInforme detalleMulta(Sesion& sesion, const ClaveMulta& clave) {
                              QStringLiteral("Carácter : %1      Tipo: %2       Número: %3      Año: %4      "
                                             "Alcance: %5     Doble: %6")
                                  .arg(texto(2), numeroOGuion(3), texto(4), texto(5), numeroOGuion(6), texto(7)));
-        const QDate pago = QDate::fromString(texto(8).left(10), Qt::ISODate);
+        const QDate pago = Fechas::dia(multa.valor(8));
         p.agregarFormula(QStringLiteral("datReg4"),
                          QStringLiteral("Fecha de pago: ") + (pago.isValid() ? Regional::fecha(pago) : texto(8)));
         p.agregarFormula(QStringLiteral("datReg5"),
                          QStringLiteral("Importe: ") +
                              Regional::formatear(multa.valor(9).toDouble(), QStringLiteral("###,###,###,##0.0")));
+    } catch (const ErrorBD& e) {
+        throw ErrorInforme(CodigoInforme::FalloBaseDeDatos, e.descripcion());
+    }
+    return p;
+}
+
+PedidoInforme resumenDeclaracion(Sesion& sesion, const ClaveDDJJ& dj) {
+    PedidoInforme p = pedido(kResumenDeclaracion);
+    try {
+        if (!sesion.declaraciones.ExisteRegistro(QStringLiteral("ddjj"), condicionClaveDDJJ(), valoresClaveDDJJ(dj)))
+            throw ErrorInforme(CodigoInforme::TablaInexistente, QStringLiteral("no hay tal declaración"));
+        // Without a folder the sheet says the archive is not found; the rest is still worth having.
+        const QString carpeta = Generacion::carpetaPorDefecto(sesion.cuitAgente);
+        const ResumenDDJJ::Recibo r = ResumenDDJJ::recibo(sesion.declaraciones, dj, carpeta);
+        const auto fecha = [](const QDate& dia) { return dia.isValid() ? Regional::fecha(dia) : QStringLiteral("-"); };
+        const auto momento = [](const QDateTime& m) {
+            return Regional::fecha(m.date()) + QLatin1Char(' ') + m.time().toString(QStringLiteral("HH:mm"));
+        };
+        p.agregarFormula(QStringLiteral("razonsocial"), sesion.razonSocialAgente);
+        p.agregarFormula(QStringLiteral("CUIT"), cuitAgente(sesion));
+        p.agregarFormula(QStringLiteral("periodo"),
+                         QStringLiteral("%1/%2").arg(dj.periodo, 2, 10, QLatin1Char('0')).arg(dj.anio));
+        p.agregarFormula(QStringLiteral("tipo"), QStringLiteral("%1 - %2").arg(numero(dj.tipo)).arg(r.tipo));
+        p.agregarFormula(QStringLiteral("rectificativa"), QString::number(dj.rectificativa));
+        p.agregarFormula(QStringLiteral("archivo"), r.archivo.isEmpty() ? r.faltaArchivo : r.archivo);
+        p.agregarFormula(QStringLiteral("md5"), !r.md5.isEmpty()      ? r.md5
+                                                : r.archivo.isEmpty() ? QStringLiteral("-")
+                                                                      : r.faltaArchivo);
+        p.agregarFormula(QStringLiteral("generada"),
+                         r.generada.isValid() ? momento(r.generada) : QStringLiteral("No generada"));
+        QString estado = QStringLiteral("Sin generar");
+        if (r.modificada)
+            estado = QStringLiteral("Modificada el %1, después de generarla: el archivo no tiene esos cambios")
+                         .arg(momento(*r.modificada));
+        else if (r.generada.isValid())
+            estado = QStringLiteral("Sin cambios desde su generación");
+        p.agregarFormula(QStringLiteral("estado"), estado);
+        p.agregarFormula(QStringLiteral("vencimiento"), fecha(r.vencimiento));
+        p.agregarFormula(QStringLiteral("vencimientoPeriodo"),
+                         r.vencimientoPeriodo ? fecha(*r.vencimientoPeriodo) : QStringLiteral("Sin vencimiento"));
+
+        const ResumenDDJJ::Totales& t = r.totales;
+        p.agregarFormula(QStringLiteral("operadores"), QString::number(r.operadores.size()));
+        p.agregarFormula(QStringLiteral("vendedores"), QString::number(t.vendedores));
+        p.agregarFormula(QStringLiteral("totalComprado"), ResumenDDJJ::textoImporte(t.totalComprado));
+        p.agregarFormula(QStringLiteral("compradores"), QString::number(t.compradores));
+        p.agregarFormula(QStringLiteral("totalVendido"), ResumenDDJJ::textoImporte(t.totalVendido));
+        p.agregarFormula(QStringLiteral("totalConsumidorFinal"), ResumenDDJJ::textoImporte(t.totalConsumidorFinal));
+        p.agregarFormula(QStringLiteral("mercaderias"), QString::number(t.mercaderias));
+
+        PedidoInforme::Fuente filas{QStringLiteral("ResumenOperadores"),
+                                    {QStringLiteral("Ope_Cuit"), QStringLiteral("Ope_RazonSocial"),
+                                     QStringLiteral("Vendedores"), QStringLiteral("TotalComprado"),
+                                     QStringLiteral("Compradores"), QStringLiteral("TotalVendido"),
+                                     QStringLiteral("TotalConsumidorFinal"), QStringLiteral("Mercaderias")},
+                                    {}};
+        filas.filas.reserve(qsizetype(r.operadores.size()));
+        for (const ResumenDDJJ::Totales& o : r.operadores)
+            filas.filas.append({o.cuit, o.razonSocial, o.vendedores, ResumenDDJJ::textoImporte(o.totalComprado),
+                                o.compradores, ResumenDDJJ::textoImporte(o.totalVendido),
+                                ResumenDDJJ::textoImporte(o.totalConsumidorFinal), o.mercaderias});
+        p.fuentes.append(filas);
     } catch (const ErrorBD& e) {
         throw ErrorInforme(CodigoInforme::FalloBaseDeDatos, e.descripcion());
     }

@@ -13,6 +13,7 @@ inline const QString kDatosAgente = QStringLiteral("datformd.rpt");
 inline const QString kOperadorPadron = QStringLiteral("padoperd.rpt");
 inline const QString kOperadorDeclarado = QStringLiteral("datoperd.rpt");
 inline const QString kDetalleMulta = QStringLiteral("rpdetmul.rpt");
+inline const QString kResumenDeclaracion = QStringLiteral("resumdj.rpt");
 
 // The agent's data sheet: formal data, activities, addresses, members and signer.
 PedidoInforme datosAgente(const Sesion& sesion);
@@ -29,5 +30,10 @@ struct ClaveMulta {
 // The fine's detail, read from the database with the agent's signer. Throws ErrorInforme 20533
 // when the database fails and 20537 when there is no such fine.
 PedidoInforme detalleMulta(Sesion& sesion, const ClaveMulta& clave);
+
+// "Resumen de la declaración jurada" of an operators declaration: its archive is looked for in
+// the folder the generation remembers for the agent. Throws ErrorInforme 20533 when the database
+// fails and 20537 when there is no such declaration.
+PedidoInforme resumenDeclaracion(Sesion& sesion, const ClaveDDJJ& dj);
 
 } // namespace Fichas

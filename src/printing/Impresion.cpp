@@ -1,7 +1,9 @@
 #include "Impresion.h"
 
 #include "ErrorInforme.h"
+#include "declarations/ResumenDDJJ.h"
 #include "forms/CursorEspera.h"
+#include "forms/Mensajes.h"
 #include "frmImpresion.h"
 
 namespace Impresion {
@@ -30,6 +32,23 @@ void imprimirDetalleMulta(QWidget* padre, Sesion& sesion, const Fichas::ClaveMul
     try {
         CursorEspera espera;
         pedido = Fichas::detalleMulta(sesion, clave);
+    } catch (const ErrorInforme& e) {
+        frmImpresion::errores(e);
+        return;
+    }
+    imprimirInforme(padre, sesion, pedido);
+}
+
+void imprimirResumenDeclaracion(QWidget* padre, Sesion& sesion, const ClaveDDJJ& dj) {
+    if (!ResumenDDJJ::tieneRecibo(dj)) {
+        Mensajes::MostrarAviso(ResumenDDJJ::mensajeReciboMultas());
+        return;
+    }
+    PedidoInforme pedido;
+    try {
+        // The archive's digest is read from the disk.
+        CursorEspera espera;
+        pedido = Fichas::resumenDeclaracion(sesion, dj);
     } catch (const ErrorInforme& e) {
         frmImpresion::errores(e);
         return;

@@ -19,5 +19,7 @@ void imprimirHojaOperadorPadron(QWidget* padre, Sesion& sesion, const QString& o
 // For the session's current declaration.
 void imprimirHojaOperadorDeclarado(QWidget* padre, Sesion& sesion, const ClaveDDJJ& dj, const QString& opeCuit);
 void imprimirDetalleMulta(QWidget* padre, Sesion& sesion, const Fichas::ClaveMulta& clave);
+// "Resumen de la declaración jurada"; a fines declaration is refused with its message.
+void imprimirResumenDeclaracion(QWidget* padre, Sesion& sesion, const ClaveDDJJ& dj);
 
 } // namespace Impresion

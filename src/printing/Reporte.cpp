@@ -7,6 +7,7 @@
 #include "common/Reloj.h"
 #include "db/ConexionBD.h"
 #include "db/ErrorBD.h"
+#include "db/Fechas.h"
 #include "db/Sentencia.h"
 #include "db/UtilesBD.h"
 
@@ -103,6 +104,9 @@ public:
     const Filas& filas(const Plantilla::Seccion& s) {
         const QString origen = s.origen.isEmpty() ? m_p.origen : s.origen;
         const int lineaOrigen = s.origen.isEmpty() ? m_p.lineaOrigen : s.lineaOrigen;
+        for (const PedidoInforme::Fuente& f : m_pedido.fuentes)
+            if (f.nombre.compare(origen, Qt::CaseInsensitive) == 0)
+                return conDonde(s, origen, dada(f));
         QString desde = fuentePropia(origen);
         if (!desde.isEmpty()) {
             desde = u'(' + desde + u')';
@@ -137,12 +141,35 @@ public:
         auto hecho = m_cache.find(clave);
         if (hecho == m_cache.end())
             hecho = m_cache.emplace(clave, leer(sql, valores)).first;
-        if (s.donde.isEmpty())
+        return conDonde(s, origen, hecho->second);
+    }
+
+private:
+    // The caller's rows, indexed once.
+    const Filas& dada(const PedidoInforme::Fuente& fuente) {
+        const QString clave = u'\x1e' + fuente.nombre.toLower();
+        auto hecho = m_cache.find(clave);
+        if (hecho != m_cache.end())
             return hecho->second;
-        // Sections of one source differ only in their fixed conditions: the source is read once
-        // and each section keeps its rows.
         Filas f;
-        f.indice = hecho->second.indice;
+        for (int i = 0; i < fuente.columnas.size(); ++i)
+            f.indice.insert(fuente.columnas.at(i).toLower(), i);
+        for (const QVariantList& fila : fuente.filas) {
+            QVariantList completa = fila;
+            while (completa.size() < fuente.columnas.size())
+                completa << QVariant();
+            f.filas.push_back(std::move(completa));
+        }
+        return m_cache.emplace(clave, std::move(f)).first->second;
+    }
+
+    // Sections of one source differ only in their fixed conditions: the source is read once and
+    // each section keeps its rows.
+    const Filas& conDonde(const Plantilla::Seccion& s, const QString& origen, const Filas& todas) {
+        if (s.donde.isEmpty())
+            return todas;
+        Filas f;
+        f.indice = todas.indice;
         std::vector<std::pair<int, QString>> donde;
         for (const Plantilla::Condicion& c : s.donde) {
             const int i = f.columna(c.columna);
@@ -151,7 +178,7 @@ public:
                                    QStringLiteral("%1 no tiene la columna %2").arg(origen, c.columna), c.numero);
             donde.emplace_back(i, c.valor);
         }
-        for (const QVariantList& fila : hecho->second.filas)
+        for (const QVariantList& fila : todas.filas)
             if (std::all_of(donde.begin(), donde.end(),
                             [&fila](const auto& d) { return fila.at(d.first).toString() == d.second; }))
                 f.filas.push_back(fila);
@@ -159,7 +186,6 @@ public:
         return *m_filtradas.back();
     }
 
-private:
     Filas leer(const QString& sql, const QVariantList& valores) {
         Filas f;
         try {
@@ -222,7 +248,7 @@ QString textoDe(const QVariant& v, const QString& formato) {
         t = v.toString();
     }
     if (formato == QLatin1String("fecha")) {
-        const QDate dia = QDate::fromString(t.left(10), Qt::ISODate);
+        const QDate dia = Fechas::dia(v);
         return dia.isValid() ? Regional::fecha(dia) : t;
     }
     if (formato == QLatin1String("sino"))
@@ -552,6 +578,8 @@ void lineas(QTextCursor& c, const QStringList& lista) {
     c.movePosition(QTextCursor::End);
 }
 
+constexpr int kFilasPorTramo = 100;
+
 void tabla(QTextCursor& c, const Reporte::Bloque& b) {
     const int columnas = static_cast<int>(b.encabezados.size());
     const QString vacio = b.vacio.isEmpty() ? QStringLiteral("Sin datos.") : b.vacio;
@@ -560,20 +588,33 @@ void tabla(QTextCursor& c, const Reporte::Bloque& b) {
         lineas(c, {vacio});
         return;
     }
-    const int filas = 1 + std::max<int>(1, static_cast<int>(b.filas.size()));
     QTextTableFormat f = formatoTabla(b.anchos, true);
     f.setHeaderRowCount(1); // the headings come back at the top of every page the table reaches
-    QTextTable* t = c.insertTable(filas, columnas, f);
-    for (int i = 0; i < columnas; ++i)
-        escribirCelda(t, 0, i, b.encabezados[i], letra(8, true), kGrisEtiqueta);
+    const auto encabezar = [&](QTextTable* t) {
+        for (int i = 0; i < columnas; ++i)
+            escribirCelda(t, 0, i, b.encabezados[i], letra(8, true), kGrisEtiqueta);
+    };
     if (b.filas.isEmpty()) {
+        QTextTable* t = c.insertTable(2, columnas, f);
+        encabezar(t);
         t->mergeCells(1, 0, 1, columnas);
         escribirCelda(t, 1, 0, vacio, letra(8.5, false, true));
+        c.movePosition(QTextCursor::End);
+        return;
     }
-    for (int r = 0; r < b.filas.size(); ++r)
-        for (int i = 0; i < columnas; ++i)
-            escribirCelda(t, r + 1, i, b.filas[r].value(i), letra(9));
-    c.movePosition(QTextCursor::End);
+    // Many rows go in stretches of tables one under the other: Qt visits every cell of a table
+    // to draw each page it reaches, so one table of thousands of rows cost its cells times its
+    // pages. Each stretch starts with the headings.
+    const int total = static_cast<int>(b.filas.size());
+    for (int desde = 0; desde < total; desde += kFilasPorTramo) {
+        const int filas = std::min(kFilasPorTramo, total - desde);
+        QTextTable* t = c.insertTable(1 + filas, columnas, f);
+        encabezar(t);
+        for (int r = 0; r < filas; ++r)
+            for (int i = 0; i < columnas; ++i)
+                escribirCelda(t, r + 1, i, b.filas[desde + r].value(i), letra(9));
+        c.movePosition(QTextCursor::End);
+    }
 }
 
 void firmas(QTextCursor& c, const QStringList& lineas) {
@@ -650,7 +691,6 @@ int Reporte::pintar(QPagedPaintDevice* d) const {
     doc.setDefaultFont(fuente(9));
     doc.setDocumentMargin(0);
     ObjetoBarras objetoBarras;
-    doc.documentLayout()->registerHandler(kObjetoBarras, &objetoBarras);
 
     doc.setUndoRedoEnabled(false);
     QTextCursor c(&doc);
@@ -696,7 +736,9 @@ int Reporte::pintar(QPagedPaintDevice* d) const {
 
     c.endEditBlock();
     // Laid out once, when all is written: a page size set before would lay out every table
-    // again at each cell written.
+    // again at each cell written, and a layout made before the writing lays out the whole
+    // sheet once more at its end.
+    doc.documentLayout()->registerHandler(kObjetoBarras, &objetoBarras);
     doc.documentLayout()->setPaintDevice(d);
     doc.setPageSize(QSizeF(ancho, alto));
     const int paginas = doc.pageCount();

@@ -22,10 +22,19 @@ struct PedidoInforme {
         QVariant valor;
     };
 
+    // Rows the caller has computed itself, read by the sections whose origen names them; the
+    // selection does not apply to them.
+    struct Fuente {
+        QString nombre;
+        QStringList columnas;
+        QList<QVariantList> filas; // each with a value for every column
+    };
+
     QString reporte; // full path of the .rpt
     QString titulo;  // of the preview window
     QList<Formula> formulas;
     QList<Condicion> seleccion;
+    QList<Fuente> fuentes;
 
     void agregarFormula(const QString& nombre, const QString& valor) { formulas.append({nombre, valor}); }
     // An assignment as text ("nombre= toText('…')"); throws ErrorInforme 20515 when malformed.

@@ -11,6 +11,7 @@
 #include "app/frmInicioMensaje.h"
 #include "db/Recordset.h"
 #include "db/Sesion.h"
+#include "declarations/frmCalendario.h"
 #include "declarations/frmCopiarDDJJ.h"
 #include "declarations/frmDatosCompradores.h"
 #include "declarations/frmDatosCompradoresCF.h"
@@ -116,6 +117,7 @@ const std::vector<PantallaDelPrograma>& todasLasPantallas() {
         {"importación de compradores", [](Sesion& s) { return importacion(s, 5); }},
         {"importación de mercaderías", [](Sesion& s) { return importacion(s, 6); }},
         {"lista de declaraciones", [](Sesion& s) { return std::make_unique<frmListaDDJJ>(s); }},
+        {"calendario de presentaciones", [](Sesion& s) { return std::make_unique<frmCalendario>(s, 2026); }},
         {"copia de una declaración",
          [](Sesion& s) {
              return std::make_unique<frmCopiarDDJJ>(s, declaracionDePrueba(s), QStringLiteral("ORIGINAL"),

@@ -152,7 +152,7 @@ TEST_F(Cambios, ElAvisoDeLaPantallaDeGeneracionDiceCuando) {
 // A file, or a backup, made before the record of changes existed: the start-up adds the table, the
 // backup restores, and changes are marked from then on.
 TEST_F(Cambios, UnArchivoYUnRespaldoAnterioresSeCompletan) {
-    // A file of a version before both: the record of changes and of reviews came one after the other.
+    // A file from before both marks.
     sesion.declaraciones.EjecutarSQL(QStringLiteral("DROP TABLE ddjj_Revisiones"));
     sesion.declaraciones.EjecutarSQL(QStringLiteral("DROP TABLE ddjj_Cambios"));
     QTemporaryDir respaldos;

@@ -1,5 +1,7 @@
 #include "apoyo/DeclaracionDatos.h"
 #include "apoyo/Entorno.h"
+#include "common/Reloj.h"
+#include "db/CambiosDDJJ.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -34,6 +36,8 @@ protected:
         env.insert(QStringLiteral("TOLVANES_CARPETA"), entorno.programa());
         if (corte)
             env.insert(QStringLiteral("TOLVANES_CORTE"), QString::fromUtf8(corte));
+        if (!reloj.isEmpty())
+            env.insert(QStringLiteral("TOLVANES_RELOJ"), reloj);
         p.setProcessEnvironment(env);
         p.start(Entorno::programaConCortes(QStringLiteral("tolvanes-cli")), argumentos);
         p.waitForFinished(60000);
@@ -52,6 +56,8 @@ protected:
     }
 
     Entorno entorno;
+    // The program's today, when a test needs one ("2026-11-20T10:00:00").
+    QString reloj;
 };
 
 } // namespace
@@ -137,6 +143,40 @@ TEST_F(CliDeclaracion, OperadoresPorCuitRechazaLosQueNoEstanActivos) {
                          QStringList{QStringLiteral("--cuits"), QStringLiteral("20-11122233-3,23999888777")});
     EXPECT_EQ(s.codigo, 1);
     EXPECT_EQ(s.err, QStringLiteral("No son operadores activos del padrón: 23-99988877-7."));
+}
+
+TEST_F(CliDeclaracion, NuevaDesdeLaAnteriorTomaSusOperadoresYLoDice) {
+    ASSERT_EQ(cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("nueva")} + declaracion()).codigo, 0);
+    ASSERT_EQ(cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("operadores")} + declaracion() +
+                  QStringList{QStringLiteral("--todos")})
+                  .codigo,
+              0);
+    QStringList febrero = declaracion();
+    febrero[febrero.indexOf(QStringLiteral("--periodo")) + 1] = QStringLiteral("2");
+    Salida s = cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("nueva")} + febrero +
+                   QStringList{QStringLiteral("--desde-anterior")});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_EQ(s.out, QStringLiteral("Declaración jurada 02/2024 creada.\n"
+                                    "Se tomaron 2 operadores de la declaración jurada 01/2024."));
+    s = cli({QStringLiteral("declaracion"), QStringLiteral("listar"), QStringLiteral("--cuit"), Entorno::kCuit});
+    EXPECT_TRUE(s.out.endsWith(QStringLiteral("2024\t2\tOriginal\t0\tNo\t2\t0\t0\t0"))) << s.out.toStdString();
+
+    // Without a previous declaration the new one is made all the same, and the user is told.
+    QStringList abril = declaracion();
+    abril[abril.indexOf(QStringLiteral("--periodo")) + 1] = QStringLiteral("4");
+    s = cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("nueva")} + abril +
+            QStringList{QStringLiteral("--desde-anterior")});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_TRUE(s.out.endsWith(QStringLiteral("la declaración se creó sin operadores."))) << s.out.toStdString();
+
+    // Fines have no operators: a usage error, and nothing is made.
+    s = cli(QStringList{QStringLiteral("declaracion"), QStringLiteral("nueva")} + declaracion("3") +
+            QStringList{QStringLiteral("--desde-anterior")});
+    EXPECT_EQ(s.codigo, 2);
+    EXPECT_TRUE(s.err.startsWith(QStringLiteral("--desde-anterior no corresponde a las declaraciones de multas")))
+        << s.err.toStdString();
+    s = cli({QStringLiteral("declaracion"), QStringLiteral("listar"), QStringLiteral("--cuit"), Entorno::kCuit});
+    EXPECT_FALSE(s.out.contains(QStringLiteral("Multas"))) << s.out.toStdString();
 }
 
 // Overwriting names the new archive before the earlier ones go and marks the declaration last: a
@@ -237,4 +277,62 @@ TEST_F(CliDeclaracion, UnaGeneracionDetenidaNoDejaLaDeclaracionEnClaro) {
     const QDir carpeta(QDir(entorno.programa()).filePath(Entorno::kCuitDigitos));
     EXPECT_EQ(carpeta.entryList(QDir::Files | QDir::Hidden), QStringList());
     EXPECT_EQ(cli({QStringLiteral("iniciar"), Entorno::kCuit}).codigo, 0);
+}
+
+// The year's calendar: one line a month, as today (the test's) finds each.
+TEST_F(CliDeclaracion, CalendarioUnaLineaPorMesConSuEstado) {
+    {
+        Sesion sesion;
+        entorno.iniciar(sesion);
+        ConexionBD& db = sesion.declaraciones;
+        const auto crear = [&db](int periodo, int tipo, int rectificativa, const char* generada) {
+            db.EjecutarSQL(QStringLiteral("INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, "
+                                          "Dj_Generada, Dj_FechaGenerada, Dj_Hora) VALUES (?, ?, ?, 2026, ?, ?, ?, ?)"),
+                           {Entorno::kCuitDigitos, tipo, rectificativa, periodo,
+                            generada ? QStringLiteral("Si") : QStringLiteral("No"),
+                            generada ? QVariant(QString::fromLatin1(generada).left(10)) : QVariant(),
+                            generada ? QVariant(QString::fromLatin1(generada)) : QVariant()});
+        };
+        crear(1, 1, 0, "2026-02-10 10:00:00");
+        crear(2, 1, 0, "2026-03-10 10:00:00");
+        db.EjecutarSQL(QStringLiteral("INSERT INTO ddjj_Cambios (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, "
+                                      "Dj_FechaCambio) VALUES (?, 1, 0, 2026, 2, '2026-03-12 08:00:00')"),
+                       {Entorno::kCuitDigitos});
+        crear(3, 2, 1, "2026-04-20 09:00:00");
+        crear(10, 1, 0, nullptr);
+        crear(11, 1, 0, nullptr);
+        Reloj::fijar(QDateTime(QDate(2026, 11, 19), QTime(17, 0)));
+        CambiosDDJJ::recordarRevision(db, {Entorno::kCuitDigitos, TipoDDJJ::Original, 0, 2026, 11}, 0, 2);
+        Reloj::fijar({});
+        sesion.cerrarTodo();
+    }
+    reloj = QStringLiteral("2026-11-20T10:00:00");
+    const Salida s = cli({QStringLiteral("declaracion"), QStringLiteral("calendario"), QStringLiteral("--cuit"),
+                          Entorno::kCuit, QStringLiteral("--anio"), QStringLiteral("2026")});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    const QString sinOriginal = QStringLiteral("\tVencida: sin declaración original\t-");
+    EXPECT_EQ(
+        s.out.split(QLatin1Char('\n')),
+        (QStringList{
+            QStringLiteral("01/2026\t16/02/2026\tGenerada el 10/02/2026\t-"),
+            QStringLiteral("02/2026\t16/03/2026\tModificada el 12/03/2026, después de generarla\t-"),
+            QStringLiteral("03/2026\t15/04/2026\tVencida: sin declaración original\t"
+                           "Rect. 1: Generada el 20/04/2026"),
+            QStringLiteral("04/2026\t15/05/2026") + sinOriginal, QStringLiteral("05/2026\t15/06/2026") + sinOriginal,
+            QStringLiteral("06/2026\t15/07/2026") + sinOriginal, QStringLiteral("07/2026\t17/08/2026") + sinOriginal,
+            QStringLiteral("08/2026\t15/09/2026") + sinOriginal, QStringLiteral("09/2026\t15/10/2026") + sinOriginal,
+            QStringLiteral("10/2026\t16/11/2026\tVencida: original en curso\t-"),
+            QStringLiteral("11/2026\t15/12/2026\tRevisada el 19/11/2026: sin errores, 2 avisos\t-"),
+            QStringLiteral("12/2026\t15/01/2027\tSin empezar\t-")}))
+        << s.out.toStdString();
+
+    const Salida sinAnio =
+        cli({QStringLiteral("declaracion"), QStringLiteral("calendario"), QStringLiteral("--cuit"), Entorno::kCuit});
+    EXPECT_EQ(sinAnio.codigo, 2);
+    EXPECT_TRUE(sinAnio.err.startsWith(QStringLiteral("Falta --anio."))) << sinAnio.err.toStdString();
+    const Salida anioMalo = cli({QStringLiteral("declaracion"), QStringLiteral("calendario"), QStringLiteral("--cuit"),
+                                 Entorno::kCuit, QStringLiteral("--anio"), QStringLiteral("26")});
+    EXPECT_EQ(anioMalo.codigo, 2);
+    EXPECT_TRUE(anioMalo.err.startsWith(QStringLiteral("--anio debe ser un número entre 1900 y 9999.")))
+        << anioMalo.err.toStdString();
 }

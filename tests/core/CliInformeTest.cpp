@@ -2,6 +2,7 @@
 #include "apoyo/Entorno.h"
 #include "apoyo/Montaje.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ const QStringList kDeclaracion{QStringLiteral("--anio"), QStringLiteral("2024"),
 
 } // namespace
 
-TEST_F(CliInforme, EachSheetIsWrittenAsAPdf) {
+TEST_F(CliInforme, CadaHojaSeEscribeComoPdf) {
     struct Caso {
         QStringList argumentos;
         QString archivo;
@@ -60,7 +61,63 @@ TEST_F(CliInforme, EachSheetIsWrittenAsAPdf) {
     }
 }
 
-TEST_F(CliInforme, RefusalsAndEngineErrorsSayWhyWithTheirExitCode) {
+TEST_F(CliInforme, ElResumenLlevaLosTotalesYElMd5DelArchivoGenerado) {
+    const QStringList clave = QStringList{QStringLiteral("--cuit"), Entorno::kCuit} + kDeclaracion;
+    const QString hoja = pdf("resumen.pdf");
+    Entorno::Corrida r = entorno.correrCli(QStringList{QStringLiteral("informe"), QStringLiteral("resumen")} + clave +
+                                           QStringList{QStringLiteral("--pdf"), hoja});
+    ASSERT_EQ(r.codigo, 0) << r.todo().toStdString();
+    QString t = texto(hoja);
+    // Sellers 10500.255, 999.994 and 0.5 as filed (10500.26, 999.99, 0.50); buyers 45000 and -120.75.
+    for (const char* esperado : {"Resumen de la declaración jurada", "30-71234567-1", "01/2024", "1 - Original",
+                                 "La declaración jurada no fue generada.", "Frutas del Norte S.R.L.", "11.500,25",
+                                 "11.500,75", "44.879,25", "-120,75", "1.234,50"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado), Qt::CaseInsensitive)) << esperado << "\n"
+                                                                                  << t.toStdString();
+
+    r = entorno.correrCli(QStringList{QStringLiteral("generar")} + clave +
+                          QStringList{QStringLiteral("--vencimiento"), QStringLiteral("15/02/2024")});
+    ASSERT_EQ(r.codigo, 0) << r.todo().toStdString();
+    const QString md5 =
+        QString::fromLatin1(QCryptographicHash::hash(leerArchivo(r.salida.trimmed()), QCryptographicHash::Md5).toHex());
+    r = entorno.correrCli(QStringList{QStringLiteral("informe"), QStringLiteral("resumen")} + clave +
+                          QStringList{QStringLiteral("--pdf"), hoja, QStringLiteral("--sobreescribir")});
+    ASSERT_EQ(r.codigo, 0) << r.todo().toStdString();
+    t = texto(hoja);
+    EXPECT_TRUE(t.contains(md5)) << md5.toStdString() << "\n" << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("15/02/2024"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Sin cambios desde su generación"))) << t.toStdString();
+}
+
+TEST_F(CliInforme, ElResumenDeUnaDeMultasOInexistenteSeRechaza) {
+    struct Caso {
+        const char* que;
+        QStringList clave;
+        QString error;
+    };
+    const QList<Caso> casos{
+        {"multas",
+         {QStringLiteral("--anio"), QStringLiteral("2024"), QStringLiteral("--periodo"), QStringLiteral("1"),
+          QStringLiteral("--tipo"), QStringLiteral("3")},
+         QStringLiteral("El resumen corresponde a las declaraciones juradas de operadores; las de multas no lo "
+                        "tienen.")},
+        {"inexistente",
+         {QStringLiteral("--anio"), QStringLiteral("2024"), QStringLiteral("--periodo"), QStringLiteral("7"),
+          QStringLiteral("--tipo"), QStringLiteral("1")},
+         QStringLiteral("La declaración jurada no existe.")},
+    };
+    for (const Caso& c : casos) {
+        const Entorno::Corrida r = entorno.correrCli(QStringList{QStringLiteral("informe"), QStringLiteral("resumen"),
+                                                                 QStringLiteral("--cuit"), Entorno::kCuit,
+                                                                 QStringLiteral("--pdf"), pdf("no.pdf")} +
+                                                     c.clave);
+        EXPECT_EQ(r.codigo, 1) << c.que << ": " << r.todo().toStdString();
+        EXPECT_EQ(r.errores.trimmed(), c.error) << c.que;
+    }
+    EXPECT_FALSE(QFile::exists(pdf("no.pdf")));
+}
+
+TEST_F(CliInforme, RechazosYErroresDelMotorDicenPorQueConSuCodigoDeSalida) {
     QFile(pdf("existe.pdf")).open(QIODevice::WriteOnly);
     QFile::remove(entorno.ruta(QStringLiteral("padoperd.rpt")));
     struct Caso {

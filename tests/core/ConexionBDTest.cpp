@@ -34,7 +34,7 @@ TEST(ConexionBD, AbreArchivosProtegidosYSinProteger) {
     const QString protegida = crearBase(e, QStringLiteral("b.mdb"), true);
     EXPECT_EQ(abrir(db, protegida, true), 0);
     EXPECT_TRUE(db.Protegida());
-    EXPECT_EQ(db.Tablas().size(), 23);
+    EXPECT_EQ(db.Tablas().size(), 24);
     db.Cerrar();
     // Without the password the file reads as noise.
     QProcess sqlcipher;
@@ -187,7 +187,7 @@ TEST(ConexionBD, ConsultasGuardadasVuelvenAlReabrir) {
         db.EjecutarSQL(QStringLiteral("INSERT INTO ddjj (cuit, Dj_Generada) VALUES ('1', 'No')"));
         db.CrearConsulta(QStringLiteral("vw_Prueba"), QStringLiteral("SELECT cuit, Dj_Generada FROM ddjj"));
         EXPECT_EQ(db.ContarRegistros(QStringLiteral("vw_Prueba"), QString()), 1);
-        EXPECT_EQ(db.Tablas().size(), 23); // the program's bookkeeping is not one of its tables
+        EXPECT_EQ(db.Tablas().size(), 24); // the program's bookkeeping is not one of its tables
     }
     ConexionBD db;
     ASSERT_EQ(abrir(db, ruta, true), 0);

@@ -1,5 +1,7 @@
 #include "apoyo/DeclaracionDatos.h"
 #include "apoyo/Entorno.h"
+#include "apoyo/NombreCaso.h"
+#include "db/Sentencia.h"
 #include "declarations/OperacionesDDJJ.h"
 
 #include <gtest/gtest.h>
@@ -266,4 +268,172 @@ TEST_F(Operaciones, CopiarNoCopiaMultasYUnFalloNoDejaNada) {
     for (const char* t : kTablas)
         EXPECT_EQ(filas(t, copia), 0) << t;
     EXPECT_FALSE(sesion.declaraciones.EnTransaccion());
+}
+
+namespace {
+
+ClaveDDJJ del(TipoDDJJ tipo, int rectificativa, int anio, int periodo) {
+    return {QStringLiteral("30712345671"), tipo, rectificativa, anio, periodo};
+}
+
+struct CasoAnterior {
+    const char* prueba;
+    std::vector<std::pair<ClaveDDJJ, QStringList>> previas; // besides January 2024's, with their operators
+    const char* cambioPadron;                               // run on the register before; may be null
+    ClaveDDJJ nueva;
+    std::optional<ClaveDDJJ> anterior;
+    QStringList tomados; // the new declaration's operators
+    int fuera;
+    const char* mensaje;
+};
+
+const CasoAnterior kCasosAnterior[] = {
+    {"febrero toma los de enero del mismo año con los datos de hoy del padrón",
+     {},
+     "UPDATE PadronOperadores SET Ope_RazonSocial = 'Frutas del Sur S.A.' WHERE Ope_Cuit = '20222333444'",
+     del(TipoDDJJ::Original, 0, 2024, 2),
+     del(TipoDDJJ::Original, 0, 2024, 1),
+     {QStringLiteral("20111222333"), QStringLiteral("20222333444")},
+     0,
+     "Se tomaron 2 operadores de la declaración jurada 01/2024."},
+    {"enero toma los de diciembre del año anterior",
+     {{del(TipoDDJJ::Original, 0, 2024, 12), {QStringLiteral("20111222333")}},
+      {del(TipoDDJJ::Original, 0, 2025, 12), {QStringLiteral("20222333444")}}},
+     nullptr,
+     del(TipoDDJJ::Original, 0, 2025, 1),
+     del(TipoDDJJ::Original, 0, 2024, 12),
+     {QStringLiteral("20111222333")},
+     0,
+     "Se tomó 1 operador de la declaración jurada 12/2024."},
+    {"la anterior es su última rectificativa y nunca la de multas",
+     {{del(TipoDDJJ::Rectificativa, 1, 2024, 1), {QStringLiteral("20111222333")}},
+      {del(TipoDDJJ::Rectificativa, 2, 2024, 1), {QStringLiteral("20222333444")}},
+      {del(TipoDDJJ::Multa, 5, 2024, 1), {}}},
+     nullptr,
+     del(TipoDDJJ::Rectificativa, 1, 2024, 2),
+     del(TipoDDJJ::Rectificativa, 2, 2024, 1),
+     {QStringLiteral("20222333444")},
+     0,
+     "Se tomó 1 operador de la declaración jurada 01/2024 (rectificativa 2)."},
+    {"un operador quitado del padrón queda fuera y se cuenta",
+     {},
+     "DELETE FROM PadronOperadores WHERE Ope_Cuit = '20111222333'",
+     del(TipoDDJJ::Original, 0, 2024, 2),
+     del(TipoDDJJ::Original, 0, 2024, 1),
+     {QStringLiteral("20222333444")},
+     1,
+     "Se tomó 1 operador de la declaración jurada 01/2024. 1 operador de esa declaración ya no está activo en el "
+     "padrón y no se tomó."},
+    {"los operadores dados de baja en el padrón quedan fuera",
+     {},
+     "UPDATE PadronOperadores SET Est_Codigo = 2",
+     del(TipoDDJJ::Original, 0, 2024, 2),
+     del(TipoDDJJ::Original, 0, 2024, 1),
+     {},
+     2,
+     "Se tomaron 0 operadores de la declaración jurada 01/2024. 2 operadores de esa declaración ya no están "
+     "activos en el padrón y no se tomaron."},
+    {"sin declaración anterior se crea sin operadores",
+     {},
+     nullptr,
+     del(TipoDDJJ::Original, 0, 2024, 3),
+     std::nullopt,
+     {},
+     0,
+     "No hay una declaración jurada del período anterior de la que tomar los operadores: la declaración se creó "
+     "sin operadores."},
+};
+
+class OperadoresDelPeriodoAnterior : public Operaciones, public ::testing::WithParamInterface<CasoAnterior> {
+protected:
+    QStringList operadores(const ClaveDDJJ& dj) {
+        QStringList cuits;
+        Sentencia s(sesion.declaraciones,
+                    QStringLiteral("SELECT Ope_Cuit FROM DatosOperadores WHERE ") + condicionClaveDDJJ() +
+                        QStringLiteral(" ORDER BY Ope_Cuit"),
+                    valoresClaveDDJJ(dj));
+        while (s.siguiente())
+            cuits << s.valor(0).toString();
+        return cuits;
+    }
+};
+
+} // namespace
+
+TEST_P(OperadoresDelPeriodoAnterior, TomaLosOperadoresComoEstanHoyEnElPadronYNadaMas) {
+    const CasoAnterior& c = GetParam();
+    QString error;
+    for (const auto& [previa, suyos] : c.previas) {
+        ASSERT_TRUE(Op::nuevaDeclaracion(sesion.declaraciones, previa, &error)) << error.toStdString();
+        ASSERT_TRUE(Op::reconstruirOperadores(sesion.declaraciones, previa, suyos, &error)) << error.toStdString();
+    }
+    if (c.cambioPadron)
+        sesion.declaraciones.EjecutarSQL(QString::fromUtf8(c.cambioPadron));
+
+    Op::OperadoresTomados tomados;
+    ASSERT_TRUE(Op::nuevaDeclaracionDesdeAnterior(sesion.declaraciones, c.nueva, &tomados, &error))
+        << error.toStdString();
+    EXPECT_EQ(filas("ddjj", c.nueva), 1);
+    EXPECT_EQ(generada(c.nueva), QStringLiteral("No"));
+    EXPECT_TRUE(tomados.anterior == c.anterior);
+    EXPECT_EQ(operadores(c.nueva), c.tomados);
+    EXPECT_EQ(tomados.tomados, c.tomados.size());
+    EXPECT_EQ(tomados.fueraDelPadron, c.fuera);
+    EXPECT_EQ(Op::mensajeOperadoresTomados(tomados), QString::fromUtf8(c.mensaje));
+
+    // The register's data of today, never what the previous declaration had declared.
+    for (const char* t : {"DatosVendedores", "DatosCompradores", "DatosMercaderias"})
+        EXPECT_EQ(filas(t, c.nueva), 0) << t;
+    EXPECT_EQ(filas("DatosOperadores", c.nueva, QStringLiteral(" AND Com_TotalVendidoCF IS NOT NULL")), 0);
+    const QString comoElPadron = QStringLiteral(
+        " AND EXISTS (SELECT 1 FROM PadronOperadores p WHERE p.Cuit = DatosOperadores.Cuit AND p.Ope_Cuit = "
+        "DatosOperadores.Ope_Cuit AND p.Ope_RazonSocial = DatosOperadores.Ope_RazonSocial)");
+    EXPECT_EQ(filas("DatosOperadores", c.nueva, comoElPadron), c.tomados.size());
+    qint64 actividades = 0, puestos = 0;
+    for (const QString& ope : c.tomados) {
+        actividades += sesion.declaraciones.ContarRegistros(QStringLiteral("PadronOperadores_Naiib"),
+                                                            QStringLiteral("Ope_Cuit = ?"), {ope});
+        puestos += sesion.declaraciones.ContarRegistros(QStringLiteral("PadronOperadores_UbicacionDelPuesto"),
+                                                        QStringLiteral("Ope_Cuit = ?"), {ope});
+    }
+    EXPECT_EQ(filas("DatosOperadores_Naiib_Sec", c.nueva), actividades);
+    EXPECT_EQ(filas("DatosOperadores_UbicacionDelPuesto", c.nueva), puestos);
+    EXPECT_FALSE(sesion.declaraciones.EnTransaccion());
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, OperadoresDelPeriodoAnterior, ::testing::ValuesIn(kCasosAnterior),
+                         NombrePorDescripcion());
+
+TEST_F(Operaciones, UnaDeMultasNoTomaOperadoresYNoSeCrea) {
+    const ClaveDDJJ multas = del(TipoDDJJ::Multa, 0, 2024, 2);
+    QString error;
+    Op::OperadoresTomados tomados;
+    EXPECT_FALSE(Op::nuevaDeclaracionDesdeAnterior(sesion.declaraciones, multas, &tomados, &error));
+    EXPECT_EQ(error, QStringLiteral("Las declaraciones de multas no tienen operadores."));
+    EXPECT_EQ(filas("ddjj", multas), 0);
+}
+
+TEST_F(Operaciones, TomarLosOperadoresEsTodoONada) {
+    const ClaveDDJJ febrero = del(TipoDDJJ::Original, 0, 2024, 2);
+    sesion.declaraciones.EjecutarSQL(
+        QStringLiteral("CREATE TEMP TRIGGER falla BEFORE INSERT ON DatosOperadores_UbicacionDelPuesto "
+                       "WHEN NEW.Dj_Periodo = 2 BEGIN SELECT RAISE(ABORT, 'falla'); END"));
+    QString error;
+    Op::OperadoresTomados tomados;
+    EXPECT_FALSE(Op::nuevaDeclaracionDesdeAnterior(sesion.declaraciones, febrero, &tomados, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(filas("ddjj", febrero), 0);
+    EXPECT_EQ(filas("DatosOperadores", febrero), 0);
+    EXPECT_FALSE(sesion.declaraciones.EnTransaccion());
+}
+
+TEST_F(Operaciones, UnaDeclaracionQueYaExisteNoSeTocaAlTomarLosOperadores) {
+    const ClaveDDJJ febrero = del(TipoDDJJ::Original, 0, 2024, 2);
+    QString error;
+    ASSERT_TRUE(Op::nuevaDeclaracion(sesion.declaraciones, febrero, &error));
+    ASSERT_TRUE(Op::reconstruirOperadores(sesion.declaraciones, febrero, {QStringLiteral("20111222333")}, &error));
+    Op::OperadoresTomados tomados;
+    EXPECT_FALSE(Op::nuevaDeclaracionDesdeAnterior(sesion.declaraciones, febrero, &tomados, &error));
+    EXPECT_EQ(error, QStringLiteral("La declaración jurada ya existe."));
+    EXPECT_EQ(filas("DatosOperadores", febrero), 1);
 }

@@ -161,7 +161,7 @@ TEST_F(Detalle, ElTotalDeUnOperadorQueYaNoEstaNoSeDaPorGuardado) {
 TEST_F(Detalle, ClaveDeUnaFilaNueva) {
     auto rs = db().AbrirRecordset(QStringLiteral("SELECT * FROM DatosVendedores WHERE 0"));
     rs->AddNew();
-    DetalleOperador::de(ClaveDDJJ{QStringLiteral("30-71234567-1"), TipoDDJJ::Original, 0, 2024, 1},
+    DetalleOperador::de(ClaveDDJJ{QStringLiteral("30712345671"), TipoDDJJ::Original, 0, 2024, 1},
                         QStringLiteral("20-11122233-3"))
         .asignarClave(*rs);
     rs->Asignar(QStringLiteral("Ven_Cuit"), QStringLiteral("20999888777"));
@@ -171,7 +171,7 @@ TEST_F(Detalle, ClaveDeUnaFilaNueva) {
     EXPECT_TRUE(db().ExisteRegistro(QStringLiteral("DatosVendedores"),
                                     de(kGarcia).condicion() + QStringLiteral(" AND Ven_Cuit = '20999888777'"),
                                     de(kGarcia).parametros()))
-        << "both CUITs stored as digits";
+        << "the operator's CUIT stored as digits";
 }
 
 TEST_F(Detalle, CantidadesDeUnaDeclaracion) {

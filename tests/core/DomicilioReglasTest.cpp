@@ -1,6 +1,7 @@
 #include "agent/Domicilios.h"
 #include "apoyo/Entorno.h"
 #include "apoyo/NombreCaso.h"
+#include "db/Recordset.h"
 
 #include <gtest/gtest.h>
 
@@ -262,3 +263,56 @@ TEST_F(Parcela, SinParcelaALaVistaNoSeBuscaRepetida) {
 }
 
 } // namespace
+
+namespace {
+
+Domicilio paraGuardar() {
+    Domicilio d;
+    static_cast<Ingreso&>(d) = completo();
+    d.numero = QStringLiteral("");
+    d.ruta = QStringLiteral("");
+    d.telPref = QStringLiteral(" 0221 ");
+    d.telNro = QStringLiteral("4567890");
+    d.codProvincia = kProvinciaPropia;
+    d.codCPostal = 1900;
+    d.codPartido = 55;
+    d.codLocalidad = QVariant();
+    d.partido = QStringLiteral("000");
+    d.partida = QStringLiteral("456789");
+    d.digito = QStringLiteral("2");
+    return d;
+}
+
+} // namespace
+
+// The save writes what was typed as the row keeps it: cleared numbers null, codes as chosen, a
+// parcel of zeros as none, and an address typed over a removed one brought back.
+TEST_F(Parcela, GuardarEscribeLaFilaYDevuelveLaBorrada) {
+    domicilio(miembro, Integrante, "004", "000010", 0, true);
+    guardar(sesion.declaraciones, Entorno::kCuitDigitos, miembro, Integrante, paraGuardar());
+    auto rs = sesion.declaraciones.AbrirRecordset(
+        QStringLiteral("SELECT * FROM Domicilio WHERE Cuit = ? AND Int_Cuit = ? AND n_TipoDom = ?"),
+        {Entorno::kCuitDigitos, miembro, int(Integrante)});
+    ASSERT_EQ(rs->RecordCount(), 1);
+    EXPECT_TRUE(rs->Valor(QStringLiteral("t_Borrado")).isNull());
+    EXPECT_EQ(rs->Valor(QStringLiteral("t_Calle")).toString(), QStringLiteral("SAN MARTÍN"));
+    EXPECT_TRUE(rs->Valor(QStringLiteral("n_Numero")).isNull());
+    EXPECT_EQ(rs->Valor(QStringLiteral("n_Ruta")).toInt(), 0);
+    EXPECT_EQ(rs->Valor(QStringLiteral("n_TelPref")).toString(), QStringLiteral("0221"));
+    EXPECT_EQ(rs->Valor(QStringLiteral("n_TelNro")).toLongLong(), 4567890);
+    EXPECT_EQ(rs->Valor(QStringLiteral("n_CPostal")).toInt(), 1900);
+    EXPECT_EQ(rs->Valor(QStringLiteral("n_Partido")).toInt(), 55);
+    EXPECT_TRUE(rs->Valor(QStringLiteral("n_Localidad")).isNull());
+    EXPECT_TRUE(rs->Valor(QStringLiteral("n_NroPdo")).isNull());
+    EXPECT_EQ(rs->Valor(QStringLiteral("n_NroPda")).toString(), QStringLiteral("456789"));
+    EXPECT_EQ(rs->Valor(QStringLiteral("n_DigitoV")).toInt(), 2);
+
+    Domicilio nuevo = paraGuardar();
+    nuevo.calle = QStringLiteral("BELGRANO");
+    guardar(sesion.declaraciones, Entorno::kCuitDigitos, Entorno::kCuitDigitos, Fiscal, nuevo);
+    EXPECT_EQ(sesion.declaraciones
+                  .BuscarValor(QStringLiteral("Domicilio"), QStringLiteral("t_Calle"),
+                               QStringLiteral("Int_Cuit = ? AND n_TipoDom = 1"), QVariant(), {Entorno::kCuitDigitos})
+                  .toString(),
+              QStringLiteral("BELGRANO"));
+}

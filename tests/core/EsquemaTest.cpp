@@ -29,15 +29,16 @@ protected:
 
 } // namespace
 
-TEST_F(EsquemaFixture, BaseNuevaTieneLas23TablasVaciasSinConsultasNiClave) {
+TEST_F(EsquemaFixture, BaseNuevaTieneLas24TablasVaciasSinConsultasNiClave) {
     EXPECT_FALSE(db.Protegida());
     const QStringList tablas = db.Tablas();
-    ASSERT_EQ(tablas.size(), 23);
+    ASSERT_EQ(tablas.size(), 24);
     EXPECT_EQ(tablas.first(), QStringLiteral("DatosCompradores"));
     EXPECT_EQ(tablas.at(9), QStringLiteral("ddjj"));
     EXPECT_EQ(tablas.at(21), QStringLiteral("Tmp_DatosVendedores"));
-    // Added after files were in use: last, where the start-up adds it to an older file.
-    EXPECT_EQ(tablas.last(), QStringLiteral("ddjj_Cambios"));
+    // Added after files were in use: last, where the start-up adds them to an older file.
+    EXPECT_EQ(tablas.at(22), QStringLiteral("ddjj_Cambios"));
+    EXPECT_EQ(tablas.last(), QStringLiteral("ddjj_Revisiones"));
     for (const QString& t : tablas)
         EXPECT_EQ(db.ContarRegistros(t, QString()), 0) << t.toStdString();
     EXPECT_TRUE(db.Consultas().isEmpty());

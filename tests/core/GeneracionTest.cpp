@@ -22,7 +22,7 @@ TEST(GeneracionReglas, NombreBase) {
     };
     const Caso casos[] = {
         {"original: TIPODJ, blanco, texto, guion y dos blancos",
-         {QStringLiteral("20-12345678-9"), TipoDDJJ::Original, 0, 2004, 1},
+         {QStringLiteral("20123456789"), TipoDDJJ::Original, 0, 2004, 1},
          "Original",
          "CUIT 20123456789 - PERIODO 200401 - TIPODJ Original -  "},
         {"rectificativa: TIPODJ pegado y RECT con guion",

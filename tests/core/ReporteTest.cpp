@@ -81,7 +81,7 @@ protected:
 
 } // namespace
 
-TEST_F(Reportes, TheAgentSheetReadsBackWithTheAgentsDataAccentsAndEnye) {
+TEST_F(Reportes, LaHojaDelAgenteSeLeeConSusDatosAcentosYEnie) {
     sesion.razonSocialAgente = QStringLiteral("Mercado Concentrador D'Ávila S.A.");
     int paginas = 0;
     const QString texto = textoPdf(renderizar(Fichas::datosAgente(sesion), QStringLiteral("datformd"), &paginas));
@@ -94,7 +94,7 @@ TEST_F(Reportes, TheAgentSheetReadsBackWithTheAgentsDataAccentsAndEnye) {
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
 }
 
-TEST_F(Reportes, TheAgentSheetShowsOnlyThisAgentsRows) {
+TEST_F(Reportes, LaHojaDelAgenteMuestraSoloSusFilas) {
     // Another agent kept in the same file: none of its rows may reach this agent's sheet.
     sql(QStringLiteral("INSERT INTO Integrantes (Cuit, Int_Cuit, Int_Nombre, Int_DNI, Car_Codigo, Int_Sexo) "
                        "VALUES ('30999999991', '20999999990', 'Ajeno Otro', '9999999', 1, 'M')"));
@@ -103,7 +103,7 @@ TEST_F(Reportes, TheAgentSheetShowsOnlyThisAgentsRows) {
     EXPECT_TRUE(texto.contains(QStringLiteral("Pérez, Ana María")));
 }
 
-TEST_F(Reportes, TheRegisterSheetShowsItsOperatorOnly) {
+TEST_F(Reportes, LaHojaDelPadronMuestraSoloSuOperador) {
     const QString texto =
         textoPdf(renderizar(Fichas::operadorPadron(sesion, QStringLiteral("20222333444")), QStringLiteral("padoperd")));
     for (const char* esperado : {"PADRÓN DE OPERADORES", "20-22233344-4", "Frutas del Norte S.R.L.", "Puesto 12",
@@ -113,7 +113,7 @@ TEST_F(Reportes, TheRegisterSheetShowsItsOperatorOnly) {
     EXPECT_FALSE(texto.contains(QStringLiteral("Puesto 2 <esquina>")));
 }
 
-TEST_F(Reportes, AnApostropheAndLongNamesReachThePageWhole) {
+TEST_F(Reportes, UnApostrofoYLosNombresLargosLleganEnterosALaPagina) {
     // As long as the columns allow: words wrap inside their box, and a word wider than the box
     // breaks inside it, never over the next box.
     const QString largo = QStringLiteral("Distribuidora Frutihortícola Hnos Ñúñez y Asoc SRL");
@@ -136,7 +136,7 @@ TEST_F(Reportes, AnApostropheAndLongNamesReachThePageWhole) {
     EXPECT_TRUE(partido.contains(sinBlancos)) << "the name, whole";
 }
 
-TEST_F(Reportes, ManyStallsSpanTwoPagesWithTheHeadingsRepeated) {
+TEST_F(Reportes, MuchosPuestosOcupanDosPaginasConLosEncabezadosRepetidos) {
     operador(QStringLiteral("20555666777"), QStringLiteral("Puestero Mayor"), 60);
     int paginas = 0;
     const QString pdf = renderizar(Fichas::operadorPadron(sesion, QStringLiteral("20555666777")),
@@ -151,7 +151,31 @@ TEST_F(Reportes, ManyStallsSpanTwoPagesWithTheHeadingsRepeated) {
         EXPECT_TRUE((primera + u' ' + segunda).contains(QStringLiteral("Puesto %1 ").arg(i))) << i;
 }
 
-TEST_F(Reportes, TheDeclaredOperatorSheetIsThatOfTheCurrentDeclaration) {
+// A table of hundreds of rows is drawn in stretches of tables: every row once, in order, and the
+// headings at the top of every page.
+TEST_F(Reportes, UnaTablaDeCientosDeFilasLasMuestraTodasEnOrdenConSusEncabezados) {
+    operador(QStringLiteral("20555666777"), QStringLiteral("Puestero Mayor"), 250);
+    int paginas = 0;
+    const QString pdf = renderizar(Fichas::operadorPadron(sesion, QStringLiteral("20555666777")),
+                                   QStringLiteral("padoperd-muchos-puestos"), &paginas);
+    ASSERT_GT(paginas, 3);
+    QString todo;
+    for (int i = 1; i <= paginas; ++i) {
+        const QString pagina = textoPdf(pdf, i, i);
+        EXPECT_TRUE(pagina.contains(QStringLiteral("Nº Nave Puesto"))) << "page " << i;
+        todo += pagina + u' ';
+    }
+    qsizetype desde = 0;
+    for (int i = 1; i <= 250; ++i) {
+        const QString fila = QStringLiteral(" %1 Nave %2 Puesto %1 ").arg(i).arg((i - 1) / 10 + 1);
+        const qsizetype donde = todo.indexOf(fila, desde);
+        EXPECT_GE(donde, desde) << "stall " << i;
+        EXPECT_EQ(todo.count(fila), 1) << "stall " << i;
+        desde = std::max(desde, donde);
+    }
+}
+
+TEST_F(Reportes, LaHojaDelOperadorDeclaradoEsLaDeLaDeclaracionActual) {
     ClaveDDJJ dj = enero2024();
     cargar(sesion, QStringLiteral("completa"), dj);
     const QString texto = textoPdf(
@@ -166,7 +190,7 @@ TEST_F(Reportes, TheDeclaredOperatorSheetIsThatOfTheCurrentDeclaration) {
                      .contains(QStringLiteral("Puesto 12")));
 }
 
-TEST_F(Reportes, TheFineDetailShowsItsFormulas) {
+TEST_F(Reportes, ElDetalleDeLaMultaMuestraSusFormulas) {
     const ClaveDDJJ dj{Entorno::kCuitDigitos, TipoDDJJ::Multa, 0, 2024, 2};
     sql(QStringLiteral("INSERT INTO liqMulta (cuit, DJ_Anio, DJ_Periodo, DJ_TipoDJ, DJ_NroRectif, Tipo, nroRes, "
                        "caract, tipoExp, nroExp, \"añoExp\", alcance, doble, importe, fechaPago) VALUES "
@@ -199,7 +223,7 @@ TEST_F(Reportes, TheFineDetailShowsItsFormulas) {
         << cero.toStdString();
 }
 
-TEST_F(Reportes, ALongLineWithoutBlanksReachesThePageWholeAndCutOnlyAtTheBoxEdge) {
+TEST_F(Reportes, UnaLineaLargaSinBlancosLlegaEnteraYSeCortaSoloEnElBordeDelCuadro) {
     const QString largo = QStringLiteral("palabra").repeated(400);
     PedidoInforme pedido;
     pedido.reporte = entorno.ruta(QStringLiteral("larga.rpt"));
@@ -226,7 +250,7 @@ TEST_F(Reportes, ALongLineWithoutBlanksReachesThePageWholeAndCutOnlyAtTheBoxEdge
     EXPECT_GT(masLargo, 80) << "each line filled to the box's edge";
 }
 
-TEST_F(Reportes, FontsAreEmbeddedAndTheTextSelectable) {
+TEST_F(Reportes, LasFuentesVanIncrustadasYElTextoSeSelecciona) {
     const QString pdf = renderizar(Fichas::datosAgente(sesion), QStringLiteral("datformd-fuentes"));
     QByteArray salida;
     ASSERT_EQ(ejecutar(QStringLiteral("pdffonts"), {pdf}, &salida), 0);
@@ -254,7 +278,7 @@ const QString kSencilla = QStringLiteral("[informe]\ntitulo = Prueba\norigen = v
 
 } // namespace
 
-TEST_P(ErroresDelMotor, AnswersItsCode) {
+TEST_P(ErroresDelMotor, RespondeSuCodigo) {
     const CasoError& c = GetParam();
     PedidoInforme pedido;
     pedido.reporte = entorno.ruta(QStringLiteral("prueba.rpt"));
@@ -358,7 +382,7 @@ class PlantillasQuePintan : public Reportes, public ::testing::WithParamInterfac
 
 } // namespace
 
-TEST_P(PlantillasQuePintan, PaintAPageWithTheirText) {
+TEST_P(PlantillasQuePintan, PintanUnaPaginaConSuTexto) {
     const CasoPintura& c = GetParam();
     PedidoInforme pedido;
     pedido.reporte = entorno.ruta(QStringLiteral("prueba.rpt"));
@@ -382,7 +406,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Sin datos. listo"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
-TEST_F(Reportes, ASelectionOnAColumnTheQueryLacksIsAFormulaError) {
+TEST_F(Reportes, UnaSeleccionSobreUnaColumnaQueLaConsultaNoTieneEsErrorDeFormula) {
     PedidoInforme pedido = Fichas::operadorPadron(sesion, QStringLiteral("20222333444"));
     pedido.seleccion.append({QStringLiteral("NoEsColumna"), 1});
     try {
@@ -393,7 +417,7 @@ TEST_F(Reportes, ASelectionOnAColumnTheQueryLacksIsAFormulaError) {
     }
 }
 
-TEST_F(Reportes, AnExistingOutputFileIsLeftAloneUnlessReplacing) {
+TEST_F(Reportes, UnArchivoDeSalidaExistenteNoSeTocaSalvoAlReemplazar) {
     const Reporte r =
         Reporte::preparar(Fichas::operadorPadron(sesion, QStringLiteral("20222333444")), sesion.declaraciones);
     const QString ruta = entorno.ruta(QStringLiteral("salida.pdf"));
@@ -420,7 +444,7 @@ TEST_F(Reportes, AnExistingOutputFileIsLeftAloneUnlessReplacing) {
     }
 }
 
-TEST(MensajesDelMotor, EachCodeHasItsMessageAndUnknownCodesNone) {
+TEST(MensajesDelMotor, CadaCodigoTieneSuMensajeYLosDesconocidosNinguno) {
     EXPECT_EQ(ErrorInforme::mensajeDe(20504), QStringLiteral("Ha especificado un informe que no existe."));
     EXPECT_EQ(ErrorInforme::mensajeDe(20507), QStringLiteral("El archivo especificado es incorrecto."));
     EXPECT_EQ(ErrorInforme::mensajeDe(20510),
@@ -447,7 +471,7 @@ struct CasoFormula {
 class LecturaDeFormulas : public ::testing::TestWithParam<CasoFormula> {};
 } // namespace
 
-TEST_P(LecturaDeFormulas, ReadsTheNameAndValueOrRefuses) {
+TEST_P(LecturaDeFormulas, LeeElNombreYElValorORechaza) {
     const CasoFormula& c = GetParam();
     if (!c.formula) {
         try {
@@ -477,7 +501,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoFormula{"NotAConstant", "x= 12", nullptr, nullptr}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
-TEST(AsignoFormula, AnyValueComesBackWhole) {
+TEST(AsignoFormula, CualquierValorVuelveEntero) {
     for (const QString& valor : {QStringLiteral("O'Brien"), QStringLiteral("\"comillas\""), QStringLiteral("'\"'"),
                                  QStringLiteral("sin nada"), QString()}) {
         const Formula f = Formulas::leer(Formulas::asignoFormula(QStringLiteral("txtBarra"), valor));

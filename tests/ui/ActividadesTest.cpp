@@ -46,7 +46,7 @@ void elegir(QComboBox* c, const QString& texto) {
 
 // ---- Activities
 
-TEST_F(Pantalla, ActivitiesAddRefuseAndLimitSecondaries) {
+TEST_F(Pantalla, ActividadesAgreganRechazanYLimitanLasSecundarias) {
     frmActividades f(sesion, cuit(), QStringLiteral("30-71234567-1 AGENTE"), QStringLiteral("DatosFormales_Naiib_Sec"));
     f.show();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Actividades de 30-71234567-1 AGENTE"));
@@ -107,7 +107,7 @@ TEST_F(Pantalla, ActivitiesAddRefuseAndLimitSecondaries) {
     EXPECT_EQ(filas("DatosFormales_Naiib_Sec"), 10);
 }
 
-TEST_F(Pantalla, ADeclaredOperatorsActivitiesCanOnlyBeLookedAt) {
+TEST_F(Pantalla, LasActividadesDeUnOperadorDeclaradoSoloSeMiran) {
     const ClaveDDJJ dj{cuit(), TipoDDJJ::Original, 0, 2024, 1};
     sql(QStringLiteral("INSERT INTO DatosOperadores_Naiib_Sec VALUES (?, 1, 0, 2024, 1, ?, '461011', 1)"),
         {cuit(), kOperador});
@@ -119,7 +119,7 @@ TEST_F(Pantalla, ADeclaredOperatorsActivitiesCanOnlyBeLookedAt) {
 
 // ---- Addresses
 
-TEST_F(Pantalla, AMarketAddressOffersTheHomeProvinceAndChecksTheParcel) {
+TEST_F(Pantalla, ElDomicilioDelMercadoOfreceLaProvinciaPropiaYControlaLaParcela) {
     Act_Domicilio f(sesion, 2, cuit());
     f.show();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Actualización de Domicilio del Mercado"));
@@ -184,7 +184,7 @@ TEST_F(Pantalla, AMarketAddressOffersTheHomeProvinceAndChecksTheParcel) {
     EXPECT_EQ(control<QLineEdit>(&g, QStringLiteral("Vtb_Partida"))->text(), QStringLiteral("456789"));
 }
 
-TEST_F(Pantalla, AMemberCannotTakeTheAgentsParcel) {
+TEST_F(Pantalla, UnIntegranteNoPuedeTomarLaParcelaDelAgente) {
     sql(QStringLiteral("INSERT INTO Domicilio (Cuit, Int_Cuit, n_TipoDom, T_TModif, n_NroPdo, n_NroPda, n_DigitoV) "
                        "VALUES (?, ?, 1, '', '123', '456789', 2)"),
         {cuit(), cuit()});
@@ -214,7 +214,7 @@ TEST_F(Pantalla, AMemberCannotTakeTheAgentsParcel) {
 
 // ---- Members
 
-TEST_F(Pantalla, MembersQuotaLimitAndAddressRemoval) {
+TEST_F(Pantalla, IntegrantesCupoLimiteYBajaDelDomicilio) {
     frmIntegrantes f(sesion);
     f.show();
     EXPECT_EQ(f.estado(), 4);
@@ -268,7 +268,7 @@ TEST_F(Pantalla, MembersQuotaLimitAndAddressRemoval) {
 
 // ---- Stalls
 
-TEST_F(Pantalla, StallsAreNumberedPerOperatorAndNeedANaveOrAPuesto) {
+TEST_F(Pantalla, LosPuestosSeNumeranPorOperadorYPidenNaveOPuesto) {
     frmPadronOperadoresUbicacionPuesto f(sesion, kOperador, QStringLiteral("27-12345678-0 OPERADOR"));
     f.show();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Ubicación del Puesto de 27-12345678-0 OPERADOR"));

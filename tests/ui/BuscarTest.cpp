@@ -38,7 +38,7 @@ protected:
     std::unique_ptr<Recordset> vendedores;
 };
 
-TEST_F(Buscar, StatesAndFixedKindForSellers) {
+TEST_F(Buscar, EstadosYClaseFijaParaVendedores) {
     frmBuscar f(*vendedores, QStringLiteral("DatosVendedores"));
     f.show();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Opciones de Búsqueda"));
@@ -58,7 +58,7 @@ TEST_F(Buscar, StatesAndFixedKindForSellers) {
     mostrarYCapturar(&f, QStringLiteral("buscar_cuit"));
 }
 
-TEST_F(Buscar, CuitTypedWithDashesFindsTheRow) {
+TEST_F(Buscar, UnCuitConGuionesEncuentraLaFila) {
     frmBuscar f(*vendedores, QStringLiteral("DatosVendedores"));
     f.show();
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("A")));
@@ -70,7 +70,7 @@ TEST_F(Buscar, CuitTypedWithDashesFindsTheRow) {
 }
 
 // Keys only: Tab from the kind of search reaches the box, and Enter in it searches.
-TEST_F(Buscar, TabReachesTheBoxAndEnterSearches) {
+TEST_F(Buscar, TabLlegaALaCajaYEnterBusca) {
     frmBuscar f(*operadores, QStringLiteral("PadronOperadores"));
     f.show();
     f.activateWindow();
@@ -91,7 +91,7 @@ TEST_F(Buscar, TabReachesTheBoxAndEnterSearches) {
     EXPECT_FALSE(f.isVisible());
 }
 
-TEST_F(Buscar, FailedSearchRestoresTheCallersPosition) {
+TEST_F(Buscar, UnaBusquedaFallidaDevuelveLaPosicionDeQuienLlamo) {
     vendedores->MoveLast();
     frmBuscar f(*vendedores, QStringLiteral("DatosVendedores"));
     f.show();
@@ -104,7 +104,7 @@ TEST_F(Buscar, FailedSearchRestoresTheCallersPosition) {
     EXPECT_EQ(vendedores->AbsolutePosition(), 1);
 }
 
-TEST_F(Buscar, NameFragmentFindsTheFirstNameContainingIt) {
+TEST_F(Buscar, UnPedazoDelNombreEncuentraElPrimeroQueLoContiene) {
     frmBuscar f(*operadores, QStringLiteral("PadronOperadores"));
     f.show();
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("A")));
@@ -124,7 +124,7 @@ TEST_F(Buscar, NameFragmentFindsTheFirstNameContainingIt) {
     EXPECT_EQ(actual(*operadores, "Ope_RazonSocial"), QStringLiteral("ROSALES HNOS"));
 }
 
-TEST_F(Buscar, NameNotAmongTheCallersRowsRestoresThePosition) {
+TEST_F(Buscar, UnNombreAusenteDeLasFilasDeQuienLlamoDevuelveLaPosicion) {
     operadores->setAbsolutePosition(1);
     frmBuscar f(*operadores, QStringLiteral("PadronOperadores"));
     f.show();
@@ -138,7 +138,7 @@ TEST_F(Buscar, NameNotAmongTheCallersRowsRestoresThePosition) {
     EXPECT_EQ(operadores->AbsolutePosition(), 1);
 }
 
-TEST_F(Buscar, CancelAfterChoosingAKindRestoresAndStaysOpen) {
+TEST_F(Buscar, CancelarTrasElegirUnaClaseDevuelveYQuedaAbierta) {
     operadores->setAbsolutePosition(2);
     frmBuscar f(*operadores, QStringLiteral("PadronOperadores"));
     f.show();

@@ -60,7 +60,7 @@ const CasoEscritura kEscrituras[] = {
 
 class Escritura : public ::testing::TestWithParam<CasoEscritura> {};
 
-TEST_P(Escritura, TypedKeysFollowTheBox) {
+TEST_P(Escritura, LasTeclasSiguenALaCaja) {
     const CasoEscritura& c = GetParam();
     MensajesDePrueba mensajes;
     QWidget pantalla;
@@ -85,7 +85,7 @@ TEST_P(Escritura, TypedKeysFollowTheBox) {
 
 INSTANTIATE_TEST_SUITE_P(Casos, Escritura, ::testing::ValuesIn(kEscrituras), NombreCaso());
 
-TEST(TextoValidado, AmountIsEditedPlainAndShownWithTheMask) {
+TEST(TextoValidado, ElImporteSeEditaLlanoYSeMuestraConLaMascara) {
     QWidget pantalla;
     auto* importe = cajaImporte(&pantalla);
     auto* otro = new QLineEdit(&pantalla);
@@ -103,7 +103,7 @@ TEST(TextoValidado, AmountIsEditedPlainAndShownWithTheMask) {
     EXPECT_EQ(importe->text(), QStringLiteral("4321,5")) << "back to the plain text while editing";
 }
 
-TEST(TextoValidado, PastedTextFollowsTheSameRules) {
+TEST(TextoValidado, ElTextoPegadoSigueLasMismasReglas) {
     MensajesDePrueba mensajes;
     QWidget pantalla;
     auto* importe = cajaImporte(&pantalla);
@@ -117,7 +117,7 @@ TEST(TextoValidado, PastedTextFollowsTheSameRules) {
 }
 
 // A stored amount the user does not touch is saved back as it was, not as the rounded text shown.
-TEST(TextoValidado, AnUntouchedAmountKeepsEveryStoredDecimal) {
+TEST(TextoValidado, UnImporteSinTocarConservaCadaDecimalGuardado) {
     QWidget pantalla;
     auto* importe = cajaImporte(&pantalla);
     auto* otro = new QLineEdit(&pantalla);
@@ -140,7 +140,7 @@ TEST(TextoValidado, AnUntouchedAmountKeepsEveryStoredDecimal) {
     EXPECT_DOUBLE_EQ(importe->valor().toDouble(), 1234.57) << "a typed value is the typed one";
 }
 
-TEST(TextoValidado, BelowMinimumRefusedOnCheck) {
+TEST(TextoValidado, BajoElMinimoSeRechazaAlControlar) {
     TextoValidado dni;
     dni.setTipodatos(TextoValidado::Entero);
     dni.setNromin(1);
@@ -154,7 +154,7 @@ TEST(TextoValidado, BelowMinimumRefusedOnCheck) {
     EXPECT_EQ(dni.valor(), QVariant(qlonglong(12345678)));
 }
 
-TEST(FiltroTecla, TypedAndPastedTextIsUpperCasedAndFiltered) {
+TEST(FiltroTecla, ElTextoTecleadoYPegadoVaEnMayusculasYFiltrado) {
     QWidget pantalla;
     auto* nombre = new QLineEdit(&pantalla);
     aplicarFiltroTecla(nombre);
@@ -202,7 +202,7 @@ TEST_P(Cuit, ControlCuit) {
 
 INSTANTIATE_TEST_SUITE_P(Casos, Cuit, ::testing::ValuesIn(kCuits), NombreCaso());
 
-TEST(ControlCuit, KindFlagsAndDisplay) {
+TEST(ControlCuit, ClaseMarcasYPresentacion) {
     ControlCuit caja;
     caja.setCUIT(QStringLiteral("30712345671"));
     EXPECT_EQ(caja.text(), QStringLiteral("30-71234567-1"));
@@ -214,7 +214,7 @@ TEST(ControlCuit, KindFlagsAndDisplay) {
     EXPECT_TRUE(caja.esValido());
 }
 
-TEST(ControlFecha, DigitsTypedStraightOnTakeTheirSeparators) {
+TEST(ControlFecha, LosDigitosTecleadosSeguidosTomanSusSeparadores) {
     const struct {
         const char* tecleado;
         const char* queda;
@@ -233,7 +233,7 @@ TEST(ControlFecha, DigitsTypedStraightOnTakeTheirSeparators) {
     EXPECT_EQ(fecha->Fecha(), QDate(1998, 3, 1));
 }
 
-TEST(ControlFecha, DayMinimumAndSeparator) {
+TEST(ControlFecha, DiaMinimoYSeparador) {
     QWidget pantalla;
     auto* fecha = new ControlFecha(&pantalla);
     pantalla.show();
@@ -253,7 +253,7 @@ TEST(ControlFecha, DayMinimumAndSeparator) {
     EXPECT_EQ(fecha->text(), QStringLiteral("01/12/2023"));
 }
 
-TEST(ControlEmail, OneAddressWithoutBlanks) {
+TEST(ControlEmail, UnaDireccionSinBlancos) {
     QWidget pantalla;
     auto* mail = new ControlEmail(&pantalla);
     pantalla.show();

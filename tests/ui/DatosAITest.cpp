@@ -121,7 +121,7 @@ protected:
     MensajesDePrueba mensajes;
 };
 
-TEST_F(DatosAI, AnEmptyAgentAsksForItsDataAndOffersNoPrinting) {
+TEST_F(DatosAI, UnAgenteVacioPideSusDatosYNoOfreceImprimir) {
     frmDatosAI f(sesion, new frmPadronOperadores(sesion));
     f.resize(900, 620);
     f.show();
@@ -159,7 +159,7 @@ TEST_F(DatosAI, AnEmptyAgentAsksForItsDataAndOffersNoPrinting) {
               QStringLiteral("No corresponden Integrantes para esta Naturaleza Jurídica"));
 }
 
-TEST_F(DatosAI, FormalDataAndSignerAreSavedTogetherAndTheDeclarationsButtonAppears) {
+TEST_F(DatosAI, DatosFormalesYFirmanteSeGuardanJuntosYApareceElBotonDeDeclaraciones) {
     todoMenosDatosFormales();
     sql(QStringLiteral("DELETE FROM DatosFirmante"));
     frmDatosAI f(sesion, new frmPadronOperadores(sesion));
@@ -231,7 +231,7 @@ TEST_F(DatosAI, FormalDataAndSignerAreSavedTogetherAndTheDeclarationsButtonAppea
     mostrarYCapturar(&f, QStringLiteral("datosai_completo"));
 }
 
-TEST_F(DatosAI, APublicBodyHidesTheTaxFieldsAndStoresThemEmpty) {
+TEST_F(DatosAI, UnOrganismoPublicoOcultaLosCamposImpositivosYLosGuardaVacios) {
     sql(QStringLiteral("INSERT INTO DatosFormales VALUES (?, 2, 2, ?, '2010-03-01', 1)"), {cuit(), convenio(true)});
     sql(QStringLiteral("INSERT INTO DatosFirmante VALUES (?, 'FIRMANTE', 'APODERADO', 1, '20123456786', '')"),
         {cuit()});
@@ -252,7 +252,7 @@ TEST_F(DatosAI, APublicBodyHidesTheTaxFieldsAndStoresThemEmpty) {
         EXPECT_TRUE(rs->Valor(QString::fromUtf8(col)).isNull()) << col;
 }
 
-TEST_F(DatosAI, ANatureWithoutMembersRemovesThemAndTheirAddresses) {
+TEST_F(DatosAI, UnaNaturalezaSinIntegrantesLosQuitaConSusDomicilios) {
     todoMenosDatosFormales();
     sql(QStringLiteral("INSERT INTO DatosFormales VALUES (?, 2, 1, NULL, '2010-03-01', 1)"), {cuit()});
     frmDatosAI f(sesion, new frmPadronOperadores(sesion));
@@ -284,7 +284,7 @@ TEST_F(DatosAI, ANatureWithoutMembersRemovesThemAndTheirAddresses) {
               QStringLiteral("No corresponden Integrantes para esta Naturaleza Jurídica"));
 }
 
-TEST_F(DatosAI, CancelShowsTheStoredDataAgain) {
+TEST_F(DatosAI, CancelarMuestraOtraVezLosDatosGuardados) {
     sql(QStringLiteral("INSERT INTO DatosFormales VALUES (?, 2, 1, NULL, '2010-03-01', 1)"), {cuit()});
     frmDatosAI f(sesion, new frmPadronOperadores(sesion));
     f.show();
@@ -298,7 +298,7 @@ TEST_F(DatosAI, CancelShowsTheStoredDataAgain) {
               2);
 }
 
-TEST_F(DatosAI, TheListOfWhatIsMissingEmptiesAsTheDataAreCompleted) {
+TEST_F(DatosAI, LaListaDeLoQueFaltaSeVaciaAlCompletarLosDatos) {
     frmDatosAI f(sesion, new frmPadronOperadores(sesion));
     f.resize(900, 620);
     f.show();
@@ -359,7 +359,7 @@ TEST_F(DatosAI, TheListOfWhatIsMissingEmptiesAsTheDataAreCompleted) {
     EXPECT_EQ(faltantes(f), QStringList{QStringLiteral("Faltan los datos del firmante")}) << "and back again";
 }
 
-TEST_F(DatosAI, ALineOfTheListTakesTheUserWhereItIsCompleted) {
+TEST_F(DatosAI, UnaLineaDeLaListaLlevaAlUsuarioDondeSeCompleta) {
     todoMenosDatosFormales();
     sql(QStringLiteral("DELETE FROM Domicilio WHERE n_TipoDom = 2"));
     sql(QStringLiteral("DELETE FROM DatosFirmante"));
@@ -393,7 +393,7 @@ TEST_F(DatosAI, ALineOfTheListTakesTheUserWhereItIsCompleted) {
     EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(QLatin1Char('|')).toStdString();
 }
 
-TEST_F(DatosAI, TheScreenGivesItsRoomToTheTabsTheGridAndTheFields) {
+TEST_F(DatosAI, LaPantallaDaSuLugarALasSolapasLaGrillaYLosCampos) {
     todoMenosDatosFormales();
     for (int i = 1; i <= 12; ++i)
         operador(QStringLiteral("20%1").arg(i, 9, 10, QLatin1Char('0')), Padron::kActivo, i % 3 != 0);
@@ -453,7 +453,7 @@ protected:
     }
 };
 
-TEST_F(Operadores, AddModifyAndCheckTheRegister) {
+TEST_F(Operadores, AgregarModificarYControlarElPadron) {
     frmDatosAI f(sesion, new frmPadronOperadores(sesion));
     f.resize(900, 640);
     f.show();
@@ -516,7 +516,7 @@ TEST_F(Operadores, AddModifyAndCheckTheRegister) {
 }
 
 // The operator being added shows its tree empty: the checks of the row left behind are not its own.
-TEST_F(Operadores, ANewOperatorsTreeShowsNoChecksOfThePreviousOne) {
+TEST_F(Operadores, ElArbolDeUnOperadorNuevoNoMuestraMarcasDelAnterior) {
     operador(kOperador, Padron::kActivo, true);
     frmDatosAI f(sesion, new frmPadronOperadores(sesion));
     f.resize(900, 640);
@@ -538,7 +538,7 @@ TEST_F(Operadores, ANewOperatorsTreeShowsNoChecksOfThePreviousOne) {
     EXPECT_EQ(llenas().size(), 2) << "back on the operator, its own checks";
 }
 
-TEST_F(Operadores, LockedOperatorsCannotChangeAndDeclaredOnesAreRetired) {
+TEST_F(Operadores, LosOperadoresBloqueadosNoCambianYLosDeclaradosSeDanDeBaja) {
     operador(kOperador, Padron::kActivo, true);
     sql(QStringLiteral("INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada) "
                        "VALUES (?, 1, 0, 2024, 1, 'No')"),
@@ -581,7 +581,7 @@ TEST_F(Operadores, LockedOperatorsCannotChangeAndDeclaredOnesAreRetired) {
               QStringLiteral("Baja"));
 }
 
-TEST_F(Operadores, RemovingTheLastOperatorLeavesAnEmptyTabAndImportRequeries) {
+TEST_F(Operadores, QuitarElUltimoOperadorDejaLaSolapaVaciaEImportarConsultaDeNuevo) {
     operador(kOperador, Padron::kActivo, true);
     frmDatosAI f(sesion, new frmPadronOperadores(sesion));
     f.show();
@@ -606,7 +606,7 @@ TEST_F(Operadores, RemovingTheLastOperatorLeavesAnEmptyTabAndImportRequeries) {
     EXPECT_EQ(f.estado(), 4);
 }
 
-TEST_F(Operadores, FiveThousandOperatorsOpenAndMove) {
+TEST_F(Operadores, CincoMilOperadoresAbrenYSeRecorren) {
     sql(QStringLiteral("BEGIN"));
     for (int i = 0; i < 5000; ++i)
         sql(QStringLiteral("INSERT INTO PadronOperadores (Cuit, Ope_Cuit, Ope_RazonSocial, Est_Codigo, Fic_Codigo) "
@@ -632,9 +632,9 @@ struct HojaImportable {
     QStringList lineas; // fixed width
 };
 
-class ImportFromTheTree : public Operadores, public ::testing::WithParamInterface<HojaImportable> {};
+class ImportarDesdeElArbol : public Operadores, public ::testing::WithParamInterface<HojaImportable> {};
 
-TEST_P(ImportFromTheTree, TheLeafsListImportsItsRecordType) {
+TEST_P(ImportarDesdeElArbol, LaListaDeLaHojaImportaSuTipoDeRegistro) {
     const HojaImportable& h = GetParam();
     operador(kOperador, Padron::kActivo, true);
     QTemporaryDir dir;
@@ -684,7 +684,7 @@ TEST_P(ImportFromTheTree, TheLeafsListImportsItsRecordType) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Leaves, ImportFromTheTree,
+    Hojas, ImportarDesdeElArbol,
     ::testing::Values(HojaImportable{"activities",
                                      "frmActividades",
                                      2,

@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -179,6 +180,58 @@ INSTANTIATE_TEST_SUITE_P(
         CasoNueva{"rectificativa de tres cifras se ve entera y se rechaza", "2024", 5, 2, "150",
                   "El Número de Rectificativa debe estar entre 1 y 99.", "txtNroRec"}),
     NombreCaso());
+
+TEST_F(DeclaracionesPantalla, LaMarcaTomaLosOperadoresDelPeriodoAnteriorYDiceCuantos) {
+    conEnero();
+    frmListaDDJJ f(sesion);
+    auto* marca = control<QCheckBox>(&f, QStringLiteral("chkTomarAnterior"));
+    ASSERT_NE(marca, nullptr);
+    EXPECT_EQ(marca->text(), QStringLiteral("Tomar los operadores del período anterior"));
+    EXPECT_FALSE(marca->isEnabled()) << "only while a declaration is typed";
+
+    nueva(&f, QStringLiteral("2024"), 2, 1);
+    EXPECT_TRUE(marca->isVisibleTo(&f));
+    ASSERT_TRUE(marca->isEnabled());
+    EXPECT_FALSE(marca->isChecked());
+    marca->click();
+    mostrarYCapturar(&f, QStringLiteral("ListaDDJJ_tomarAnterior"));
+    ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("O")));
+
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("Se tomaron 2 operadores de la declaración jurada 01/2024.")});
+    const ClaveDDJJ febrero = f.declaracion();
+    EXPECT_EQ(febrero.periodo, 2);
+    EXPECT_EQ(filas(sesion.declaraciones, QStringLiteral("DatosOperadores"), febrero), 2);
+    EXPECT_EQ(filas(sesion.declaraciones, QStringLiteral("DatosVendedores"), febrero), 0);
+    EXPECT_TRUE(hojaLlena(f.tvwDatos(), QStringLiteral("consu")));
+
+    // The next declaration starts with the mark off.
+    nueva(&f, QStringLiteral("2024"), 6, 1);
+    EXPECT_FALSE(marca->isChecked());
+    ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("O")));
+    EXPECT_EQ(textos().size(), 1) << "without the mark nothing is said";
+    EXPECT_EQ(filas(sesion.declaraciones, QStringLiteral("DatosOperadores"), f.declaracion()), 0);
+}
+
+TEST_F(DeclaracionesPantalla, LaMarcaNoAplicaALasDeMultasYSinAnteriorSeCreaIgual) {
+    frmListaDDJJ f(sesion);
+    auto* marca = control<QCheckBox>(&f, QStringLiteral("chkTomarAnterior"));
+    nueva(&f, QStringLiteral("2024"), 6, 1);
+    marca->click();
+    ASSERT_TRUE(marca->isChecked());
+    elegirTipo(&f, 3);
+    EXPECT_FALSE(marca->isEnabled());
+    EXPECT_FALSE(marca->isChecked());
+    elegirTipo(&f, 1);
+    EXPECT_TRUE(marca->isEnabled());
+
+    marca->click();
+    ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("O")));
+    EXPECT_EQ(f.estado(), frmListaDDJJ::ConDeclaraciones);
+    EXPECT_EQ(grabador().ultimo(),
+              QStringLiteral("No hay una declaración jurada del período anterior de la que tomar los operadores: la "
+                             "declaración se creó sin operadores."));
+    EXPECT_EQ(f.declaracion().periodo, 6);
+}
 
 TEST_F(DeclaracionesPantalla, UnaDeclaracionRepetidaNoSeGuardaYLoEscritoQueda) {
     conEnero();

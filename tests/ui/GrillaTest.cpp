@@ -30,7 +30,7 @@ protected:
     std::unique_ptr<Recordset> rs;
 };
 
-TEST_F(Grilla, CaptionsWidthsAlignmentsAndFormats) {
+TEST_F(Grilla, TitulosAnchosAlineacionesYFormatos) {
     GrillaDatos g;
     g.configurarColumnas(columnasVendedores());
     g.setRecordset(rs.get());
@@ -55,7 +55,7 @@ TEST_F(Grilla, CaptionsWidthsAlignmentsAndFormats) {
               Qt::AlignRight);
 }
 
-TEST_F(Grilla, ColumnsAddedAndRemovedToTheGivenSet) {
+TEST_F(Grilla, ColumnasAgregadasYQuitadasHastaElJuegoDado) {
     GrillaDatos g;
     g.setRecordset(rs.get());
     g.configurarColumnas(columnasVendedores());
@@ -65,7 +65,7 @@ TEST_F(Grilla, ColumnsAddedAndRemovedToTheGivenSet) {
     EXPECT_EQ(g.model()->columnCount(), 2);
 }
 
-TEST_F(Grilla, SelectingARowMovesTheRecordsetAndRaisesReposition) {
+TEST_F(Grilla, ElegirUnaFilaMueveElRecordsetYAvisaLaReposicion) {
     GrillaDatos g;
     g.configurarColumnas(columnasVendedores());
     g.setRecordset(rs.get());
@@ -79,7 +79,7 @@ TEST_F(Grilla, SelectingARowMovesTheRecordsetAndRaisesReposition) {
     EXPECT_EQ(reposicion.count(), 2) << "moving the recordset by code repositions once";
 }
 
-TEST(GrillaValores, AValueWiderThanItsColumnIsShownWholeAndTheRoomLeftGoesToTheWidestColumn) {
+TEST(GrillaValores, UnValorMasAnchoQueSuColumnaSeVeEnteroYElLugarQueSobraVaALaMasAncha) {
     BaseDePrueba base;
     base.db().EjecutarSQL(QStringLiteral("CREATE TABLE Integrantes (Int_Nombre TEXT, Int_DNI TEXT, Eci TEXT)"));
     base.db().EjecutarSQL(QStringLiteral("INSERT INTO Integrantes VALUES ('Pérez, Ana', '12.345.678.901', 'Soltera')"));
@@ -102,7 +102,7 @@ TEST(GrillaValores, AValueWiderThanItsColumnIsShownWholeAndTheRoomLeftGoesToTheW
     EXPECT_EQ(g.minimumWidth(), minimo) << "a long value does not grow the window";
 }
 
-TEST(GrillaGrande, TenThousandRowsOnlyPaintWhatShows) {
+TEST(GrillaGrande, DiezMilFilasSoloPintanLoQueSeVe) {
     BaseDePrueba base;
     base.db().EjecutarSQL(QStringLiteral("CREATE TABLE T (id INTEGER PRIMARY KEY, importe DOUBLE)"));
     base.db().EjecutarSQL(

@@ -866,4 +866,21 @@ TEST_F(ImportacionPantalla, ArchivoDeEjemploDelTipoYLaClaseElegidos) {
     grabador().archivos << QDir(dir.path()).filePath(QStringLiteral("delimitado"));
     ASSERT_TRUE(pulsar(f.get(), "cmdEjemplo"));
     EXPECT_EQ(grabador().registros.back().tipo, Mensajes::Tipo::Error);
+
+    // With the spreadsheet kind chosen a book is proposed, a bare name becomes one, and the
+    // positions, which say nothing of a book, are not shown.
+    w<QComboBox>(f.get(), "Cbo_TipoArch")->setCurrentIndex(2);
+    procesarEventos();
+    EXPECT_TRUE(w<QTableWidget>(f.get(), "grdDatos")->isColumnHidden(4));
+    EXPECT_TRUE(w<QTableWidget>(f.get(), "grdDatos")->isColumnHidden(5));
+    grabador().archivos << QDir(dir.path()).filePath(QStringLiteral("libro"));
+    ASSERT_TRUE(pulsar(f.get(), "cmdEjemplo"));
+    EXPECT_TRUE(grabador().inicios.constLast().endsWith(QStringLiteral("Ejemplo de vendedores.xlsx")))
+        << grabador().inicios.join(QLatin1Char('|')).toStdString();
+    QFile libroSinNombre(QDir(dir.path()).filePath(QStringLiteral("libro.xlsx")));
+    ASSERT_TRUE(libroSinNombre.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(libroSinNombre.read(2) == "PK");
+    w<QComboBox>(f.get(), "Cbo_TipoArch")->setCurrentIndex(0);
+    procesarEventos();
+    EXPECT_FALSE(w<QTableWidget>(f.get(), "grdDatos")->isColumnHidden(4));
 }

@@ -3,6 +3,7 @@
 #include "apoyo/Entorno.h"
 #include "apoyo/Pantallas.h"
 #include "common/Reloj.h"
+#include "declarations/frmListaDDJJ.h"
 #include "operators/frmPadronOperadores.h"
 #include "printing/Fichas.h"
 #include "printing/frmImpresion.h"
@@ -104,7 +105,7 @@ protected:
 
 } // namespace
 
-TEST_F(PantallaImpresion, ThePreviewFillsTheScreenAboveItsTwoButtons) {
+TEST_F(PantallaImpresion, LaVistaPreviaLlenaLaPantallaSobreSusDosBotones) {
     frmImpresion f(sesion);
     f.pedido = Fichas::operadorPadron(sesion, QStringLiteral("20222333444"));
     ASSERT_TRUE(f.cargar());
@@ -121,7 +122,7 @@ TEST_F(PantallaImpresion, ThePreviewFillsTheScreenAboveItsTwoButtons) {
     EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(u'|').toStdString();
 }
 
-TEST_F(PantallaImpresion, EveryToolOfThePreviewShowsAtTheScreensOwnSize) {
+TEST_F(PantallaImpresion, CadaHerramientaDeLaVistaPreviaSeVeAlTamanioDeLaPantalla) {
     frmImpresion f(sesion);
     f.pedido = Fichas::operadorPadron(sesion, QStringLiteral("20222333444"));
     ASSERT_TRUE(f.cargar());
@@ -138,7 +139,7 @@ TEST_F(PantallaImpresion, EveryToolOfThePreviewShowsAtTheScreensOwnSize) {
     }
 }
 
-TEST_F(PantallaImpresion, PrintingWithoutAPrinterSaysSoAndPrintingWithOneConfirms) {
+TEST_F(PantallaImpresion, ImprimirSinImpresoraLoDiceYConUnaLoConfirma) {
     frmImpresion f(sesion);
     f.pedido = Fichas::datosAgente(sesion);
     ASSERT_TRUE(f.cargar());
@@ -163,7 +164,7 @@ TEST_F(PantallaImpresion, PrintingWithoutAPrinterSaysSoAndPrintingWithOneConfirm
     EXPECT_TRUE(texto(papel).contains(QStringLiteral("Calle Ñandú")));
 }
 
-TEST_F(PantallaImpresion, AMissingTemplateIsShownAndNothingCanBePrinted) {
+TEST_F(PantallaImpresion, UnaPlantillaQueFaltaSeMuestraYNadaSeImprime) {
     QFile::remove(entorno.ruta(Fichas::kOperadorPadron));
     frmImpresion f(sesion);
     f.pedido = Fichas::operadorPadron(sesion, QStringLiteral("20222333444"));
@@ -176,7 +177,7 @@ TEST_F(PantallaImpresion, AMissingTemplateIsShownAndNothingCanBePrinted) {
     EXPECT_FALSE(QFile::exists(f.nombreArchivo));
 }
 
-TEST_F(PantallaImpresion, AFaultyTemplateLineIsNamedAfterTheMessage) {
+TEST_F(PantallaImpresion, UnaLineaDePlantillaConFallasSeNombraTrasElMensaje) {
     QFile plantilla(entorno.ruta(Fichas::kOperadorPadron));
     ASSERT_TRUE(plantilla.open(QIODevice::WriteOnly | QIODevice::Truncate));
     plantilla.write("[informe]\ntitulo = Ficha\n[grafico]\n");
@@ -189,7 +190,7 @@ TEST_F(PantallaImpresion, AFaultyTemplateLineIsNamedAfterTheMessage) {
                                          "«padoperd.rpt», línea 3: sección desconocida «grafico»)")});
 }
 
-TEST_F(PantallaImpresion, SaveAsPdfWritesTheChosenFile) {
+TEST_F(PantallaImpresion, GuardarComoPdfEscribeElArchivoElegido) {
     frmImpresion f(sesion);
     f.pedido = Fichas::operadorPadron(sesion, QStringLiteral("20111222333"));
     ASSERT_TRUE(f.cargar());
@@ -200,7 +201,7 @@ TEST_F(PantallaImpresion, SaveAsPdfWritesTheChosenFile) {
     EXPECT_TRUE(mensajes.grabador().ultimo().startsWith(QStringLiteral("Se guardó el documento en ")));
 }
 
-TEST_F(PantallaImpresion, SaveAsPdfProposesTheReportsNameInTheFolderLastUsed) {
+TEST_F(PantallaImpresion, GuardarComoPdfProponeElNombreDelInformeEnLaUltimaCarpeta) {
     QTemporaryDir otra;
     auto guardar = [&](const QString& ruta) {
         frmImpresion f(sesion);
@@ -219,7 +220,7 @@ TEST_F(PantallaImpresion, SaveAsPdfProposesTheReportsNameInTheFolderLastUsed) {
         << "the next time it opens where the user saved last";
 }
 
-TEST_F(PantallaImpresion, DestinationFileWritesThePdfWithoutShowingTheScreen) {
+TEST_F(PantallaImpresion, UnArchivoDeDestinoEscribeElPdfSinMostrarLaPantalla) {
     frmImpresion f(sesion);
     f.pedido = Fichas::operadorPadron(sesion, QStringLiteral("20222333444"));
     f.destino = frmImpresion::Archivo;
@@ -231,7 +232,7 @@ TEST_F(PantallaImpresion, DestinationFileWritesThePdfWithoutShowingTheScreen) {
     EXPECT_EQ(f.inicializar(), 20505);
 }
 
-TEST_F(PantallaImpresion, TheImpButtonsOfTheAgentAndRegisterScreensPrint) {
+TEST_F(PantallaImpresion, LosBotonesImpDelAgenteYDelPadronImprimen) {
     frmDatosAI f(sesion, new frmPadronOperadores(sesion));
     f.resize(900, 620);
     f.show();
@@ -260,4 +261,44 @@ TEST_F(PantallaImpresion, TheImpButtonsOfTheAgentAndRegisterScreensPrint) {
     }
     EXPECT_EQ(paginas, 1);
     EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(u'|').toStdString();
+}
+
+TEST_F(PantallaImpresion, ImpDeLaListaDeDeclaracionesAbreElResumenDeLaElegida) {
+    cargar(sesion, QStringLiteral("completa"), enero2024());
+    frmListaDDJJ f(sesion);
+    f.show();
+    procesarEventos();
+    auto* imp = botonAccion(&f, QStringLiteral("I"));
+    ASSERT_NE(imp, nullptr);
+    EXPECT_EQ(imp->toolTip(), QStringLiteral("Imprimir el resumen de la declaración jurada"));
+    int paginas = 0;
+    const QString pdf = entorno.ruta(QStringLiteral("resumen.pdf"));
+    mensajes.grabador().archivos = {pdf};
+    {
+        AlAbrirImpresion alAbrir([&](frmImpresion* p) {
+            paginas = p->vista()->pageCount();
+            capturar(p, QStringLiteral("frmImpresion_resumdj"));
+            p->guardarPdf();
+        });
+        ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("I")));
+        EXPECT_EQ(alAbrir.abierta, 1);
+    }
+    EXPECT_EQ(paginas, 1);
+    EXPECT_EQ(mensajes.textos(), QStringList{QStringLiteral("Se guardó el documento en %1.").arg(pdf)});
+    const QString t = texto(pdf);
+    for (const char* esperado : {"Mercado Concentrador de Valdeluna S.A.", "01/2024", "11.500,75", "44.879,25"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
+}
+
+TEST_F(PantallaImpresion, ElResumenDeUnaDeMultasNoSeAbreYDicePorQue) {
+    sesion.declaraciones.EjecutarSQL(
+        QStringLiteral("INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada) VALUES "
+                       "('30712345671', 3, 0, 2024, 6, 'No')"));
+    frmListaDDJJ f(sesion);
+    AlAbrirImpresion alAbrir([](frmImpresion*) {});
+    ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("I")));
+    EXPECT_EQ(alAbrir.abierta, 0);
+    EXPECT_EQ(mensajes.grabador().ultimo(),
+              QStringLiteral("El resumen corresponde a las declaraciones juradas de operadores; las de multas no lo "
+                             "tienen."));
 }

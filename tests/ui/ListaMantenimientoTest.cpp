@@ -149,7 +149,7 @@ protected:
     BaseDePrueba base;
 };
 
-TEST_F(Mantenimiento, WalksTheStatesWithTheButtonsTheTagsGive) {
+TEST_F(Mantenimiento, RecorreLosEstadosConLosBotonesQueDanLosTags) {
     agregarFila(QStringLiteral("27123456780"), 3, 150.25);
     agregarFila(QStringLiteral("20123456786"), 1, 10, QStringLiteral("27123456780")); // another operator's row
     frmMuestra f(base.db());
@@ -216,7 +216,7 @@ TEST_F(Mantenimiento, WalksTheStatesWithTheButtonsTheTagsGive) {
     EXPECT_FALSE(f.isVisible());
 }
 
-TEST_F(Mantenimiento, CancelWithoutRowsEndsInState4) {
+TEST_F(Mantenimiento, CancelarSinFilasTerminaEnElEstado4) {
     frmMuestra f(base.db());
     f.show();
     EXPECT_EQ(f.estado(), 4);
@@ -230,7 +230,7 @@ TEST_F(Mantenimiento, CancelWithoutRowsEndsInState4) {
     EXPECT_EQ(filas(), 0);
 }
 
-TEST_F(Mantenimiento, CancelAnEditShowsTheStoredRowAgain) {
+TEST_F(Mantenimiento, CancelarUnaEdicionMuestraOtraVezLaFilaGuardada) {
     agregarFila(QStringLiteral("27123456780"), 3, 150.25);
     frmMuestra f(base.db());
     f.show();
@@ -241,7 +241,7 @@ TEST_F(Mantenimiento, CancelAnEditShowsTheStoredRowAgain) {
     EXPECT_EQ(f.cantidad->text(), QStringLiteral("3"));
 }
 
-TEST_F(Mantenimiento, RefusalsKeepTheStateAndWriteNothing) {
+TEST_F(Mantenimiento, LosRechazosConservanElEstadoYNoEscribenNada) {
     agregarFila(QStringLiteral("27123456780"), 3, 150.25);
     frmMuestra f(base.db());
     f.show();
@@ -265,7 +265,7 @@ TEST_F(Mantenimiento, RefusalsKeepTheStateAndWriteNothing) {
     EXPECT_EQ(filas(), 1);
 }
 
-TEST_F(Mantenimiento, ASaveErrorIsUndoneShownAndKeepsTheTypedValues) {
+TEST_F(Mantenimiento, UnErrorAlGuardarSeDeshaceSeMuestraYConservaLoTecleado) {
     agregarFila(QStringLiteral("27123456780"), 3, 150.25);
     frmMuestra f(base.db());
     f.show();
@@ -287,7 +287,7 @@ TEST_F(Mantenimiento, ASaveErrorIsUndoneShownAndKeepsTheTypedValues) {
     EXPECT_EQ(filas(), 1);
 }
 
-TEST_F(Mantenimiento, HeadingClickOrdersMarksAndKeepsTheRow) {
+TEST_F(Mantenimiento, UnClicEnElEncabezadoOrdenaMarcaYConservaLaFila) {
     agregarFila(QStringLiteral("27123456780"), 3, 900);
     agregarFila(QStringLiteral("20123456786"), 5, 100);
     agregarFila(QStringLiteral("30712345671"), 1, 500);
@@ -309,7 +309,7 @@ TEST_F(Mantenimiento, HeadingClickOrdersMarksAndKeepsTheRow) {
     EXPECT_EQ(f.grdDatos()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
-TEST_F(Mantenimiento, ADeleteErrorIsUndoneSilently) {
+TEST_F(Mantenimiento, UnErrorAlBorrarSeDeshaceEnSilencio) {
     agregarFila(QStringLiteral("27123456780"), 3, 900);
     frmMuestra f(base.db());
     f.show();

@@ -63,7 +63,7 @@ void contrapartes(ConexionBD& db, const QString& cuit, const char* tabla) {
 ClaveDDJJ enero(const Sesion& s) { return {s.cuitAgente, TipoDDJJ::Original, 0, 2024, 1}; }
 
 const CasoPantalla kCasos[] = {
-    {"Stalls",
+    {"Puestos",
      [](ConexionBD& db, const QString& cuit) {
          for (auto [codigo, nave] : {std::pair{1, "A1"}, std::pair{2, "B2"}})
              db.EjecutarSQL(QStringLiteral("INSERT INTO PadronOperadores_UbicacionDelPuesto VALUES (?, ?, ?, ?, 'P')"),
@@ -78,7 +78,7 @@ const CasoPantalla kCasos[] = {
      },
      {QStringLiteral("A1"), QStringLiteral("B2")},
      {QStringLiteral("B2"), QStringLiteral("NUEVA")}},
-    {"Activities",
+    {"Actividades",
      [](ConexionBD& db, const QString& cuit) {
          db.EjecutarSQL(QStringLiteral("INSERT INTO DatosFormales_Naiib_Sec VALUES (?, '461011', 1)"), {cuit});
          db.EjecutarSQL(QStringLiteral("INSERT INTO DatosFormales_Naiib_Sec VALUES (?, '461012', 2)"), {cuit});
@@ -96,7 +96,7 @@ const CasoPantalla kCasos[] = {
      [](ConexionBD& db) { return columna(db, QStringLiteral("SELECT codNaiib FROM DatosFormales_Naiib_Sec")); },
      {QStringLiteral("461011"), QStringLiteral("461012")},
      {QStringLiteral("461012"), QStringLiteral("461013")}},
-    {"Members",
+    {"Integrantes",
      [](ConexionBD& db, const QString& cuit) {
          for (auto [miembro, nombre, dni] :
               {std::tuple{"20123456786", "ANA", "1001"}, std::tuple{"27123456780", "BETO", "1002"}})
@@ -108,7 +108,7 @@ const CasoPantalla kCasos[] = {
      [](ConexionBD& db) { return columna(db, QStringLiteral("SELECT Int_Nombre FROM Integrantes")); },
      {QStringLiteral("ANA"), QStringLiteral("BETO")},
      {QStringLiteral("BETO"), QStringLiteral("CARLA")}},
-    {"Sellers",
+    {"Vendedores",
      [](ConexionBD& db, const QString& cuit) { contrapartes(db, cuit, "DatosVendedores"); },
      [](Sesion& s) -> std::unique_ptr<DialogoMantenimiento> {
          return std::make_unique<frmDatosVendedores>(s, enero(s), kOperador, QStringLiteral("OPERADOR"));
@@ -117,7 +117,7 @@ const CasoPantalla kCasos[] = {
      [](ConexionBD& db) { return columna(db, QStringLiteral("SELECT Ven_CantOperaciones FROM DatosVendedores")); },
      {QStringLiteral("1"), QStringLiteral("2")},
      {QStringLiteral("2"), QStringLiteral("7")}},
-    {"Buyers",
+    {"Compradores",
      [](ConexionBD& db, const QString& cuit) { contrapartes(db, cuit, "DatosCompradores"); },
      [](Sesion& s) -> std::unique_ptr<DialogoMantenimiento> {
          return std::make_unique<frmDatosCompradores>(s, enero(s), kOperador, QStringLiteral("OPERADOR"));
@@ -126,7 +126,7 @@ const CasoPantalla kCasos[] = {
      [](ConexionBD& db) { return columna(db, QStringLiteral("SELECT Com_CantOperaciones FROM DatosCompradores")); },
      {QStringLiteral("1"), QStringLiteral("2")},
      {QStringLiteral("2"), QStringLiteral("7")}},
-    {"Goods",
+    {"Mercaderias",
      [](ConexionBD& db, const QString& cuit) {
          for (auto [codigo, descripcion] : {std::pair{"A1", "ANANA"}, std::pair{"B2", "BANANA"}})
              db.EjecutarSQL(QStringLiteral("INSERT INTO DatosMercaderias VALUES (?, 1, 0, 2024, 1, ?, ?, ?, 'KG', 1, "
@@ -172,7 +172,7 @@ protected:
     std::unique_ptr<DialogoMantenimiento> pantalla;
 };
 
-TEST_P(Maquinaria, AClickOnAnotherRowWhileModifyingDoesNotMoveTheEdit) {
+TEST_P(Maquinaria, UnClicEnOtraFilaAlModificarNoMueveLaEdicion) {
     modificarPrimera();
     GrillaDatos* grilla = pantalla->grdDatos();
     const QRect fila = grilla->visualRect(grilla->model()->index(1, 1));
@@ -186,7 +186,7 @@ TEST_P(Maquinaria, AClickOnAnotherRowWhileModifyingDoesNotMoveTheEdit) {
     EXPECT_EQ(pantalla->estado(), ListaMantenimiento::Navegando);
 }
 
-TEST_P(Maquinaria, EscapeWhileModifyingCancelsAndKeepsTheScreenOpen) {
+TEST_P(Maquinaria, EscapeAlModificarCancelaYDejaLaPantallaAbierta) {
     modificarPrimera();
     QTest::keyClick(foco(), Qt::Key_Escape);
     EXPECT_TRUE(pantalla->isVisible());
@@ -196,7 +196,7 @@ TEST_P(Maquinaria, EscapeWhileModifyingCancelsAndKeepsTheScreenOpen) {
     EXPECT_FALSE(pantalla->isVisible()) << "browsing, Escape is Salir";
 }
 
-TEST_P(Maquinaria, EnterWhileModifyingAccepts) {
+TEST_P(Maquinaria, EnterAlModificarAcepta) {
     modificarPrimera();
     QTest::keyClick(foco(), Qt::Key_Return);
     EXPECT_EQ(pantalla->estado(), ListaMantenimiento::Navegando);
@@ -204,7 +204,7 @@ TEST_P(Maquinaria, EnterWhileModifyingAccepts) {
     EXPECT_TRUE(pantalla->isVisible());
 }
 
-TEST_P(Maquinaria, ClosingWhileModifyingAsksFirst) {
+TEST_P(Maquinaria, CerrarAlModificarPreguntaAntes) {
     modificarPrimera();
     mensajes.grabador().respuestasConVuelta = {Mensajes::Respuesta::Cancelar};
     pantalla->close();
@@ -219,7 +219,7 @@ TEST_P(Maquinaria, ClosingWhileModifyingAsksFirst) {
     EXPECT_EQ(valores(), GetParam().despues) << "Sí saves before closing";
 }
 
-TEST_P(Maquinaria, ClosingWhileModifyingAndAnsweringNoDropsTheEdit) {
+TEST_P(Maquinaria, CerrarAlModificarYResponderNoDescartaLaEdicion) {
     modificarPrimera();
     mensajes.grabador().respuestasConVuelta = {Mensajes::Respuesta::No};
     pantalla->close();

@@ -121,7 +121,7 @@ TEST_F(RevisionPantalla, AgrupaLosHallazgosPorOperador) {
             ->text()
             .endsWith(QStringLiteral("Se corrige en los integrantes del agente (Corregir, Enter o doble clic).")));
     EXPECT_EQ(botonesVisibles(f.get()), (QStringList{QStringLiteral("cmdMant_0"), QStringLiteral("cmdMant_2")}));
-    EXPECT_EQ(f->property("HelpContextID").toInt(), 26);
+    EXPECT_EQ(f->property("HelpContextID").toInt(), 28);
     elegir(f.get(), QStringLiteral("Vendedor 27-33333333-9"));
     mostrarYCapturar(f.get(), QStringLiteral("frmRevision"));
 

@@ -133,7 +133,7 @@ TEST_P(Aplicar, AplicarEstado) {
 
 INSTANTIATE_TEST_SUITE_P(Casos, Aplicar, ::testing::ValuesIn(kAplicar), NombreCaso());
 
-TEST(AplicarEstado, RewrittenTagIsHonouredNextTime) {
+TEST(AplicarEstado, UnTagReescritoSeRespetaLaVezSiguiente) {
     QWidget pantalla;
     auto* agregar = new QPushButton(&pantalla);
     agregar->setObjectName(QStringLiteral("cmdMant_0"));
@@ -146,7 +146,7 @@ TEST(AplicarEstado, RewrittenTagIsHonouredNextTime) {
     EXPECT_FALSE(agregar->isHidden());
 }
 
-TEST(AplicarEstado, ReachesControlsInsideFramesAndFocusesFirstOpenField) {
+TEST(AplicarEstado, AlcanzaLosControlesDentroDeMarcosYEnfocaElPrimeroAbierto) {
     QWidget pantalla;
     auto* marco = new QWidget(&pantalla);
     auto* a = new QLineEdit(marco);
@@ -266,7 +266,7 @@ TEST_P(Numerico, filtroNumericoCuatroEnteros) {
 
 INSTANTIATE_TEST_SUITE_P(Casos, Numerico, ::testing::ValuesIn(kNumericos), NombreCaso());
 
-TEST(filtroNumerico, DecimalsWithTheRegionalSeparator) {
+TEST(filtroNumerico, DecimalesConElSeparadorRegional) {
     EXPECT_TRUE(numeroAceptable(QStringLiteral("12,5"), 4, 2));
     EXPECT_FALSE(numeroAceptable(QStringLiteral("12.5"), 4, 2)) << "the point is not the decimal separator";
     EXPECT_FALSE(numeroAceptable(QStringLiteral("12,555"), 4, 2));
@@ -274,14 +274,14 @@ TEST(filtroNumerico, DecimalsWithTheRegionalSeparator) {
     EXPECT_TRUE(numeroAceptable(QString(), 4, 2));
 }
 
-TEST(filtroNumerico, FieldDropsKeysThatBreakTheRule) {
+TEST(filtroNumerico, ElCampoDescartaLasTeclasQueRompenLaRegla) {
     QLineEdit anio;
     aplicarFiltroNumerico(&anio, 4, 0);
     escribir(&anio, QStringLiteral("20a2,45"));
     EXPECT_EQ(anio.text(), QStringLiteral("2024"));
 }
 
-TEST(LimpiarCampos, PutsEachKindOfControlToItsDefault) {
+TEST(LimpiarCampos, DejaCadaClaseDeControlEnSuValorInicial) {
     QWidget pantalla;
     auto* texto = new QLineEdit(QStringLiteral("viejo"), &pantalla);
     FijarTag(texto, QStringLiteral(";ENABLED=%1%3%;DEF=;"));
@@ -322,7 +322,7 @@ TEST(LimpiarCampos, PutsEachKindOfControlToItsDefault) {
     EXPECT_FALSE(numero->valor().isValid());
 }
 
-TEST(ValidarRequeridos, RefusesTheFirstEmptyRequiredFieldNamingIt) {
+TEST(ValidarRequeridos, RechazaElPrimerCampoRequeridoVacioNombrandolo) {
     MensajesDePrueba mensajes;
     QWidget pantalla;
     auto* cuit = new ControlCuit(&pantalla);
