@@ -17,8 +17,6 @@ void abrirLista(Sesion& sesion, const ClaveDDJJ& dj, QWidget* padre) {
     lista.ejecutar();
 }
 
-
-
 void abrir(Sesion& sesion, ListaDeControl::Paso paso, const ClaveDDJJ& dj, QWidget* padre) {
     using ListaDeControl::Paso;
     try {

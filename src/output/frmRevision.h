@@ -35,6 +35,7 @@ public:
                                std::optional<Generacion::Preparada>* preparada = nullptr);
 
     int estado() const override { return m_estado; }
+    const ClaveDDJJ& declaracion() const { return m_dj; }
     // False when the review could not be read (the error has been shown).
     bool cargado() const { return m_cargado; }
     const Revision::Resultado& resultado() const { return m_resultado; }

@@ -12,6 +12,7 @@
 #include "declarations/frmListaDDJJ.h"
 #include "operators/frmPadronOperadores.h"
 #include "output/Generacion.h"
+#include "output/frmRevision.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -57,6 +58,8 @@ public:
             nombres << modal->objectName();
             if (auto* lista = dynamic_cast<frmListaDDJJ*>(modal))
                 declaracion = lista->declaracion();
+            if (auto* revision = dynamic_cast<frmRevision*>(modal))
+                declaracion = revision->declaracion();
             if (auto* calendario = dynamic_cast<frmCalendario*>(modal))
                 anio = calendario->anio();
             if (alAbrirse)
@@ -215,7 +218,7 @@ const CasoBoton kBotones[] = {
     {"la declaración abre la lista en ella", "cmdPaso_1", "frmListaDDJJ"},
     {"los operadores abren su elección del padrón", "cmdPaso_2", "frmPadronOperadoresGRD"},
     {"el detalle abre los operadores de la declaración", "cmdPaso_3", "frmDatosOperadores"},
-    {"la revisión abre la lista en la declaración", "cmdPaso_4", "frmListaDDJJ"},
+    {"la revisión abre la de la declaración", "cmdPaso_4", "frmRevision"},
     {"la generación abre su pantalla", "cmdPaso_5", "frmLiqDDJJ"},
     {"el calendario abre el año del período", "cmdCalendario", "frmCalendario"},
     {"el agente se queda en su pantalla", "cmdPaso_0", ""},
