@@ -212,6 +212,8 @@ struct CasoBoton {
     const char* prueba;
     const char* boton;
     const char* ventana; // the modal window it opens, by name; empty for none
+    // What it asks first ("Sí" is answered); empty for nothing.
+    const char* pregunta = "";
 };
 
 const CasoBoton kBotones[] = {
@@ -219,7 +221,8 @@ const CasoBoton kBotones[] = {
     {"los operadores abren su elección del padrón", "cmdPaso_2", "frmPadronOperadoresGRD"},
     {"el detalle abre los operadores de la declaración", "cmdPaso_3", "frmDatosOperadores"},
     {"la revisión abre la de la declaración", "cmdPaso_4", "frmRevision"},
-    {"la generación abre su pantalla", "cmdPaso_5", "frmLiqDDJJ"},
+    {"la generación abre su pantalla una vez aceptados los avisos de la revisión", "cmdPaso_5", "frmLiqDDJJ",
+     "La revisión de la declaración encontró 7 avisos. ¿Desea generarla de todos modos?"},
     {"el calendario abre el año del período", "cmdCalendario", "frmCalendario"},
     {"el agente se queda en su pantalla", "cmdPaso_0", ""},
 };
@@ -239,6 +242,7 @@ TEST_P(BotonDelPeriodo, AbreSuPantalla) {
     auto* boton = control<QAbstractButton>(agente, QString::fromUtf8(c.boton));
     ASSERT_NE(boton, nullptr);
     ASSERT_TRUE(boton->isVisible() && boton->isEnabled());
+    mensajes.grabador().respuestas = {true};
     boton->click();
     procesarEventos();
     if (*c.ventana) {
@@ -254,7 +258,10 @@ TEST_P(BotonDelPeriodo, AbreSuPantalla) {
     if (abiertas.anio) {
         EXPECT_EQ(abiertas.anio, 2024);
     }
-    EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(QLatin1Char('\n')).toStdString();
+    if (*c.pregunta)
+        EXPECT_EQ(mensajes.textos(), QStringList{QString::fromUtf8(c.pregunta)});
+    else
+        EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(QLatin1Char('\n')).toStdString();
     deLaVentana.cerrarTodo();
 }
 
