@@ -230,10 +230,13 @@ void frmDatosAI::construir() {
     negrita.setBold(true);
     m_lblPeriodo->setFont(negrita);
     m_lblPlazo = etiqueta(QString(), QStringLiteral("lblPlazo"), m_fmeLiquidacion);
+    // The period over its due date, so neither is cut beside the buttons in a narrow window.
+    auto* periodo = new QVBoxLayout;
+    periodo->setSpacing(2);
+    periodo->addWidget(m_lblPeriodo);
+    periodo->addWidget(m_lblPlazo);
     auto* cabecera = new QHBoxLayout;
-    cabecera->addWidget(m_lblPeriodo);
-    cabecera->addSpacing(12);
-    cabecera->addWidget(m_lblPlazo);
+    cabecera->addLayout(periodo);
     cabecera->addStretch();
     cabecera->addWidget(calendario);
     cabecera->addWidget(deposito);
