@@ -871,7 +871,8 @@ QLayout* frmDatosAI::construirListaDeControl() {
         auto* detalle = etiqueta(QString(), QStringLiteral("lblPaso_%1").arg(i), m_fmeLiquidacion);
         detalle->setWordWrap(true);
         detalle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        detalle->setMinimumHeight(2 * detalle->fontMetrics().lineSpacing());
+        // Room for four lines, so the steps do not move as their texts grow and shrink.
+        detalle->setMinimumHeight(4 * detalle->fontMetrics().lineSpacing());
         detalle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         pasos->addWidget(boton, 0, i);
         pasos->addWidget(detalle, 1, i);

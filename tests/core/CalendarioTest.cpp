@@ -359,12 +359,14 @@ struct CasoPasos {
 };
 
 const char* const kRazon = "MERCADO CONCENTRADOR DE VALDELUNA S.A.";
+// A backup after every earlier month was generated: the backup step waits for this period's generation.
+const QDateTime kRespaldoAnterior(QDate(2024, 1, 2), QTime(8, 0));
 
 const CasoPasos kPasos[] = {
     {"sin declaración solo se puede crear",
      [](Pasos&) {},
      kRazon,
-     {},
+     kRespaldoAnterior,
      {E::Hecho, E::Pendiente, E::Espera, E::Espera, E::Espera, E::Espera, E::Espera},
      {{Paso::DatosAgente, "Datos formales, firmante y razón social en regla"},
       {Paso::Creada, "Falta crear la declaración original"},
@@ -373,7 +375,7 @@ const CasoPasos kPasos[] = {
     {"creada vacía pide los operadores",
      [](Pasos& p) { p.crear(enero2024()); },
      kRazon,
-     {},
+     kRespaldoAnterior,
      {E::Hecho, E::Hecho, E::Pendiente, E::Espera, E::Pendiente, E::Pendiente, E::Espera},
      {{Paso::Creada, "Original creada"},
       {Paso::Operadores, "Ningún operador elegido"},
@@ -388,13 +390,13 @@ const CasoPasos kPasos[] = {
              OperacionesDDJJ::reconstruirOperadores(p.db(), enero2024(), {QStringLiteral("20222333444")}, &error));
      },
      kRazon,
-     {},
+     kRespaldoAnterior,
      {E::Hecho, E::Hecho, E::Hecho, E::Pendiente, E::Pendiente, E::Pendiente, E::Espera},
      {{Paso::Operadores, "1 operador"}, {Paso::Detalle, "Sin vendedores, compradores ni mercaderías"}}},
     {"con detalle cuenta vendedores compradores y mercaderías",
      [](Pasos& p) { p.completa(); },
      kRazon,
-     {},
+     kRespaldoAnterior,
      {E::Hecho, E::Hecho, E::Hecho, E::Hecho, E::Pendiente, E::Pendiente, E::Espera},
      {{Paso::Operadores, "2 operadores"}, {Paso::Detalle, "3 vendedores, 2 compradores, 2 mercaderías"}}},
     {"revisada con errores pide atención",
@@ -403,7 +405,7 @@ const CasoPasos kPasos[] = {
          p.revisar(enero2024(), 2, 1, momento("2024-02-09 16:45:00"));
      },
      kRazon,
-     {},
+     kRespaldoAnterior,
      {E::Hecho, E::Hecho, E::Hecho, E::Hecho, E::Atencion, E::Pendiente, E::Espera},
      {{Paso::Revisada, "Revisada el 09/02/2024 a las 16:45: 2 errores, 1 aviso"}}},
     {"revisada sin errores aunque con avisos",
@@ -412,7 +414,7 @@ const CasoPasos kPasos[] = {
          p.revisar(enero2024(), 0, 3, momento("2024-02-09 16:45:00"));
      },
      kRazon,
-     {},
+     kRespaldoAnterior,
      {E::Hecho, E::Hecho, E::Hecho, E::Hecho, E::Hecho, E::Pendiente, E::Espera},
      {{Paso::Revisada, "Revisada el 09/02/2024 a las 16:45: sin errores, 3 avisos"}}},
     {"generada sin respaldo",
@@ -445,10 +447,25 @@ const CasoPasos kPasos[] = {
      {E::Hecho, E::Hecho, E::Hecho, E::Hecho, E::Pendiente, E::Atencion, E::Hecho},
      {{Paso::Detalle, "3 vendedores, 2 compradores, 1 mercadería"},
       {Paso::Generada, "Modificada el 09/02/2024 a las 08:10, después de generarla: vuelva a generarla"}}},
+    {"sin respaldo después de la última generación el respaldo la pide",
+     [](Pasos& p) { p.generar(p.clave(2023, 12), momento("2024-01-20 09:30:00")); },
+     kRazon,
+     kRespaldoAnterior,
+     {E::Hecho, E::Pendiente, E::Espera, E::Espera, E::Espera, E::Espera, E::Pendiente},
+     {{Paso::Respaldada, "Diciembre de 2023, generada el 20/01/2024: sin respaldo posterior"}}},
+    {"una rectificativa generada también pide su respaldo",
+     [](Pasos& p) {
+         p.crear(p.clave(2023, 11, 2, 1));
+         p.generar(p.clave(2023, 11, 2, 1), momento("2024-01-20 09:30:00"));
+     },
+     kRazon,
+     {},
+     {E::Hecho, E::Pendiente, E::Espera, E::Espera, E::Espera, E::Espera, E::Pendiente},
+     {{Paso::Respaldada, "Noviembre de 2023, rectificativa 1, generada el 20/01/2024: sin respaldo posterior"}}},
     {"sin firmante ni razón social válida el agente queda pendiente",
      [](Pasos& p) { p.db().EjecutarSQL(QStringLiteral("DELETE FROM DatosFirmante")); },
      "MERCADO ☃ S.A.",
-     {},
+     kRespaldoAnterior,
      {E::Pendiente, E::Pendiente, E::Espera, E::Espera, E::Espera, E::Espera, E::Espera},
      {{Paso::DatosAgente, "Faltan los datos del firmante; la razón social tiene caracteres no válidos"}}},
 };
