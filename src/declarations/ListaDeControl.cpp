@@ -28,7 +28,6 @@ QString momento(const QDateTime& m) {
     return QStringLiteral("%1 a las %2").arg(Regional::fecha(m.date()), m.time().toString(QStringLiteral("HH:mm")));
 }
 
-
 QString conMayuscula(QString texto) {
     if (!texto.isEmpty())
         texto[0] = texto[0].toUpper();

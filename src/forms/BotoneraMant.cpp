@@ -164,7 +164,8 @@ bool BotoneraMant::atenderTecla(QKeyEvent* evento, bool editando) {
     if ((tecla != Qt::Key_Return && tecla != Qt::Key_Enter) || (evento->modifiers() & ~Qt::KeypadModifier))
         return false;
     QWidget* foco = QApplication::focusWidget();
-    if (auto* boton = qobject_cast<QAbstractButton*>(foco); boton && boton->isEnabled()) {
+    // A check box is a field like any other: Enter accepts, it does not flip the mark.
+    if (auto* boton = qobject_cast<QAbstractButton*>(foco); boton && boton->isEnabled() && !boton->isCheckable()) {
         evento->accept();
         boton->click();
         return true;

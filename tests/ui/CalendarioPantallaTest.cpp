@@ -162,8 +162,8 @@ TEST_F(Periodo, LaListaDiceElPeriodoSuPlazoYDondeEstaCadaPaso) {
         titulos << control<QAbstractButton>(&f, QStringLiteral("cmdPaso_%1").arg(i))->text();
     EXPECT_EQ(titulos,
               (QStringList{"Agente", "Declaración", "Operadores", "Detalle", "Revisión", "Generación", "Respaldo"}));
-    EXPECT_EQ(habilitados(&f), (QList<bool>{true, true, false, false, false, false, false}))
-        << "what waits for the declaration cannot be opened";
+    EXPECT_EQ(habilitados(&f), (QList<bool>{true, true, false, false, false, false, true}))
+        << "what waits for the declaration cannot be opened; the backup of earlier generations can be made";
     EXPECT_EQ(textos(&f, "lblPaso").at(1), QStringLiteral("Falta crear la declaración original"));
     EXPECT_TRUE(control<QLabel>(&f, QStringLiteral("lblArchivo"))->isHidden());
     mostrarYCapturar(&f, QStringLiteral("lista_de_control_sin_declaracion"));
