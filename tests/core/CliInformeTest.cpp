@@ -54,9 +54,9 @@ const CasoHoja kHojas[] = {
      "padron.pdf",
      "Puesto 2 <esquina>"},
     {"operador declarado",
-     QStringList{QStringLiteral("operador"), QStringLiteral("--operador"), QStringLiteral("20222333444")} + kDeclaracion,
-     "operador.pdf",
-     "Frutas del Norte S.R.L."},
+     QStringList{QStringLiteral("operador"), QStringLiteral("--operador"), QStringLiteral("20222333444")} +
+         kDeclaracion,
+     "operador.pdf", "Frutas del Norte S.R.L."},
 };
 
 class HojaDelInforme : public CliInforme, public ::testing::WithParamInterface<CasoHoja> {};
@@ -66,9 +66,9 @@ class HojaDelInforme : public CliInforme, public ::testing::WithParamInterface<C
 TEST_P(HojaDelInforme, SeEscribeComoPdf) {
     const CasoHoja& c = GetParam();
     const QString archivo = pdf(c.archivo);
-    const Entorno::Corrida r = entorno.correrCli(
-        QStringList{QStringLiteral("informe")} + c.argumentos +
-        QStringList{QStringLiteral("--cuit"), Entorno::kCuit, QStringLiteral("--pdf"), archivo});
+    const Entorno::Corrida r =
+        entorno.correrCli(QStringList{QStringLiteral("informe")} + c.argumentos +
+                          QStringList{QStringLiteral("--cuit"), Entorno::kCuit, QStringLiteral("--pdf"), archivo});
     ASSERT_EQ(r.codigo, 0) << r.todo().toStdString();
     EXPECT_TRUE(r.salida.startsWith(archivo)) << r.salida.toStdString();
     EXPECT_TRUE(texto(archivo).contains(QString::fromUtf8(c.contiene))) << archivo.toStdString();

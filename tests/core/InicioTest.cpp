@@ -92,42 +92,41 @@ struct CasoFalla {
 const QString kCuitDemo = QStringLiteral("30-71234567-1");
 
 const CasoFalla kFallas[] = {
-        {"línea de comandos vacía", [](Entorno&) {}, QString(),
-         QStringLiteral("El ingreso al sistema se debe realizar por medio del módulo K.O.Rb.\n"
-                        "En este equipo, empiece por «Tolvanes» en el menú de aplicaciones (tolvanes-lanzador): "
-                        "allí elige el agente o agrega uno nuevo.")},
-        {"CUIT que el anfitrión no conoce", [](Entorno&) {}, QStringLiteral("20-12345678-6"),
-         QStringLiteral("Imposible localizar los datos del contribuyente 20-12345678-6")},
-        {"blanco antes del CUIT", [](Entorno&) {}, QStringLiteral(" 30-71234567-1"),
-         QStringLiteral("Imposible localizar los datos del contribuyente  30-71234567-1")},
-        {"base del anfitrión ausente",
-         [](Entorno& e) { QFile::remove(QDir(e.anfitrion()).filePath(QStringLiteral("vexo.mdb"))); }, kCuitDemo,
-         QString()},
-        {"Tolvanes.mdb dañada",
-         [](Entorno& e) {
-             QFile f(e.ruta(QStringLiteral("Tolvanes.mdb")));
-             f.open(QIODevice::WriteOnly);
-             f.write(QByteArray(4096, 'x'));
-         },
-         kCuitDemo, kNoSePudoAbrir},
-        {"Tolvanes.mdb con otra contraseña",
-         [](Entorno& e) {
-             QProcess p;
-             p.start(QStringLiteral("sqlcipher"),
-                     {e.ruta(QStringLiteral("Tolvanes.mdb")), QStringLiteral("PRAGMA key='otra'; CREATE TABLE t(a);")});
-             p.waitForFinished();
-         },
-         kCuitDemo, kNoSePudoAbrir},
-        {"Sistema.mdb sin una tabla de referencia",
-         [](Entorno& e) {
-             ConexionBD db;
-             db.Abrir(e.ruta(QStringLiteral("Sistema.mdb")), QStringLiteral("korb"), {.exclusivo = true});
-             db.EjecutarSQL(QStringLiteral("DROP TABLE TipoDeEstadoCivil"));
-         },
-         kCuitDemo, QStringLiteral("No se encontró la tabla 'TipoDeEstadoCivil'")},
-        {"Sistema.mdb ausente", [](Entorno& e) { QFile::remove(e.ruta(QStringLiteral("Sistema.mdb"))); },
-         kCuitDemo, kNoSePudoAbrir},
-    };
+    {"línea de comandos vacía", [](Entorno&) {}, QString(),
+     QStringLiteral("El ingreso al sistema se debe realizar por medio del módulo K.O.Rb.\n"
+                    "En este equipo, empiece por «Tolvanes» en el menú de aplicaciones (tolvanes-lanzador): "
+                    "allí elige el agente o agrega uno nuevo.")},
+    {"CUIT que el anfitrión no conoce", [](Entorno&) {}, QStringLiteral("20-12345678-6"),
+     QStringLiteral("Imposible localizar los datos del contribuyente 20-12345678-6")},
+    {"blanco antes del CUIT", [](Entorno&) {}, QStringLiteral(" 30-71234567-1"),
+     QStringLiteral("Imposible localizar los datos del contribuyente  30-71234567-1")},
+    {"base del anfitrión ausente",
+     [](Entorno& e) { QFile::remove(QDir(e.anfitrion()).filePath(QStringLiteral("vexo.mdb"))); }, kCuitDemo, QString()},
+    {"Tolvanes.mdb dañada",
+     [](Entorno& e) {
+         QFile f(e.ruta(QStringLiteral("Tolvanes.mdb")));
+         f.open(QIODevice::WriteOnly);
+         f.write(QByteArray(4096, 'x'));
+     },
+     kCuitDemo, kNoSePudoAbrir},
+    {"Tolvanes.mdb con otra contraseña",
+     [](Entorno& e) {
+         QProcess p;
+         p.start(QStringLiteral("sqlcipher"),
+                 {e.ruta(QStringLiteral("Tolvanes.mdb")), QStringLiteral("PRAGMA key='otra'; CREATE TABLE t(a);")});
+         p.waitForFinished();
+     },
+     kCuitDemo, kNoSePudoAbrir},
+    {"Sistema.mdb sin una tabla de referencia",
+     [](Entorno& e) {
+         ConexionBD db;
+         db.Abrir(e.ruta(QStringLiteral("Sistema.mdb")), QStringLiteral("korb"), {.exclusivo = true});
+         db.EjecutarSQL(QStringLiteral("DROP TABLE TipoDeEstadoCivil"));
+     },
+     kCuitDemo, QStringLiteral("No se encontró la tabla 'TipoDeEstadoCivil'")},
+    {"Sistema.mdb ausente", [](Entorno& e) { QFile::remove(e.ruta(QStringLiteral("Sistema.mdb"))); }, kCuitDemo,
+     kNoSePudoAbrir},
+};
 
 class FallaDeInicio : public ::testing::TestWithParam<CasoFalla> {};
 
