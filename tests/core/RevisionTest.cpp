@@ -4,6 +4,8 @@
 #include "apoyo/NombreCaso.h"
 #include "common/Reloj.h"
 #include "db/CambiosDDJJ.h"
+#include "declarations/ResumenDDJJ.h"
+#include "output/Empaquetado.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -157,6 +159,12 @@ const CasoRevision kCasos[] = {
      {aviso(kB, "Mercadería «Papa»", "Mer_ExistenciaFinal",
             QStringLiteral("La existencia final (3,01) no es la inicial más las compras menos las ventas (3,00)."),
             Pantalla::Mercaderias)}},
+    {"una existencia que no cuadra se muestra en los centavos del archivo",
+     {sql("UPDATE DatosMercaderias SET Mer_ExistenciaInicial = 1.005, Mer_ExistenciaFinal = 3.015 "
+          "WHERE Mer_Codigo = 'M1'")},
+     {aviso(kA, "Mercadería «Manzana»", "Mer_ExistenciaFinal",
+            QStringLiteral("La existencia final (3,02) no es la inicial más las compras menos las ventas (3,01)."),
+            Pantalla::Mercaderias)}},
     {"el valor unitario de una mercadería en cero",
      {sql("UPDATE DatosMercaderias SET Mer_MedidaValorUnitario = 0 WHERE Mer_Codigo = 'M1'")},
      {aviso(kA, "Mercadería «Manzana»", "Mer_MedidaValorUnitario", QStringLiteral("El valor unitario es cero."),
@@ -266,6 +274,31 @@ TEST_F(RevisionVarios, AgrupaPorOperadorConLosErroresPrimeroYRecuerdaLasCantidad
     EXPECT_EQ(recordada->errores, 2);
     EXPECT_EQ(recordada->avisos, 4);
     EXPECT_EQ(recordada->fecha, QDateTime(QDate(2024, 6, 20), QTime(8, 0)));
+}
+
+// Half a cent is counted as the archive writes it, rounded on its decimal digits: 1.005 is 1,01,
+// though 1.005 * 100 is 100.4999… in binary. The review's stock check and the receipt's totals
+// read the amounts the generation files.
+TEST_F(RevisionVarios, UnMedioCentavoSeCuentaComoLoEscribeElArchivo) {
+    sesion.declaraciones.EjecutarSQL(QStringLiteral(
+        "UPDATE DatosMercaderias SET Mer_ExistenciaInicial = 1.005, Mer_ExistenciaFinal = 3.01 WHERE Mer_Codigo = 'M1'"));
+    sesion.declaraciones.EjecutarSQL(
+        QStringLiteral("UPDATE DatosVendedores SET Ven_TotalComprado = 1.005 WHERE Ven_Cuit = '20222222223'"));
+    EXPECT_EQ(revisar().hallazgos, QList<Hallazgo>{});
+
+    QTemporaryDir carpeta;
+    const Generacion::Resultado g = Generacion::generar(sesion, kMayo, QDate(2024, 6, 17), carpeta.path());
+    ASSERT_TRUE(g.ok) << g.mensaje.toStdString();
+    const QByteArray documento =
+        entrada(entrada(leerArchivo(g.ruta), Empaquetado::kInterno), Empaquetado::kDeclaracion);
+    // The good: unit value 10,00, then 1,01 + 4,00 - 2,00 = 3,01.
+    EXPECT_TRUE(documento.contains("0000100000000101000003010000040000000200"));
+    // The seller: 3 operations, 1,01.
+    EXPECT_TRUE(documento.contains("202222222230000030000000101"));
+    const ResumenDDJJ::Recibo recibo = ResumenDDJJ::recibo(sesion.declaraciones, kMayo, carpeta.path());
+    ASSERT_FALSE(recibo.operadores.empty());
+    EXPECT_EQ(recibo.operadores.front().cuit, kA);
+    EXPECT_EQ(recibo.operadores.front().totalComprado, 101);
 }
 
 // A declaration that does not exist, or a fine's, is refused as its generation refuses it, and
