@@ -5,12 +5,10 @@
 #include "db/ConexionBD.h"
 #include "db/Fechas.h"
 #include "db/Sentencia.h"
-#include "output/Empaquetado.h"
 #include "output/Generacion.h"
 #include "output/Redondeo.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -51,21 +49,15 @@ void buscarArchivo(ConexionBD& db, const QString& carpeta, Recibo* r) {
         r->faltaArchivo = QStringLiteral("No se encuentra la carpeta de los archivos generados.");
         return;
     }
-    const QString base = Generacion::nombreBase(r->dj, Generacion::obtenerTipoDj(db, r->dj.tipo));
-    QFileInfo ultimo;
-    for (const QString& nombre : Empaquetado::archivosPrevios(carpeta, base)) {
-        const QFileInfo info(QDir(carpeta).filePath(nombre));
-        if (!ultimo.exists() || info.lastModified() > ultimo.lastModified())
-            ultimo = info;
-    }
-    if (!ultimo.exists()) {
+    const QString ruta = Generacion::ultimoArchivo(db, r->dj, {carpeta});
+    if (ruta.isEmpty()) {
         r->faltaArchivo = r->generada.isValid()
                               ? QStringLiteral("El archivo generado no se encuentra en «%1».").arg(carpeta)
                               : QStringLiteral("La declaración jurada no fue generada.");
         return;
     }
-    r->archivo = ultimo.fileName();
-    QFile f(ultimo.filePath());
+    r->archivo = QFileInfo(ruta).fileName();
+    QFile f(ruta);
     QCryptographicHash md5(QCryptographicHash::Md5);
     if (!f.open(QIODevice::ReadOnly) || !md5.addData(&f)) {
         r->faltaArchivo = QStringLiteral("No se pudo leer el archivo «%1»: %2").arg(r->archivo, f.errorString());
