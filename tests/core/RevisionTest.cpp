@@ -1,5 +1,6 @@
 #include "output/Revision.h"
 #include "apoyo/DeclaracionDatos.h"
+#include "apoyo/DeclaracionRevisable.h"
 #include "apoyo/Entorno.h"
 #include "apoyo/NombreCaso.h"
 #include "common/Reloj.h"
@@ -28,9 +29,7 @@ void PrintTo(const Hallazgo& h, std::ostream* os) {
 
 namespace {
 
-// May 2024, due on 17/06/2024; reviewed a week before.
-const ClaveDDJJ kMayo{QStringLiteral("30712345671"), TipoDDJJ::Original, 0, 2024, 5};
-const QDateTime kAntesDelVencimiento(QDate(2024, 6, 10), QTime(10, 0));
+const ClaveDDJJ kMayo = mayo2024();
 
 const QString kA = QStringLiteral("20111111112");
 const QString kB = QStringLiteral("23666666666");
@@ -179,7 +178,8 @@ const CasoRevision kCasos[] = {
             Pantalla::Compradores)}},
     {"la declaración cambió después de generarse",
      {kGenerada, kCambio},
-     {aviso({}, "Declaración", "", Generacion::mensajeModificada(kAntesDelVencimiento), Pantalla::Ninguna)}},
+     {aviso({}, "Declaración", "", Generacion::mensajeModificada(DeclaracionRevisable::antesDelVencimiento()),
+            Pantalla::Ninguna)}},
     {"el período vencido sin generar la declaración",
      {},
      {aviso({}, "Declaración", "", QStringLiteral("El período venció el 17/06/2024 y la declaración no está generada."),
@@ -190,25 +190,12 @@ const CasoRevision kCasos[] = {
     {"una declaración generada no avisa su vencimiento", {kGenerada}, {}, {}, QDate(2024, 6, 18)},
 };
 
-class RevisionDeclaracion : public ::testing::TestWithParam<CasoRevision> {
+class RevisionDeclaracion : public DeclaracionRevisable, public ::testing::WithParamInterface<CasoRevision> {
 protected:
-    void SetUp() override {
-        Reloj::fijar(kAntesDelVencimiento);
-        entorno.iniciar(sesion);
-        cargar(sesion, QStringLiteral("agente"));
-        sembrarRevisable(sesion, kMayo);
-    }
-    void TearDown() override {
-        sesion.cerrarTodo();
-        Reloj::fijar({});
-    }
     Revision::Resultado revisar(const QString& razonSocial = {}) {
         return Revision::revisar(sesion.declaraciones, sesion.anfitrion, kMayo,
                                  razonSocial.isEmpty() ? sesion.razonSocialAgente : razonSocial);
     }
-
-    Entorno entorno;
-    Sesion sesion;
 };
 
 } // namespace
