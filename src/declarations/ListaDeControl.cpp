@@ -8,10 +8,8 @@
 #include "db/Respaldo.h"
 #include "db/Sentencia.h"
 #include "db/Sesion.h"
-#include "output/Empaquetado.h"
 #include "output/Generacion.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace ListaDeControl {
@@ -63,21 +61,11 @@ QString generadaSinRespaldo(ConexionBD& db, const QString& cuit, const QDateTime
 } // namespace
 
 QString nombreArchivo(ConexionBD& db, const ClaveDDJJ& dj) {
-    const QString base = Generacion::nombreBase(dj, Generacion::obtenerTipoDj(db, dj.tipo));
-    QString ultimo;
-    QDateTime cuando;
-    for (const QString& carpeta : {Generacion::carpetaRecordada(dj.cuit), Generacion::carpetaDelCuit(dj.cuit)}) {
-        if (carpeta.isEmpty())
-            continue;
-        for (const QString& nombre : Empaquetado::archivosPrevios(carpeta, base)) {
-            const QDateTime escrito = QFileInfo(QDir(carpeta).filePath(nombre)).lastModified();
-            if (ultimo.isEmpty() || escrito > cuando) {
-                ultimo = nombre;
-                cuando = escrito;
-            }
-        }
-    }
-    return ultimo.isEmpty() ? base + QStringLiteral(".zip") : ultimo;
+    const QString ruta =
+        Generacion::ultimoArchivo(db, dj, {Generacion::carpetaRecordada(dj.cuit), Generacion::carpetaDelCuit(dj.cuit)});
+    if (!ruta.isEmpty())
+        return QFileInfo(ruta).fileName();
+    return Generacion::nombreBase(dj, Generacion::obtenerTipoDj(db, dj.tipo)) + QStringLiteral(".zip");
 }
 
 Lista calcular(ConexionBD& db, const QString& cuit, const QString& razonSocial, const QDateTime& ultimoRespaldo) {
