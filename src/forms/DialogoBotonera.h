@@ -30,6 +30,8 @@ public:
     int ejecutar();
     // Whether something typed would be lost by leaving; screens that edit say so.
     virtual bool editando() const { return false; }
+    // Escape and the close box: Cancelar while editing, Salir otherwise.
+    void reject() override;
 
 protected:
     // The dispatcher of the strip: Salir (after asking about an edit) hides the screen.
@@ -39,7 +41,6 @@ protected:
 
     void keyPressEvent(QKeyEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
-    void reject() override;
 
 private:
     BotoneraMant* m_botonera;
