@@ -181,7 +181,8 @@ bool BotoneraMant::atenderTecla(QKeyEvent* evento, bool editando) {
     }
     if ((tecla != Qt::Key_Return && tecla != Qt::Key_Enter) || (evento->modifiers() & ~Qt::KeypadModifier))
         return false;
-    QWidget* foco = QApplication::focusWidget();
+    // The screen's own focus: the window need not be the active one (a test, a screen behind a box).
+    QWidget* foco = window()->focusWidget();
     if (auto* boton = qobject_cast<QAbstractButton*>(foco); boton && boton->isEnabled()) {
         evento->accept();
         boton->click();
