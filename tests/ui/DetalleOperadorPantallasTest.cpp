@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -84,12 +83,7 @@ protected:
     }
     // While the screen runs its import, the wizard that opens is looked at, used and closed.
     void alAbrirseLaImportacion(std::function<void(frmImportacionS*)> uso) {
-        QTimer::singleShot(0, [this, uso] {
-            frmImportacionS* w = nullptr;
-            for (QWidget* t : QApplication::topLevelWidgets())
-                if (auto* x = qobject_cast<frmImportacionS*>(t); x && x->isVisible())
-                    w = x;
-            ASSERT_NE(w, nullptr);
+        importacion = std::make_unique<AlAbrirse<frmImportacionS>>([this, uso](frmImportacionS* w) {
             EXPECT_TRUE(w->isModal());
             tipoImportado = w->idTipoReg();
             uso(w);
@@ -123,6 +117,7 @@ protected:
     MensajesDePrueba mensajes;
     QTemporaryDir dir;
     int tipoImportado = 0;
+    std::unique_ptr<AlAbrirse<frmImportacionS>> importacion;
 };
 
 // ---- Sellers and buyers: one screen, two configurations
