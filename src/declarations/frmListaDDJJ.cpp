@@ -14,6 +14,7 @@
 #include "forms/CursorEspera.h"
 #include "forms/Filtros.h"
 #include "forms/GrillaDatos.h"
+#include "forms/ListaMantenimiento.h"
 #include "forms/Mensajes.h"
 #include "forms/Tag.h"
 #include "forms/UtilForm.h"
@@ -57,18 +58,12 @@ frmListaDDJJ::frmListaDDJJ(Sesion& sesion, QWidget* padre) : DialogoMantenimient
                           QStringLiteral("descrip"), QStringLiteral("IdTipoDJ"));
     for (int mes = 1; mes <= 12; ++mes)
         m_cboPeriodo->addItem(QString::number(mes));
-    m_grilla->configurarColumnas(columnasLista());
-    UtilForm::MarcarColumnaOrden(m_grilla, 1, nullptr);
-    m_estado = Guardada;
-    refrescar();
+    m_lista->cargar();
     terminarCarga();
     m_barra->hide();
 }
 
-frmListaDDJJ::~frmListaDDJJ() {
-    // The grid's model points at the recordset: let go of it first.
-    m_grilla->setRecordset(nullptr);
-}
+frmListaDDJJ::~frmListaDDJJ() { m_lista->disconnect(this); }
 
 void frmListaDDJJ::Ejecutar(Sesion& sesion, QWidget* padre) {
     frmListaDDJJ f(sesion, padre);
@@ -76,84 +71,62 @@ void frmListaDDJJ::Ejecutar(Sesion& sesion, QWidget* padre) {
 }
 
 void frmListaDDJJ::construir() {
-    auto* contenido = new QWidget(this);
+    m_lista = new ListaMantenimiento(m_sesion.declaraciones, *this, this);
+    // The screen numbers its own states: the list reports its own and the screen applies its number.
+    m_lista->setAplicaEstado(false);
     // The tree comes and goes with the states: the window keeps its size.
-    contenido->setMinimumSize(820, 440);
-    auto* v = new QVBoxLayout(contenido);
-    v->setContentsMargins(0, 0, 8, 0);
+    m_lista->setMinimumSize(820, 440);
+    GrillaDatos* grilla = m_lista->grdDatos();
+    grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FijarTag(grilla, QStringLiteral(";ENABLED=!4;"));
+    grilla->setColumnaElastica(3);
 
-    auto* arriba = new QHBoxLayout;
-    m_grilla = new GrillaDatos(contenido);
-    m_grilla->setObjectName(QStringLiteral("grdDatos"));
-    m_grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
-    FijarTag(m_grilla, QStringLiteral(";ENABLED=!4;"));
-    m_grilla->setColumnaElastica(3);
-    arriba->addWidget(m_grilla, 3);
-    m_arbol = new ArbolHojas(contenido);
-    m_arbol->setObjectName(QStringLiteral("tvwDatos"));
-    FijarTag(m_arbol, QStringLiteral(";ENABLED=%1%2%4%8%6%;VISIBLE=%1%2%4%8%6%;"));
-    m_arbol->setMinimumWidth(300);
-    arriba->addWidget(m_arbol, 2);
-    v->addLayout(arriba, 1);
-
-    m_fmeAux = new QGroupBox(contenido);
-    m_fmeAux->setObjectName(QStringLiteral("fmeAux"));
-    FijarTag(m_fmeAux, QStringLiteral(";ENABLED=8;"));
-    auto* h = new QHBoxLayout(m_fmeAux);
-    auto etiqueta = [this](const QString& texto, QWidget* campo) {
-        auto* l = new QLabel(texto, m_fmeAux);
-        l->setBuddy(campo);
-        return l;
-    };
-    m_txtAnio = new QLineEdit(m_fmeAux);
-    m_txtAnio->setObjectName(QStringLiteral("txtAño"));
-    FijarTag(m_txtAnio, QStringLiteral(";ENABLED=8;DEF=;DTA=datosDJ;"));
+    // The entry frame takes a new declaration; it shows the one of the current row otherwise.
+    QGroupBox* marco = m_lista->fraDatos();
+    marco->setObjectName(QStringLiteral("fmeAux"));
+    FijarTag(marco, QStringLiteral(";ENABLED=8;"));
+    m_txtAnio = new QLineEdit;
     aplicarFiltroNumerico(m_txtAnio, 4, 0);
     m_txtAnio->setFixedWidth(60);
-    m_cboPeriodo = new QComboBox(m_fmeAux);
-    m_cboPeriodo->setObjectName(QStringLiteral("cboperiodo"));
-    FijarTag(m_cboPeriodo, QStringLiteral(";ENABLED=8;DEF=-1;DTA=DatosDJ;"));
+    m_lista->agregarCampo(QStringLiteral("&Año :"), m_txtAnio, QStringLiteral("txtAño"),
+                          QStringLiteral(";ENABLED=8;DEF=;DTA=datosDJ;"));
+    m_cboPeriodo = new QComboBox;
     m_cboPeriodo->setFixedWidth(60);
-    m_cboSecuencia = new QComboBox(m_fmeAux);
-    m_cboSecuencia->setObjectName(QStringLiteral("cboSecuencia"));
-    FijarTag(m_cboSecuencia, QStringLiteral(";ENABLED=8;DEF=-1;DTA=DatosDJ;"));
+    m_lista->agregarCampo(QStringLiteral("&Período :"), m_cboPeriodo, QStringLiteral("cboperiodo"),
+                          QStringLiteral(";ENABLED=8;DEF=-1;DTA=DatosDJ;"));
+    m_cboSecuencia = new QComboBox;
     m_cboSecuencia->setMinimumWidth(160);
-    m_txtNroRec = new QLineEdit(m_fmeAux);
-    m_txtNroRec->setObjectName(QStringLiteral("txtNroRec"));
-    FijarTag(m_txtNroRec, QStringLiteral(";ENABLED=8;DEF=0;"));
+    m_lista->agregarCampo(QStringLiteral("&Tipo :"), m_cboSecuencia, QStringLiteral("cboSecuencia"),
+                          QStringLiteral(";ENABLED=8;DEF=-1;DTA=DatosDJ;"));
+    m_txtNroRec = new QLineEdit;
     aplicarFiltroNumerico(m_txtNroRec, 4, 0);
     m_txtNroRec->setFixedWidth(50);
-    m_chkTomarAnterior = new QCheckBox(QStringLiteral("Tomar los operadores del período anterior"), m_fmeAux);
-    m_chkTomarAnterior->setObjectName(QStringLiteral("chkTomarAnterior"));
-    FijarTag(m_chkTomarAnterior, QStringLiteral(";ENABLED=8;DEF=0;"));
-    m_chkTomarAnterior->setProperty("HelpContextID", 87);
-    m_lblNroRec = etiqueta(QStringLiteral("&Nro"), m_txtNroRec);
-    m_lblNroRec->setObjectName(QStringLiteral("lblNroRec"));
-    h->addWidget(etiqueta(QStringLiteral("&Año :"), m_txtAnio));
-    h->addWidget(m_txtAnio);
-    h->addSpacing(12);
-    h->addWidget(etiqueta(QStringLiteral("&Período :"), m_cboPeriodo));
-    h->addWidget(m_cboPeriodo);
-    h->addSpacing(12);
-    h->addWidget(etiqueta(QStringLiteral("&Tipo :"), m_cboSecuencia));
-    h->addWidget(m_cboSecuencia);
-    h->addSpacing(12);
-    h->addWidget(m_lblNroRec);
-    h->addWidget(m_txtNroRec);
-    h->addStretch();
-    h->addWidget(m_chkTomarAnterior);
+    m_lblNroRec = m_lista->agregarCampo(QStringLiteral("&Nro"), m_txtNroRec, QStringLiteral("txtNroRec"),
+                                        QStringLiteral(";ENABLED=8;DEF=0;"));
     m_lblNroRec->hide();
     m_txtNroRec->hide();
-    v->addWidget(m_fmeAux);
+    m_chkTomarAnterior = new QCheckBox(QStringLiteral("Tomar los operadores del período anterior"));
+    m_chkTomarAnterior->setProperty("HelpContextID", 87);
+    m_lista->agregarFila(m_chkTomarAnterior, QStringLiteral("chkTomarAnterior"), QStringLiteral(";ENABLED=8;DEF=0;"));
 
-    m_barra = new QStatusBar(this);
+    m_arbol = new ArbolHojas(this);
+    m_arbol->setObjectName(QStringLiteral("tvwDatos"));
+    FijarTag(m_arbol, QStringLiteral(";ENABLED=%1%2%4%8%6%;VISIBLE=%1%2%4%8%6%;"));
+    m_arbol->setFixedWidth(320);
+    m_lista->ponerAlLado(m_arbol);
+
+    auto* contenido = new QWidget(this);
+    auto* v = new QVBoxLayout(contenido);
+    v->setContentsMargins(0, 0, 8, 0);
+    v->addWidget(m_lista, 1);
+    m_barra = new QStatusBar(contenido);
     m_barra->setObjectName(QStringLiteral("StatusBar1"));
     m_barra->setSizeGripEnabled(false);
     v->addWidget(m_barra);
-    setContenido(contenido);
+    setLista(m_lista, contenido);
 
     BotoneraMant* b = botonera();
-    b->agregar(0, QStringLiteral("Agregar"), QStringLiteral(";ACC=A;ENABLED=!4;VISIBLE=!4;"));
+    b->agregar(0, QStringLiteral("Agregar"), tagAgregar(0));
     b->agregar(1, QStringLiteral("Eliminar"), QStringLiteral(";ACC=E;ENABLED=6;VISIBLE=6;"));
     b->agregar(2, QStringLiteral("Vaciar"), QStringLiteral(";ACC=T;ENABLED=6;VISIBLE=6;"),
                QStringLiteral("Eliminar los datos de la rama seleccionada"));
@@ -167,62 +140,74 @@ void frmListaDDJJ::construir() {
     b->agregarEspacio();
     b->agregar(7, QStringLiteral("Salir"), QStringLiteral(";ACC=S;ENABLED=!7;VISIBLE=!7;"));
 
-    connect(m_grilla, &GrillaDatos::Reposition, this, &frmListaDDJJ::pasoFila);
-    connect(m_grilla, &GrillaDatos::HeadClick, this, &frmListaDDJJ::alClickEncabezado);
+    connect(m_lista, &ListaMantenimiento::estadoCambiado, this, &frmListaDDJJ::alCambiarEstado);
     connect(m_cboSecuencia, qOverload<int>(&QComboBox::activated), this, [this] { alCambiarTipo(); });
     connect(m_arbol, &ArbolHojas::hojaAbierta, this, &frmListaDDJJ::abrirNodo);
 }
 
-void frmListaDDJJ::pasoEstado(int estado) {
-    m_estado = estado;
-    // While a new declaration is typed the list keeps its row.
-    m_grilla->setFija(estado == Agregando);
-    UtilForm::AplicarEstado(this, QString::number(estado), true, true);
-    pasoFila();
+QString frmListaDDJJ::consulta() const { return OperacionesDDJJ::consultaLista(); }
+
+QVariantList frmListaDDJJ::parametros() const { return OperacionesDDJJ::parametrosLista(m_sesion.cuitAgente); }
+
+std::vector<ColumnaGrilla> frmListaDDJJ::columnas() const { return columnasLista(); }
+
+QString frmListaDDJJ::ordenDeColumna(int columnaOrden) const { return OperacionesDDJJ::ordenLista(columnaOrden); }
+
+QString frmListaDDJJ::preguntaEliminar() const {
+    return QStringLiteral("Está seguro de eliminar la Declaración Jurada actual?");
+}
+
+int frmListaDDJJ::columnaOrden() const { return m_lista->columnaOrden(); }
+
+void frmListaDDJJ::alCambiarEstado(int estadoLista) {
+    switch (estadoLista) {
+    case ListaMantenimiento::Agregando:
+        m_estado = Agregando;
+        break;
+    case ListaMantenimiento::SinFilas:
+        m_estado = SinDeclaraciones;
+        break;
+    default:
+        m_estado = ConDeclaraciones;
+    }
+    UtilForm::AplicarEstado(this, QString::number(m_estado), true, true);
+    alCambiarTipo();
 }
 
 void frmListaDDJJ::refrescar(const ClaveDDJJ* ubicar) {
-    m_grilla->setRecordset(nullptr);
-    m_rs = m_sesion.declaraciones.AbrirRecordset(
-        OperacionesDDJJ::consultaLista() + QStringLiteral(" ORDER BY ") + OperacionesDDJJ::ordenLista(m_columnaOrden),
-        OperacionesDDJJ::parametrosLista(m_sesion.cuitAgente), ConexionBD::TipoRecordset::Instantanea);
-    if (ubicar && m_rs->RecordCount() > 0) {
+    m_lista->reabrir();
+    Recordset* rs = m_lista->recordset();
+    if (ubicar && rs->RecordCount() > 0) {
         const ClaveDDJJ dj = *ubicar;
-        m_rs->FindFirst([&dj](const Recordset& r) {
+        rs->FindFirst([&dj](const Recordset& r) {
             return r.Valor(QStringLiteral("Dj_TipoDJ")).toInt() == numero(dj.tipo) &&
                    r.Valor(QStringLiteral("Dj_NroRectif")).toInt() == dj.rectificativa &&
                    r.Valor(QStringLiteral("Dj_Anio")).toInt() == dj.anio &&
                    r.Valor(QStringLiteral("Dj_Periodo")).toInt() == dj.periodo;
         });
-        if (m_rs->NoMatch())
-            m_rs->MoveFirst();
+        if (rs->NoMatch())
+            rs->MoveFirst();
     }
-    {
-        const QSignalBlocker quieto(m_grilla);
-        m_grilla->setRecordset(m_rs.get());
-    }
-    m_grilla->seguirRecordset();
-    pasoEstado(m_rs->RecordCount() > 0 ? ConDeclaraciones : SinDeclaraciones);
+    m_lista->grdDatos()->seguirRecordset();
+    m_lista->pasoMostrar(true);
 }
 
 bool frmListaDDJJ::declaracionDeFila(ClaveDDJJ* dj) const {
-    if (!m_rs || !m_rs->HayActual())
+    const Recordset* rs = m_lista->recordset();
+    if (!rs || !rs->HayActual())
         return false;
     dj->cuit = m_sesion.cuitAgente;
-    dj->tipo = tipoDDJJ(m_rs->Valor(QStringLiteral("Dj_TipoDJ")).toInt());
-    dj->rectificativa = m_rs->Valor(QStringLiteral("Dj_NroRectif")).toInt();
-    dj->anio = m_rs->Valor(QStringLiteral("Dj_Anio")).toInt();
-    dj->periodo = m_rs->Valor(QStringLiteral("Dj_Periodo")).toInt();
+    dj->tipo = tipoDDJJ(rs->Valor(QStringLiteral("Dj_TipoDJ")).toInt());
+    dj->rectificativa = rs->Valor(QStringLiteral("Dj_NroRectif")).toInt();
+    dj->anio = rs->Valor(QStringLiteral("Dj_Anio")).toInt();
+    dj->periodo = rs->Valor(QStringLiteral("Dj_Periodo")).toInt();
     return true;
 }
 
-void frmListaDDJJ::pasoFila() {
+void frmListaDDJJ::mostrar(const Recordset&) {
     ClaveDDJJ dj;
-    const bool conFila = declaracionDeFila(&dj);
-    if (!conFila || !(m_estado >= 4 && m_estado <= 7)) {
-        m_arbol->clear();
-        UtilForm::LimpiarCampos(m_fmeAux);
-        alCambiarTipo();
+    if (!declaracionDeFila(&dj)) {
+        limpiar();
         return;
     }
     UtilForm::SeleccionarCombo(numero(dj.tipo), m_cboSecuencia);
@@ -233,6 +218,12 @@ void frmListaDDJJ::pasoFila() {
         m_txtNroRec->setText(QString::number(dj.rectificativa));
     m_dj = dj;
     construirArbol();
+}
+
+void frmListaDDJJ::limpiar() {
+    // The list empties the entry frame; a new declaration has nothing to open yet.
+    m_arbol->clear();
+    alCambiarTipo();
 }
 
 void frmListaDDJJ::construirArbol() {
@@ -268,46 +259,29 @@ int frmListaDDJJ::tipoElegido() const {
     return m_cboSecuencia->currentIndex() < 0 ? 0 : m_cboSecuencia->currentData().toInt();
 }
 
-void frmListaDDJJ::alClickEncabezado(int columna) {
-    if (editando())
-        return;
-    ClaveDDJJ actual;
-    const bool conFila = declaracionDeFila(&actual);
-    UtilForm::MarcarColumnaOrden(m_grilla, columna + 1, &m_columnaOrden);
-    refrescar(conFila ? &actual : nullptr);
-}
-
-void frmListaDDJJ::despachar(Accion accion, int) {
+void frmListaDDJJ::despachar(Accion accion, int indice) {
     try {
         switch (accion) {
         case Accion::Agregar:
-            pasoEstado(Agregando);
+            m_lista->ejecutar(accion);
             UtilForm::PonerFoco(m_txtAnio);
             return;
         case Accion::Aceptar:
             aceptar();
             return;
-        case Accion::Eliminar:
-            eliminar();
-            break;
-        case Accion::Cancelar:
-            break;
-        case Accion::Salir:
-            DialogoMantenimiento::despachar(accion, 0);
-            return;
         case Accion::Copiar:
             copiar();
-            break;
+            return;
         case Accion::QuitarRama:
             quitarRama();
-            break;
+            return;
         case Accion::Imprimir:
             imprimirResumen();
             return;
         default:
-            return;
+            // Eliminar and Cancelar are the list's, Salir the dialog's.
+            DialogoMantenimiento::despachar(accion, indice);
         }
-        pasoEstado(m_rs && m_rs->RecordCount() > 0 ? ConDeclaraciones : SinDeclaraciones);
     } catch (const ErrorBD& e) {
         Mensajes::MostrarError(e.descripcion());
     }
@@ -345,7 +319,8 @@ void frmListaDDJJ::aceptar() {
             Mensajes::MostrarError(error);
         return;
     }
-    m_estado = Guardada;
+    // Browsing again, on the declaration just made.
+    m_lista->pasoEstado(ListaMantenimiento::Navegando);
     refrescar(&dj);
     if (desdeAnterior)
         Mensajes::MostrarSimple(OperacionesDDJJ::mensajeOperadoresTomados(tomados), kAviso);
@@ -358,12 +333,10 @@ void frmListaDDJJ::imprimirResumen() {
     Impresion::imprimirResumenDeclaracion(this, m_sesion, dj);
 }
 
-void frmListaDDJJ::eliminar() {
+bool frmListaDDJJ::eliminar(ConexionBD&, Recordset& rs) {
     ClaveDDJJ dj;
     if (!declaracionDeFila(&dj))
-        return;
-    if (!Mensajes::Preguntar(QStringLiteral("Está seguro de eliminar la Declaración Jurada actual?"), kAtencion))
-        return;
+        return false;
     QString error;
     bool eliminada = false;
     {
@@ -377,11 +350,15 @@ void frmListaDDJJ::eliminar() {
     m_barra->hide();
     if (!eliminada) {
         Mensajes::MostrarError(error);
-        return;
+        return false;
     }
     Mensajes::MostrarSimple(QStringLiteral("La Declaración Jurada ha sido eliminada. "), kAviso);
     m_dj = {};
-    refrescar();
+    // The declaration went with its detail: the list is read again from its first row.
+    rs.Requery();
+    if (rs.RecordCount() > 0)
+        rs.MoveFirst();
+    return true;
 }
 
 void frmListaDDJJ::copiar() {

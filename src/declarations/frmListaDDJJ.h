@@ -2,24 +2,23 @@
 
 #include "db/Bases.h"
 #include "forms/DialogoMantenimiento.h"
-
-#include <memory>
+#include "forms/ReglasLista.h"
 
 class ArbolHojas;
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QStatusBar;
 class Sesion;
 
 // "Datos de la Declaración Jurada": the agent's declarations. The current row is the current
-// declaration every other screen works on; the entry frame below the list takes a new one and the
-// tree beside it opens what hangs from it (operators, generation, fines).
-class frmListaDDJJ : public DialogoMantenimiento {
+// declaration every other screen works on; the entry frame under the list takes a new one and the
+// tree beside it opens what hangs from it (operators, generation, review, fines).
+class frmListaDDJJ : public DialogoMantenimiento, private ReglasLista {
     Q_OBJECT
 public:
+    // The screen's own state numbers; the list's are mapped onto them.
     enum Estado { Guardada = 4, SinDeclaraciones = 5, ConDeclaraciones = 6, Agregando = 8 };
 
     explicit frmListaDDJJ(Sesion& sesion, QWidget* padre = nullptr);
@@ -31,8 +30,7 @@ public:
     int estado() const override { return m_estado; }
     // The declaration of the row on view (its tree is the one shown); empty without rows.
     const ClaveDDJJ& declaracion() const { return m_dj; }
-    bool editando() const override { return m_estado == Agregando; }
-    int columnaOrden() const { return m_columnaOrden; }
+    int columnaOrden() const;
     ArbolHojas* tvwDatos() const { return m_arbol; }
     QStatusBar* barraEstado() const { return m_barra; }
 
@@ -45,17 +43,25 @@ protected:
     void despachar(Accion accion, int indice) override;
 
 private:
+    QString tabla() const override { return QStringLiteral("ddjj"); }
+    QString consulta() const override;
+    QVariantList parametros() const override;
+    std::vector<ColumnaGrilla> columnas() const override;
+    QString ordenDeColumna(int columnaOrden) const override;
+    QString preguntaEliminar() const override;
+    void mostrar(const Recordset& rs) override;
+    void limpiar() override;
+    bool eliminar(ConexionBD& db, Recordset& rs) override;
+    QString tagAgregar(int) const override { return QStringLiteral(";ACC=A;ENABLED=!4;VISIBLE=!4;"); }
+
     void construir();
-    void pasoEstado(int estado);
-    void pasoFila();
+    void alCambiarEstado(int estadoLista);
     void construirArbol();
     void alCambiarTipo();
-    void alClickEncabezado(int columna);
     bool declaracionDeFila(ClaveDDJJ* dj) const;
     int tipoElegido() const;
 
     void aceptar();
-    void eliminar();
     void copiar();
     void quitarRama();
     void imprimirResumen();
@@ -63,18 +69,15 @@ private:
     Sesion& m_sesion;
     // The declaration of the row on view, whose tree is shown.
     ClaveDDJJ m_dj;
-    std::unique_ptr<Recordset> m_rs;
     int m_estado = Guardada;
-    int m_columnaOrden = 1;
 
-    QGroupBox* m_fmeAux = nullptr;
+    ListaMantenimiento* m_lista = nullptr;
     QLineEdit* m_txtAnio = nullptr;
     QComboBox* m_cboPeriodo = nullptr;
     QComboBox* m_cboSecuencia = nullptr;
     QLabel* m_lblNroRec = nullptr;
     QLineEdit* m_txtNroRec = nullptr;
     QCheckBox* m_chkTomarAnterior = nullptr;
-    GrillaDatos* m_grilla = nullptr;
     ArbolHojas* m_arbol = nullptr;
     QStatusBar* m_barra = nullptr;
 };

@@ -6,14 +6,12 @@
 #include "forms/BotoneraMant.h"
 #include "forms/CursorEspera.h"
 #include "forms/Mensajes.h"
-#include "forms/UtilForm.h"
 #include "output/frmRutaXml.h"
 #include "printing/Impresion.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -21,20 +19,20 @@
 #include <QVBoxLayout>
 
 FrmOpPresIntMul::FrmOpPresIntMul(Sesion& sesion, const ClaveDDJJ& dj, int tipoMulta, QWidget* padre)
-    : QDialog(padre), m_sesion(sesion), m_dj(dj), m_tipoMulta(tipoMulta) {
+    : DialogoBotonera(padre), m_sesion(sesion), m_dj(dj), m_tipoMulta(tipoMulta) {
     setObjectName(QStringLiteral("FrmOpPresIntMul"));
     setWindowTitle(QStringLiteral("Imprimir y generar declaración jurada"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setProperty("HelpContextID", 86);
+    setTemaAyuda(86);
 
-    m_lblComentario = new QLabel(this);
+    auto* contenido = new QWidget(this);
+    m_lblComentario = new QLabel(contenido);
     m_lblComentario->setObjectName(QStringLiteral("lblComentario"));
     QFont negrita = m_lblComentario->font();
     negrita.setBold(true);
     m_lblComentario->setFont(negrita);
-    auto* titulo = new QLabel(QStringLiteral("Seleccione su opción"), this);
+    auto* titulo = new QLabel(QStringLiteral("Seleccione su opción"), contenido);
     titulo->setObjectName(QStringLiteral("lblTitulo"));
-    auto* marco = new QGroupBox(this);
+    auto* marco = new QGroupBox(contenido);
     marco->setObjectName(QStringLiteral("fmeOpciones"));
     auto* presentacion = new QRadioButton(QStringLiteral("Presentación  y  pago"), marco);
     presentacion->setObjectName(QStringLiteral("optPresentacion"));
@@ -45,44 +43,39 @@ FrmOpPresIntMul::FrmOpPresIntMul(Sesion& sesion, const ClaveDDJJ& dj, int tipoMu
     opciones->addWidget(presentacion);
     opciones->addWidget(web);
 
-    m_botonera = new BotoneraMant(this, Qt::Horizontal);
-    m_botonera->setTamanioBotones(QSize(120, 54));
-    m_botonera->agregar(1, QStringLiteral("Generar Disquete"), QStringLiteral(";ACC=FG;VISIBLE=0;ENABLED=0;"));
-    m_botonera->agregar(6, QStringLiteral("Salir"), QStringLiteral(";ACC=S;ENABLED=0;VISIBLE=0;CAN=;"));
-    connect(m_botonera, &BotoneraMant::accionPedida, this, [this](Accion a, int) { despachar(a); });
-
-    m_barraProg = new QProgressBar(this);
+    m_barraProg = new QProgressBar(contenido);
     m_barraProg->setObjectName(QStringLiteral("barraProg"));
     m_barraProg->setRange(0, 0);
     m_barraProg->setTextVisible(false);
     m_barraProg->hide();
-    m_barraEstado = new QStatusBar(this);
+    m_barraEstado = new QStatusBar(contenido);
     m_barraEstado->setObjectName(QStringLiteral("barraEstado"));
     m_barraEstado->hide();
 
-    auto* todo = new QVBoxLayout(this);
+    auto* todo = new QVBoxLayout(contenido);
+    todo->setContentsMargins(0, 0, 8, 8);
     todo->addWidget(m_lblComentario);
     todo->addWidget(titulo);
-    auto* fila = new QHBoxLayout;
-    fila->addWidget(marco, 1);
-    fila->addWidget(m_botonera);
-    todo->addLayout(fila);
+    todo->addWidget(marco, 1);
     todo->addWidget(m_barraProg);
     todo->addWidget(m_barraEstado);
+    setContenido(contenido);
 
-    m_botonera->prepararBotones();
-    adjustSize();
-    UtilForm::UbicarFormulario(this, 2, 2);
+    // No state is applied here: both buttons stay as they are made.
+    botonera()->agregar(1, QStringLiteral("Generar Disquete"), QStringLiteral(";ACC=FG;VISIBLE=0;ENABLED=0;"));
+    botonera()->agregarEspacio();
+    botonera()->agregar(6, QStringLiteral("Salir"), QStringLiteral(";ACC=S;ENABLED=0;VISIBLE=0;CAN=;"));
+    terminarCarga(2, 2);
 }
 
 void FrmOpPresIntMul::setComentario(const QString& texto) { m_lblComentario->setText(texto); }
 
 void FrmOpPresIntMul::cmdMant_Click(int indice) {
-    if (QAbstractButton* b = m_botonera->boton(indice))
+    if (QAbstractButton* b = cmdMant(indice))
         b->click();
 }
 
-void FrmOpPresIntMul::despachar(Accion accion) {
+void FrmOpPresIntMul::despachar(Accion accion, int) {
     if (accion == Accion::Formulario)
         generar();
     else if (accion == Accion::Salir)
@@ -104,7 +97,7 @@ void FrmOpPresIntMul::generar() {
     const QString base = DeclaracionMulta::nombreBase(m_dj, m_tipoMulta);
     FrmRutaXml ruta(m_sesion, this);
     ruta.DevolverNombreXML(base);
-    ruta.exec();
+    ruta.ejecutar();
     if (!ruta.CerroAceptando())
         return;
     Generacion::Resultado r;

@@ -1,11 +1,8 @@
 #pragma once
 
 #include "db/ClaveDDJJ.h"
-#include "forms/Accion.h"
+#include "forms/DialogoBotonera.h"
 
-#include <QDialog>
-
-class BotoneraMant;
 class QLabel;
 class QProgressBar;
 class QStatusBar;
@@ -13,7 +10,7 @@ class Sesion;
 
 // "Imprimir y generar declaración jurada": generates the declaration of one fine of the current
 // declaration dj into a chosen folder and then prints its payment form.
-class FrmOpPresIntMul : public QDialog {
+class FrmOpPresIntMul : public DialogoBotonera {
     Q_OBJECT
 public:
     FrmOpPresIntMul(Sesion& sesion, const ClaveDDJJ& dj, int tipoMulta, QWidget* padre = nullptr);
@@ -21,14 +18,15 @@ public:
     void setComentario(const QString& texto);
     void cmdMant_Click(int indice);
 
+protected:
+    void despachar(Accion accion, int indice) override;
+
 private:
-    void despachar(Accion accion);
     void generar();
 
     Sesion& m_sesion;
     const ClaveDDJJ m_dj;
     int m_tipoMulta;
-    BotoneraMant* m_botonera = nullptr;
     QLabel* m_lblComentario = nullptr;
     QProgressBar* m_barraProg = nullptr;
     QStatusBar* m_barraEstado = nullptr;

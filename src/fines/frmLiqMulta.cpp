@@ -317,8 +317,7 @@ void frmLiqMulta::imprimirFormulario() {
     }
     FrmOpPresIntMul generacion(m_sesion, m_dj, tipo, this);
     generacion.setComentario(DeclaracionMulta::comentario(m_dj));
-    PausaCursor pausa;
-    generacion.exec();
+    generacion.ejecutar();
 }
 
 void frmLiqMulta::mostrarAyudaRapida() {

@@ -151,6 +151,24 @@ void BotoneraMant::prepararBotones(bool soloImagen) {
             b->setText(QString());
         b->setToolButtonStyle(soloImagen ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
     }
+    if (m_caja->direction() == QBoxLayout::TopToBottom)
+        ajustarAncho(botones);
+}
+
+void BotoneraMant::ajustarAncho(const QList<QToolButton*>& botones) {
+    // A side strip is as wide as its longest caption needs, so that none is cut ("Generar
+    // Declaración Jurada"); its buttons keep one width, one under the other.
+    int ancho = m_tamanio.width();
+    for (auto* b : botones)
+        if (!b->text().isEmpty())
+            ancho = qMax(ancho, b->fontMetrics().horizontalAdvance(QString(b->text()).remove(QLatin1Char('&'))) + 16);
+    for (auto* b : botones)
+        b->setFixedWidth(ancho);
+    const QMargins m = m_caja->contentsMargins();
+    setFixedWidth(ancho + m.left() + m.right());
+    QPalette paleta = palette();
+    paleta.setBrush(QPalette::Window, QBrush(Iconos::tiraMant(QSize(width(), 16))));
+    setPalette(paleta);
 }
 
 bool BotoneraMant::atenderTecla(QKeyEvent* evento, bool editando) {
@@ -163,7 +181,8 @@ bool BotoneraMant::atenderTecla(QKeyEvent* evento, bool editando) {
     }
     if ((tecla != Qt::Key_Return && tecla != Qt::Key_Enter) || (evento->modifiers() & ~Qt::KeypadModifier))
         return false;
-    QWidget* foco = QApplication::focusWidget();
+    // The screen's own focus: the window need not be the active one (a test, a screen behind a box).
+    QWidget* foco = window()->focusWidget();
     // A check box is a field like any other: Enter accepts, it does not flip the mark.
     if (auto* boton = qobject_cast<QAbstractButton*>(foco); boton && boton->isEnabled() && !boton->isCheckable()) {
         evento->accept();

@@ -9,6 +9,7 @@
 class QAbstractButton;
 class QBoxLayout;
 class QKeyEvent;
+class QToolButton;
 
 // The strip of cmdMant buttons at the right of a screen (picMant): each button has its index, its
 // caption and its Tag; a click asks for the Tag's action. Whoever holds the strip dispatches.
@@ -53,6 +54,7 @@ Q_SIGNALS:
     void accionPedida(Accion accion, int indice);
 
 private:
+    void ajustarAncho(const QList<QToolButton*>& botones);
     QAbstractButton* crear(const QString& nombre, const QString& titulo, const QString& tag, const QString& tooltip);
 
     QBoxLayout* m_caja;

@@ -31,6 +31,14 @@ bool ReglasLista::eliminar(ConexionBD& db, Recordset& rs) {
     return true;
 }
 
+QString ReglasLista::consulta() const {
+    QString sql = QStringLiteral("SELECT * FROM ") + literalSql(tabla());
+    const QString cond = condicion();
+    if (!cond.trimmed().isEmpty())
+        sql += QStringLiteral(" WHERE ") + cond;
+    return sql;
+}
+
 QString ReglasLista::tagAgregar(int) const { return QStringLiteral(";ACC=A;VISIBLE=%0%4%;ENABLED=%0%4%;"); }
 
 ListaMantenimiento::ListaMantenimiento(ConexionBD& db, ReglasLista& reglas, QWidget* padre)
@@ -58,8 +66,8 @@ ListaMantenimiento::~ListaMantenimiento() {
 
 QWidget* ListaMantenimiento::formulario() const { return m_formulario ? m_formulario : window(); }
 
-void ListaMantenimiento::agregarCampo(const QString& etiqueta, QWidget* campo, const QString& nombre,
-                                      const QString& tag, const QString& dataField, QWidget* mostrado) {
+QLabel* ListaMantenimiento::agregarCampo(const QString& etiqueta, QWidget* campo, const QString& nombre,
+                                         const QString& tag, const QString& dataField, QWidget* mostrado) {
     campo->setObjectName(nombre);
     FijarTag(campo, tag);
     if (!dataField.isEmpty())
@@ -69,15 +77,19 @@ void ListaMantenimiento::agregarCampo(const QString& etiqueta, QWidget* campo, c
         l->setObjectName(QStringLiteral("lbl") + nombre.mid(3));
     l->setBuddy(campo);
     m_campos->addRow(l, mostrado ? mostrado : campo);
+    return l;
+}
+
+void ListaMantenimiento::agregarFila(QWidget* w, const QString& nombre, const QString& tag) {
+    w->setObjectName(nombre);
+    FijarTag(w, tag);
+    m_campos->addRow(w);
 }
 
 void ListaMantenimiento::ponerAlLado(QWidget* w) { m_abajo->addWidget(w); }
 
 void ListaMantenimiento::abrirLista(const QString& orden) {
-    QString sql = QStringLiteral("SELECT * FROM ") + literalSql(m_reglas.tabla());
-    const QString cond = m_reglas.condicion();
-    if (!cond.trimmed().isEmpty())
-        sql += QStringLiteral(" WHERE ") + cond;
+    QString sql = m_reglas.consulta();
     if (!orden.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + orden;
     auto nuevo = m_db.AbrirRecordset(sql, m_reglas.parametros());
@@ -91,7 +103,7 @@ void ListaMantenimiento::cargar() {
     m_orden = m_reglas.ordenInicial();
     m_columnaOrden = m_orden.isEmpty() ? 1 : 0;
     if (m_orden.isEmpty())
-        m_orden = UtilForm::ArmarOrden(m_grilla, m_columnaOrden);
+        m_orden = ordenDe(m_columnaOrden, {});
     abrirLista(m_orden);
     m_estado = Navegando;
     // Binding raises Reposition, whose display step leaves the state at 0 or 4.
@@ -210,6 +222,11 @@ bool ListaMantenimiento::pasoEliminar() {
     return eliminado;
 }
 
+QString ListaMantenimiento::ordenDe(int columnaOrden, const QStringList& campos) const {
+    const QString propio = m_reglas.ordenDeColumna(columnaOrden);
+    return propio.isEmpty() ? UtilForm::ArmarOrden(m_grilla, columnaOrden, campos) : propio;
+}
+
 void ListaMantenimiento::alClickEncabezado(int columna) {
     if (editando() || !m_rs)
         return;
@@ -218,7 +235,7 @@ void ListaMantenimiento::alClickEncabezado(int columna) {
         QStringList campos;
         for (int i = 0; i < m_rs->CantidadCampos(); ++i)
             campos << m_rs->NombreCampo(i);
-        m_orden = UtilForm::ArmarOrden(m_grilla, m_columnaOrden, campos);
+        m_orden = ordenDe(m_columnaOrden, campos);
         reabrir();
         pasoMostrar(true);
     } catch (const ErrorBD& e) {

@@ -11,6 +11,7 @@ class GrillaDatos;
 class QFormLayout;
 class QGroupBox;
 class QHBoxLayout;
+class QLabel;
 class Recordset;
 class ReglasLista;
 
@@ -40,8 +41,10 @@ public:
     void setNombrarEtiquetas(bool nombrar) { m_nombrarEtiquetas = nombrar; }
     // A field in fraDatos with its label; mostrado is what goes in the row when it is not the field
     // itself (a field with a companion).
-    void agregarCampo(const QString& etiqueta, QWidget* campo, const QString& nombre, const QString& tag,
-                      const QString& dataField = {}, QWidget* mostrado = nullptr);
+    QLabel* agregarCampo(const QString& etiqueta, QWidget* campo, const QString& nombre, const QString& tag,
+                         const QString& dataField = {}, QWidget* mostrado = nullptr);
+    // A row of fraDatos across, without a label (a check box carries its own text).
+    void agregarFila(QWidget* w, const QString& nombre, const QString& tag);
     // A widget beside the fields (a tree).
     void ponerAlLado(QWidget* w);
 
@@ -78,6 +81,7 @@ private:
     void alReposicionar();
     void alClickEncabezado(int columna);
     void abrirLista(const QString& orden);
+    QString ordenDe(int columnaOrden, const QStringList& campos) const;
     QWidget* formulario() const;
 
     ConexionBD& m_db;

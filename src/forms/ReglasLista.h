@@ -18,9 +18,15 @@ public:
     // The condition of the rows (program text: digits only) with its values.
     virtual QString condicion() const { return {}; }
     virtual QVariantList parametros() const { return {}; }
+    // The rows' SELECT without its order: every column of the table under the condition, unless
+    // the list shows a query of its own (a join with descriptions).
+    virtual QString consulta() const;
     virtual std::vector<ColumnaGrilla> columnas() const = 0;
     // The order the list opens in when it is not its first column's (no heading is marked then).
     virtual QString ordenInicial() const { return {}; }
+    // The ORDER BY of a heading (its column from 1, negative descending) when it is not the
+    // column's own field alone; empty for that.
+    virtual QString ordenDeColumna(int columnaOrden) const { return {}; }
     // The table the record search looks into (the list's own, unless it is a view).
     virtual QString tablaBusqueda() const { return tabla(); }
     virtual QString preguntaEliminar() const = 0;

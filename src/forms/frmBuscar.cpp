@@ -1,21 +1,18 @@
 #include "frmBuscar.h"
 
-#include "CursorEspera.h"
 #include "db/ErrorBD.h"
 #include "db/UtilesBD.h"
 #include "forms/BotoneraMant.h"
 #include "forms/ControlCuit.h"
 #include "forms/Filtros.h"
-#include "forms/Iconos.h"
 #include "forms/Mensajes.h"
 #include "forms/Tag.h"
 #include "forms/UtilForm.h"
 
-#include <QApplication>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QToolButton>
 
 namespace {
 
@@ -47,16 +44,20 @@ QString frmBuscar::columnaNombre(const QString& tabla) {
 }
 
 frmBuscar::frmBuscar(Recordset& rs, const QString& tabla, QWidget* padre)
-    : QDialog(padre), m_rs(rs), m_tabla(tabla), m_habiaActual(rs.HayActual()) {
+    : DialogoBotonera(padre), m_rs(rs), m_tabla(tabla), m_habiaActual(rs.HayActual()) {
     setObjectName(QStringLiteral("frmBuscar"));
     setWindowTitle(QStringLiteral("Opciones de Búsqueda"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setProperty("HelpContextID", 50);
+    setTemaAyuda(50);
     if (m_habiaActual)
         m_marcador = rs.Bookmark();
     setFixedSize(420, 196);
 
-    m_fmetipo = new QGroupBox(QStringLiteral("Tipo de búsqueda"), this);
+    // The frames keep their places of the old screen; the strip takes the rest of the width.
+    auto* contenido = new QWidget(this);
+    contenido->setFixedSize(334, 196);
+    setMargenes(0, 0, 0);
+    setContenido(contenido);
+    m_fmetipo = new QGroupBox(QStringLiteral("Tipo de búsqueda"), contenido);
     m_fmetipo->setObjectName(QStringLiteral("fmetipo"));
     m_fmetipo->setGeometry(8, 6, 316, 62);
     m_cboTipoBuscar = new QComboBox(m_fmetipo);
@@ -64,7 +65,7 @@ frmBuscar::frmBuscar(Recordset& rs, const QString& tabla, QWidget* padre)
     m_cboTipoBuscar->setGeometry(14, 24, 288, 26);
     m_cboTipoBuscar->addItems({kPorCuit, kPorNombre});
 
-    m_fmeopciones = new QGroupBox(this);
+    m_fmeopciones = new QGroupBox(contenido);
     m_fmeopciones->setObjectName(QStringLiteral("fmeopciones"));
     m_fmeopciones->setGeometry(8, 76, 316, 82);
     m_lblNroDoc = new QLabel(m_fmeopciones);
@@ -88,19 +89,12 @@ frmBuscar::frmBuscar(Recordset& rs, const QString& tabla, QWidget* padre)
     aplicarFiltroTecla(m_txtRazonSocial);
     m_lblNroDoc->setBuddy(m_txtDocCUIT);
 
-    // The buttons stand on the strip, as on every screen.
-    m_botonera = new BotoneraMant(this);
-    m_botonera->setGeometry(334, 0, 86, 196);
     // Agre and Salir share the places of Acep and Canc: only one pair shows at a time.
-    m_botonera->agregar(0, QStringLiteral("Agre"), QStringLiteral(";ACC=A;ENABLED=1;VISIBLE=1;"),
-                        QStringLiteral("Agregar"));
-    m_botonera->agregar(4, QStringLiteral("Acep"), QStringLiteral(";ACC=O;ENABLED=2;VISIBLE=2;"),
-                        QStringLiteral("Aceptar"));
-    m_botonera->agregar(5, QStringLiteral("Canc"), QStringLiteral(";ACC=C;ENABLED=2;VISIBLE=2;"),
-                        QStringLiteral("Cancelar"));
-    m_botonera->agregar(6, QStringLiteral("Salir"), QStringLiteral(";ACC=S;ENABLED=1;VISIBLE=1;"),
-                        QStringLiteral("Salir"));
-    connect(m_botonera, &BotoneraMant::accionPedida, this, [this](Accion accion, int) { despachar(accion); });
+    BotoneraMant* b = botonera();
+    b->agregar(0, QStringLiteral("Agre"), QStringLiteral(";ACC=A;ENABLED=1;VISIBLE=1;"), QStringLiteral("Agregar"));
+    b->agregar(4, QStringLiteral("Acep"), QStringLiteral(";ACC=O;ENABLED=2;VISIBLE=2;"), QStringLiteral("Aceptar"));
+    b->agregar(5, QStringLiteral("Canc"), QStringLiteral(";ACC=C;ENABLED=2;VISIBLE=2;"), QStringLiteral("Cancelar"));
+    b->agregar(6, QStringLiteral("Salir"), QStringLiteral(";ACC=S;ENABLED=1;VISIBLE=1;"), QStringLiteral("Salir"));
 
     // Sellers and buyers are only found by CUIT: the list is fixed for them.
     if (esDeOperadores(m_tabla)) {
@@ -118,21 +112,17 @@ frmBuscar::frmBuscar(Recordset& rs, const QString& tabla, QWidget* padre)
     for (QLineEdit* caja : {static_cast<QLineEdit*>(m_txtDocCUIT), m_txtRazonSocial})
         connect(caja, &QLineEdit::returnPressed, this, [this] {
             if (m_estado == 2)
-                despachar(Accion::Aceptar);
+                despachar(Accion::Aceptar, -1);
         });
 
-    UtilForm::RegistrarFormulario(this);
-    m_botonera->prepararBotones();
-    UtilForm::UbicarFormulario(this, 2, 2);
+    terminarCarga(2, 2);
     m_fmeopciones->hide();
     pasoEstado(Quieto);
 }
 
 void frmBuscar::Inicializo(Recordset& rs, const QString& tabla, QWidget* padre) {
-    // The caller's hourglass would stay over the search screen.
-    PausaCursor pausa;
     frmBuscar pantalla(rs, tabla, padre);
-    pantalla.exec();
+    pantalla.ejecutar();
 }
 
 void frmBuscar::pasoEstado(int estado) {
@@ -219,11 +209,11 @@ void frmBuscar::aceptar() {
 }
 
 void frmBuscar::cmdMant_Click(int indice) {
-    if (QAbstractButton* boton = m_botonera->boton(indice))
-        despachar(accionDe(boton));
+    if (QAbstractButton* boton = cmdMant(indice))
+        despachar(accionDe(boton), indice);
 }
 
-void frmBuscar::despachar(Accion accion) {
+void frmBuscar::despachar(Accion accion, int) {
     try {
         if (accion == Accion::Agregar) {
             pasoEstado(Eligiendo);

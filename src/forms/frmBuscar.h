@@ -1,11 +1,8 @@
 #pragma once
 
 #include "db/Recordset.h"
-#include "forms/Accion.h"
+#include "forms/DialogoBotonera.h"
 
-#include <QDialog>
-
-class BotoneraMant;
 class ControlCuit;
 class QComboBox;
 class QGroupBox;
@@ -14,7 +11,7 @@ class QLineEdit;
 
 // "Opciones de Búsqueda": moves a calling screen's recordset to the row the user looks for, by
 // CUIT or (operators) by name. A failed or cancelled search puts the recordset back where it was.
-class frmBuscar : public QDialog {
+class frmBuscar : public DialogoBotonera {
     Q_OBJECT
 public:
     enum Estado { Quieto = 1, Eligiendo = 2 };
@@ -33,8 +30,10 @@ public:
     static QString columnaCuit(const QString& tabla);
     static QString columnaNombre(const QString& tabla);
 
+protected:
+    void despachar(Accion accion, int indice) override;
+
 private:
-    void despachar(Accion accion);
     void pasoEstado(int estado);
     void volverAlInicio();
     QPoint posicionCaja() const;
@@ -55,5 +54,4 @@ private:
     QLineEdit* m_txtRazonSocial;
     QLabel* m_lblNroDoc;
     QLabel* m_lblAclara;
-    BotoneraMant* m_botonera = nullptr;
 };

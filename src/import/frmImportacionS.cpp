@@ -200,11 +200,11 @@ private:
 
 frmImportacionS::frmImportacionS(Sesion& sesion, int idTipoReg, const QString& cuitOperador, const ClaveDDJJ& dj,
                                  QWidget* padre)
-    : QDialog(padre), m_sesion(sesion), m_dj(dj), m_idTipoReg(idTipoReg), m_cuitOperador(soloDigitos(cuitOperador)) {
+    : DialogoBotonera(padre), m_sesion(sesion), m_dj(dj), m_idTipoReg(idTipoReg),
+      m_cuitOperador(soloDigitos(cuitOperador)) {
     setObjectName(QStringLiteral("frmImportacionS"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     static const QHash<int, int> temas{{1, 39}, {2, 43}, {3, 44}, {4, 40}, {5, 41}, {6, 42}};
-    setProperty("HelpContextID", temas.value(idTipoReg, 0));
+    setTemaAyuda(temas.value(idTipoReg, 0));
     armoPantalla();
     UtilForm::RegistrarFormulario(this);
     UtilForm::UbicarFormulario(this, 2, 2);
@@ -216,7 +216,7 @@ frmImportacionS::~frmImportacionS() { qApp->removeEventFilter(this); }
 bool frmImportacionS::Ejecutar(QWidget* padre, Sesion& sesion, int idTipoReg, const QString& cuitOperador,
                                const ClaveDDJJ& dj) {
     frmImportacionS pantalla(sesion, idTipoReg, cuitOperador, dj, padre);
-    pantalla.exec();
+    pantalla.ejecutar();
     return pantalla.huboCarga();
 }
 
@@ -359,7 +359,7 @@ void frmImportacionS::armoPantalla() {
     estado->addWidget(m_barraProg);
 
     // Side buttons on the strip, pictures only, as on every screen.
-    auto* tira = new BotoneraMant(this);
+    BotoneraMant* tira = botonera();
     m_cmdAceptarR = tira->agregarConNombre(QStringLiteral("cmdAceptarR"), QString(), QStringLiteral("O"),
                                            QStringLiteral("Aceptar"));
     m_cmdCancelarR = tira->agregarConNombre(QStringLiteral("cmdCancelarR"), QString(), QStringLiteral("C"),
@@ -370,7 +370,8 @@ void frmImportacionS::armoPantalla() {
     for (QAbstractButton* b : {m_cmdAceptarR, m_cmdCancelarR, m_cmdSalir})
         b->setIconSize(QSize(32, 32));
 
-    m_statusBar = new QStatusBar(this);
+    auto* contenido = new QWidget(this);
+    m_statusBar = new QStatusBar(contenido);
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
     m_statusBar->setSizeGripEnabled(false);
 
@@ -378,21 +379,18 @@ void frmImportacionS::armoPantalla() {
     izquierda->setContentsMargins(8, 8, 8, 4);
     izquierda->addWidget(m_fmeSelec);
     izquierda->addWidget(m_fmeFormato, 1);
-    m_fmeColumnas = new PaginaColumnas(this);
+    m_fmeColumnas = new PaginaColumnas(contenido);
     m_fmeColumnas->hide();
     izquierda->addWidget(m_fmeColumnas, 1);
     izquierda->addWidget(m_fmeResultados, 1);
     izquierda->addLayout(estado);
-    auto* arriba = new QHBoxLayout;
-    arriba->setContentsMargins(0, 0, 0, 0);
-    arriba->setSpacing(0);
-    arriba->addLayout(izquierda, 1);
-    arriba->addWidget(tira);
-    auto* todo = new QVBoxLayout(this);
+    auto* todo = new QVBoxLayout(contenido);
     todo->setContentsMargins(0, 0, 0, 0);
     todo->setSpacing(0);
-    todo->addLayout(arriba, 1);
+    todo->addLayout(izquierda, 1);
     todo->addWidget(m_statusBar);
+    setMargenes(0, 0, 0);
+    setContenido(contenido);
 
     connect(m_cboTipoArch, &QComboBox::currentIndexChanged, this, [this] { alCambiarTipoArchivo(); });
     connect(m_imgAyuda, &QToolButton::clicked, this, [this] { alMostrarAyuda(); });
@@ -1035,8 +1033,6 @@ bool frmImportacionS::salgoSinImportar() {
 
 void frmImportacionS::cerrar() { done(m_huboCarga ? QDialog::Accepted : QDialog::Rejected); }
 
-// Escape presses the screen's cancel button: Cancelar while configuring or confirming,
-// otherwise Salir; while reading it stops the reading.
 void frmImportacionS::reject() {
     switch (m_paso) {
     case Paso::Leyendo:
@@ -1085,7 +1081,7 @@ void frmImportacionS::keyPressEvent(QKeyEvent* evento) {
         aceptoColumnas();
         return;
     }
-    QDialog::keyPressEvent(evento);
+    DialogoBotonera::keyPressEvent(evento);
 }
 
 bool frmImportacionS::eventFilter(QObject* objeto, QEvent* evento) {
@@ -1122,5 +1118,5 @@ bool frmImportacionS::eventFilter(QObject* objeto, QEvent* evento) {
     } else if (evento->type() == QEvent::MouseMove && m_fmeAyuda->isVisible() && objeto != m_fmeAyuda) {
         m_fmeAyuda->hide();
     }
-    return QDialog::eventFilter(objeto, evento);
+    return DialogoBotonera::eventFilter(objeto, evento);
 }

@@ -2,8 +2,8 @@
 
 #include "Importador.h"
 #include "db/ClaveDDJJ.h"
+#include "forms/DialogoBotonera.h"
 
-#include <QDialog>
 #include <memory>
 
 class ModeloVistaPrevia;
@@ -28,7 +28,7 @@ class Sesion;
 // The import screen through which every import runs: record type 1 from the register tab, 2 and 3
 // from a register operator's activities and stalls, 4 and 5 from the sellers and buyers screens, 6
 // from the goods screen.
-class frmImportacionS : public QDialog {
+class frmImportacionS : public DialogoBotonera {
     Q_OBJECT
 public:
     frmImportacionS(Sesion& sesion, int idTipoReg, const QString& cuitOperador, const ClaveDDJJ& dj = {},
@@ -52,8 +52,11 @@ public:
     // The exact text of the report (CR LF line ends), as it is saved.
     QString informe() const { return m_informe; }
 
-protected:
+    // Escape presses the screen's cancel button: Cancelar while configuring or confirming,
+    // otherwise Salir; while reading it stops the reading.
     void reject() override;
+
+protected:
     void closeEvent(QCloseEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;

@@ -1,30 +1,31 @@
 #include "frmLanzador.h"
 
+#include "forms/BotoneraMant.h"
 #include "forms/Imagenes.h"
 #include "forms/Mensajes.h"
 #include "frmAgregarAgente.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 frmLanzador::frmLanzador(const QString& carpetaAnfitrion, AgentesAnfitrion::Lectura lectura, Arranque arranque,
                          QWidget* padre)
-    : QDialog(padre), m_carpeta(carpetaAnfitrion), m_arranque(std::move(arranque)) {
+    : DialogoBotonera(padre), m_carpeta(carpetaAnfitrion), m_arranque(std::move(arranque)) {
     setObjectName(QStringLiteral("frmLanzador"));
     setWindowTitle(QStringLiteral("Tolvanes"));
     setWindowIcon(Imagenes::iconoAplicacion());
 
-    m_lblAgentes = new QLabel;
+    auto* contenido = new QWidget(this);
+    m_lblAgentes = new QLabel(contenido);
     m_lblAgentes->setObjectName(QStringLiteral("lblAgentes"));
     m_lblAgentes->setWordWrap(true);
     m_lblAgentes->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_lstAgentes = new QTreeWidget;
+    m_lstAgentes = new QTreeWidget(contenido);
     m_lstAgentes->setObjectName(QStringLiteral("lstAgentes"));
     m_lstAgentes->setAccessibleName(QStringLiteral("Agentes"));
     m_lstAgentes->setHeaderLabels({QStringLiteral("Agente"), QStringLiteral("C.U.I.T.")});
@@ -34,27 +35,34 @@ frmLanzador::frmLanzador(const QString& carpetaAnfitrion, AgentesAnfitrion::Lect
     m_lstAgentes->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_lstAgentes->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     m_lblAgentes->setBuddy(m_lstAgentes);
-    // Enter is left to the default button: the list would pass it on after activating the row.
-    connect(m_lstAgentes, &QTreeWidget::itemDoubleClicked, this, &frmLanzador::iniciarElegido);
-
-    auto* botones = new QDialogButtonBox;
-    m_cmdIniciar = botones->addButton(QStringLiteral("&Iniciar"), QDialogButtonBox::AcceptRole);
-    m_cmdIniciar->setObjectName(QStringLiteral("cmdIniciar"));
-    m_cmdAgregarAgente = botones->addButton(QStringLiteral("&Agregar agente…"), QDialogButtonBox::ActionRole);
-    m_cmdAgregarAgente->setObjectName(QStringLiteral("cmdAgregarAgente"));
-    m_cmdAgregarAgente->setAccessibleName(QStringLiteral("Agregar agente"));
-    QPushButton* salir = botones->addButton(QStringLiteral("&Salir"), QDialogButtonBox::RejectRole);
-    salir->setObjectName(QStringLiteral("cmdSalir"));
-    connect(m_cmdIniciar, &QPushButton::clicked, this, &frmLanzador::iniciarElegido);
-    connect(m_cmdAgregarAgente, &QPushButton::clicked, this, &frmLanzador::agregarAgente);
-    connect(salir, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* capa = new QVBoxLayout(this);
+    // Enter on a row and the desktop's way of opening it (a double click) start its agent.
+    connect(m_lstAgentes, &QTreeWidget::itemActivated, this, &frmLanzador::iniciarElegido);
+    auto* capa = new QVBoxLayout(contenido);
+    capa->setContentsMargins(0, 0, 8, 8);
     capa->addWidget(m_lblAgentes);
     capa->addWidget(m_lstAgentes);
-    capa->addWidget(botones);
+    setContenido(contenido);
+
+    BotoneraMant* b = botonera();
+    m_cmdIniciar =
+        b->agregarConNombre(QStringLiteral("cmdIniciar"), QStringLiteral("&Iniciar"), QStringLiteral(";ACC=O;"));
+    m_cmdAgregarAgente = b->agregarConNombre(QStringLiteral("cmdAgregarAgente"), QStringLiteral("&Agregar agente…"),
+                                             QStringLiteral(";ACC=A;"));
+    m_cmdAgregarAgente->setAccessibleName(QStringLiteral("Agregar agente"));
+    b->agregarEspacio();
+    b->agregarConNombre(QStringLiteral("cmdSalir"), QStringLiteral("&Salir"), QStringLiteral(";ACC=S;"));
+    b->prepararBotones();
     resize(600, 340);
     mostrar(std::move(lectura), {});
+}
+
+void frmLanzador::despachar(Accion accion, int) {
+    if (accion == Accion::Aceptar)
+        iniciarElegido();
+    else if (accion == Accion::Agregar)
+        agregarAgente();
+    else if (accion == Accion::Salir)
+        done(QDialog::Rejected);
 }
 
 void frmLanzador::mostrar(AgentesAnfitrion::Lectura lectura, const QString& elegido) {
@@ -72,8 +80,7 @@ void frmLanzador::mostrar(AgentesAnfitrion::Lectura lectura, const QString& eleg
     m_lblAgentes->setText(hay ? QStringLiteral("Elija el agente de información con el que desea ingresar al sistema:")
                               : lectura.aviso);
     m_cmdIniciar->setEnabled(hay);
-    m_cmdIniciar->setDefault(hay);
-    m_cmdAgregarAgente->setDefault(!hay);
+    // Enter takes the way offered: the chosen row, or adding the first agent.
     if (hay)
         m_lstAgentes->setFocus();
     else
@@ -123,6 +130,6 @@ int frmLanzador::Ejecutar(const QString& carpetaAnfitrion, const Arranque& arran
     if (lectura.agentes.size() == 1)
         return iniciar(lectura.agentes.front(), arranque) ? 0 : 1;
     frmLanzador lanzador(carpetaAnfitrion, std::move(lectura), arranque);
-    lanzador.exec();
+    lanzador.ejecutar();
     return 0;
 }

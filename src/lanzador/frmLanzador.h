@@ -1,19 +1,19 @@
 #pragma once
 
 #include "AgentesAnfitrion.h"
+#include "forms/DialogoBotonera.h"
 
-#include <QDialog>
 #include <functional>
 #include <vector>
 
+class QAbstractButton;
 class QLabel;
-class QPushButton;
 class QTreeWidget;
 
 // The launcher plays the host's part on a workstation: it offers the agents of the host's database
 // and starts the program for the one chosen, with its command line exactly as the host stores it.
 // It also adds agents, so a new workstation reaches the program without the command line.
-class frmLanzador : public QDialog {
+class frmLanzador : public DialogoBotonera {
     Q_OBJECT
 public:
     // Starts a program without waiting for it; false when it could not be started.
@@ -31,6 +31,9 @@ public:
     // Starts the program for the agent; a failure is shown to the user.
     static bool iniciar(const AgentesAnfitrion::Agente& agente, const Arranque& arranque, QWidget* padre = nullptr);
 
+protected:
+    void despachar(Accion accion, int indice) override;
+
 private:
     void mostrar(AgentesAnfitrion::Lectura lectura, const QString& elegido);
     void iniciarElegido();
@@ -41,6 +44,6 @@ private:
     Arranque m_arranque;
     QLabel* m_lblAgentes;
     QTreeWidget* m_lstAgentes;
-    QPushButton* m_cmdIniciar;
-    QPushButton* m_cmdAgregarAgente;
+    QAbstractButton* m_cmdIniciar;
+    QAbstractButton* m_cmdAgregarAgente;
 };

@@ -60,14 +60,14 @@ QLabel* etiqueta(const QString& nombre, const QString& titulo, QWidget* campo, Q
 } // namespace
 
 frmLiqDDJJ::frmLiqDDJJ(Sesion& sesion, const ClaveDDJJ& dj, QWidget* padre)
-    : QDialog(padre), m_sesion(sesion), m_dj(dj) {
+    : DialogoBotonera(padre), m_sesion(sesion), m_dj(dj) {
     setObjectName(QStringLiteral("frmLiqDDJJ"));
     setWindowTitle(QStringLiteral("Declaración Jurada"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setProperty("HelpContextID", 25);
+    setTemaAyuda(25);
     setModal(true);
 
-    m_fmeGeneracion = new QGroupBox(QStringLiteral(" Generación "), this);
+    auto* contenido = new QWidget(this);
+    m_fmeGeneracion = new QGroupBox(QStringLiteral(" Generación "), contenido);
     m_fmeGeneracion->setObjectName(QStringLiteral("fmeGeneracion"));
     m_txtAnio = texto(QStringLiteral("txtAnio"), 60, m_fmeGeneracion);
     m_txtPeriodo = texto(QStringLiteral("txtPeriodo"), 40, m_fmeGeneracion);
@@ -146,7 +146,7 @@ frmLiqDDJJ::frmLiqDDJJ(Sesion& sesion, const ClaveDDJJ& dj, QWidget* padre)
     campos->addWidget(m_lblModificada, fila, 0, 1, 4);
     campos->setColumnStretch(3, 1);
 
-    m_barraProg = new QProgressBar(this);
+    m_barraProg = new QProgressBar(contenido);
     m_barraProg->setObjectName(QStringLiteral("barraProg"));
     m_barraProg->setRange(0, 0);
     m_barraProg->setTextVisible(false);
@@ -156,22 +156,20 @@ frmLiqDDJJ::frmLiqDDJJ(Sesion& sesion, const ClaveDDJJ& dj, QWidget* padre)
     m_barraProg->setSizePolicy(lugar);
     m_barraProg->hide();
 
-    m_botonera = new BotoneraMant(this, Qt::Horizontal);
-    m_botonera->agregar(0, QStringLiteral("Generar Declaración Jurada"),
-                        QStringLiteral(";ACC=G;ENABLED=%1%;VISIBLE=%1%;"));
-    m_botonera->agregar(3, QStringLiteral("Imprimir Formulario"), QStringLiteral(";ACC=F;ENABLED=;VISIBLE=;"));
-    m_botonera->agregarEspacio();
-    m_botonera->agregar(6, QStringLiteral("Salir"), QStringLiteral(";ACC=S;ENABLED=%1%5%0%;VISIBLE=%1%5%0%;"));
-    connect(m_botonera, &BotoneraMant::accionPedida, this, [this](Accion accion, int) { despachar(accion); });
-
-    auto* todo = new QVBoxLayout(this);
+    auto* todo = new QVBoxLayout(contenido);
+    todo->setContentsMargins(0, 0, 8, 8);
     todo->addWidget(m_fmeGeneracion);
     todo->addWidget(m_barraProg);
-    todo->addWidget(m_botonera);
-    todo->setSizeConstraint(QLayout::SetFixedSize);
+    todo->addStretch();
+    setContenido(contenido);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    m_botonera->prepararBotones();
-    UtilForm::RegistrarFormulario(this);
+    BotoneraMant* b = botonera();
+    b->agregar(0, QStringLiteral("Generar Declaración Jurada"), QStringLiteral(";ACC=G;ENABLED=%1%;VISIBLE=%1%;"));
+    b->agregar(3, QStringLiteral("Imprimir Formulario"), QStringLiteral(";ACC=F;ENABLED=;VISIBLE=;"));
+    b->agregarEspacio();
+    b->agregar(6, QStringLiteral("Salir"), QStringLiteral(";ACC=S;ENABLED=%1%5%0%;VISIBLE=%1%5%0%;"));
+
     setWindowIcon(Iconos::lista());
     try {
         m_cargado = llenar();
@@ -180,7 +178,7 @@ frmLiqDDJJ::frmLiqDDJJ(Sesion& sesion, const ClaveDDJJ& dj, QWidget* padre)
         m_cargado = false;
     }
     aplicarEstado();
-    UtilForm::UbicarFormulario(this, 2, 3);
+    terminarCarga(2, 3);
 }
 
 bool frmLiqDDJJ::Ejecutar(QWidget* padre, Sesion& sesion, const ClaveDDJJ& dj, const QString& titulo) {
@@ -194,8 +192,7 @@ bool frmLiqDDJJ::Ejecutar(QWidget* padre, Sesion& sesion, const ClaveDDJJ& dj, c
     pantalla.m_preparada = std::move(preparada);
     if (!titulo.isEmpty())
         pantalla.setWindowTitle(titulo);
-    PausaCursor pausa;
-    pantalla.exec();
+    pantalla.ejecutar();
     return true;
 }
 
@@ -254,11 +251,11 @@ void frmLiqDDJJ::cmdRest_Click() {
 }
 
 void frmLiqDDJJ::cmdMant_Click(int indice) {
-    if (QAbstractButton* b = m_botonera->boton(indice))
-        despachar(accionDe(b));
+    if (QAbstractButton* b = cmdMant(indice))
+        despachar(accionDe(b), indice);
 }
 
-void frmLiqDDJJ::despachar(Accion accion) {
+void frmLiqDDJJ::despachar(Accion accion, int) {
     if (accion == Accion::Generar)
         generar();
     else if (accion == Accion::Salir)
@@ -278,7 +275,7 @@ void frmLiqDDJJ::generar() {
     }
     FrmRutaXml ruta(m_sesion, this);
     ruta.DevolverNombreXML(base);
-    ruta.exec();
+    ruta.ejecutar();
     if (ruta.CerroAceptando()) {
         Generacion::Resultado r;
         {

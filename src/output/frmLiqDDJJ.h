@@ -2,12 +2,10 @@
 
 #include "Generacion.h"
 #include "db/ClaveDDJJ.h"
-#include "forms/Accion.h"
+#include "forms/DialogoBotonera.h"
 
-#include <QDialog>
 #include <optional>
 
-class BotoneraMant;
 class ControlFecha;
 class QAbstractButton;
 class QGroupBox;
@@ -19,7 +17,7 @@ class Sesion;
 // The generation screen of the current declaration: its key, the due date to be filed (the
 // period's own date proposed), the generation date, and the button that leaves the archive in a
 // chosen folder.
-class frmLiqDDJJ : public QDialog {
+class frmLiqDDJJ : public DialogoBotonera {
     Q_OBJECT
 public:
     frmLiqDDJJ(Sesion& sesion, const ClaveDDJJ& dj, QWidget* padre = nullptr);
@@ -35,15 +33,16 @@ public:
     void cmdMant_Click(int indice);
     void cmdRest_Click();
 
+protected:
+    void despachar(Accion accion, int indice) override;
+
 private:
-    void despachar(Accion accion);
     bool llenar();
     void aplicarEstado();
     void generar();
 
     Sesion& m_sesion;
     const ClaveDDJJ m_dj;
-    BotoneraMant* m_botonera = nullptr;
     int m_estado = 1;
     bool m_cargado = false;
     // The declaration as Ejecutar read it; a screen opened otherwise prepares it when generating.

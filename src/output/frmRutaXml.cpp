@@ -9,6 +9,7 @@
 #include "forms/Tag.h"
 #include "forms/UtilForm.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -22,15 +23,15 @@ const QString kAtencion = QStringLiteral("ATENCION !!!");
 
 } // namespace
 
-FrmRutaXml::FrmRutaXml(Sesion& sesion, QWidget* padre) : QDialog(padre), m_sesion(sesion) {
+FrmRutaXml::FrmRutaXml(Sesion& sesion, QWidget* padre) : DialogoBotonera(padre), m_sesion(sesion) {
     setObjectName(QStringLiteral("FrmRutaXml"));
     setWindowTitle(QStringLiteral("Seleccione destino"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setModal(true);
 
-    auto* lblDestino = new QLabel(QStringLiteral("Seleccione el destino del documento:"), this);
+    auto* contenido = new QWidget(this);
+    auto* lblDestino = new QLabel(QStringLiteral("Seleccione el destino del documento:"), contenido);
     lblDestino->setObjectName(QStringLiteral("lblDestino"));
-    m_txtRuta = new QLineEdit(this);
+    m_txtRuta = new QLineEdit(contenido);
     m_txtRuta->setObjectName(QStringLiteral("txtRuta"));
     // The folder is chosen, never typed: a typed path could name a folder that is not there. The box
     // looks like the label it is, so nobody types into it in vain.
@@ -44,7 +45,7 @@ FrmRutaXml::FrmRutaXml(Sesion& sesion, QWidget* padre) : QDialog(padre), m_sesio
     }
     m_txtRuta->setMinimumWidth(380);
     lblDestino->setBuddy(m_txtRuta);
-    auto* cmdExaminar = new QToolButton(this);
+    auto* cmdExaminar = new QToolButton(contenido);
     cmdExaminar->setObjectName(QStringLiteral("cmdExaminar"));
     cmdExaminar->setIcon(Iconos::deAccion(QStringLiteral("D")));
     cmdExaminar->setIconSize(QSize(20, 20));
@@ -52,25 +53,23 @@ FrmRutaXml::FrmRutaXml(Sesion& sesion, QWidget* padre) : QDialog(padre), m_sesio
     cmdExaminar->setAccessibleName(QStringLiteral("Elegir otra carpeta"));
     connect(cmdExaminar, &QToolButton::clicked, this, &FrmRutaXml::examinar);
 
-    // Pictures only; this chooser applies no state.
-    m_botonera = new BotoneraMant(this, Qt::Horizontal);
-    m_botonera->setTamanioBotones(QSize(40, 36));
-    m_botonera->agregarEspacio();
-    m_botonera->agregar(4, QString(), QStringLiteral(";ACC=O;"), QStringLiteral("Aceptar"));
-    m_botonera->agregar(5, QString(), QStringLiteral(";ACC=C;"), QStringLiteral("Cancelar"));
-    m_botonera->prepararBotones(true);
-    connect(m_botonera, &BotoneraMant::accionPedida, this, [this](Accion accion, int) { despachar(accion); });
-
     auto* fila = new QHBoxLayout;
     fila->addWidget(m_txtRuta, 1);
     fila->addWidget(cmdExaminar);
-    auto* todo = new QVBoxLayout(this);
+    auto* todo = new QVBoxLayout(contenido);
+    todo->setContentsMargins(0, 0, 8, 8);
     todo->addWidget(lblDestino);
     todo->addLayout(fila);
-    todo->addSpacing(6);
-    todo->addWidget(m_botonera);
+    todo->addStretch();
+    setContenido(contenido);
 
+    // Pictures only; this chooser applies no state.
+    botonera()->setTamanioBotones(QSize(40, 36));
+    botonera()->agregar(4, QString(), QStringLiteral(";ACC=O;"), QStringLiteral("Aceptar"));
+    botonera()->agregar(5, QString(), QStringLiteral(";ACC=C;"), QStringLiteral("Cancelar"));
+    botonera()->prepararBotones(true);
     UtilForm::RegistrarFormulario(this);
+    adjustSize();
     UtilForm::UbicarFormulario(this, 2, 2);
 
     QString error;
@@ -95,16 +94,16 @@ void FrmRutaXml::examinar() {
 }
 
 void FrmRutaXml::cmdMant_Click(int indice) {
-    if (QAbstractButton* b = m_botonera->boton(indice))
-        despachar(accionDe(b));
+    if (QAbstractButton* b = cmdMant(indice))
+        despachar(accionDe(b), indice);
 }
 
-void FrmRutaXml::despachar(Accion accion) {
+void FrmRutaXml::despachar(Accion accion, int) {
     if (accion == Accion::Aceptar) {
         aceptar();
     } else if (accion == Accion::Cancelar) {
         m_acepto = false;
-        reject();
+        done(QDialog::Rejected);
     }
 }
 

@@ -1,17 +1,14 @@
 #pragma once
 
-#include "forms/Accion.h"
+#include "forms/DialogoBotonera.h"
 
-#include <QDialog>
-
-class BotoneraMant;
 class QLineEdit;
 class Sesion;
 
 // Where a generated declaration goes: a folder, the CUIT folder under the program's folder by
 // default. Accepting a folder that already holds an archive of the same declaration asks first;
 // the answer goes back with the folder.
-class FrmRutaXml : public QDialog {
+class FrmRutaXml : public DialogoBotonera {
     Q_OBJECT
 public:
     explicit FrmRutaXml(Sesion& sesion, QWidget* padre = nullptr);
@@ -26,8 +23,10 @@ public:
 
     void cmdMant_Click(int indice);
 
+protected:
+    void despachar(Accion accion, int indice) override;
+
 private:
-    void despachar(Accion accion);
     void examinar();
     void fijarCarpeta(const QString& carpeta);
     void aceptar();
@@ -38,5 +37,4 @@ private:
     bool m_acepto = false;
     bool m_sobreescribir = false;
     QLineEdit* m_txtRuta = nullptr;
-    BotoneraMant* m_botonera = nullptr;
 };

@@ -2,20 +2,20 @@
 
 #include "ErrorInforme.h"
 #include "db/Sesion.h"
+#include "forms/BotoneraMant.h"
 #include "forms/CursorEspera.h"
 #include "forms/Mensajes.h"
 #include "forms/UtilForm.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -40,13 +40,13 @@ void frmImpresion::instalar(std::unique_ptr<Impresoras> nuevas) {
 }
 
 frmImpresion::frmImpresion(Sesion& sesion, QWidget* padre)
-    : QDialog(padre), m_sesion(sesion), m_impresoraVista(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    : DialogoBotonera(padre), m_sesion(sesion), m_impresoraVista(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     setObjectName(QStringLiteral("frmImpresion"));
     setWindowTitle(QStringLiteral("Impresión"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    m_vista = new QPrintPreviewWidget(m_impresoraVista.get(), this);
+    auto* contenido = new QWidget(this);
+    m_vista = new QPrintPreviewWidget(m_impresoraVista.get(), contenido);
     m_vista->setObjectName(QStringLiteral("vistaPrevia"));
     m_vista->setZoomMode(QPrintPreviewWidget::FitToWidth);
     m_vista->setAccessibleName(QStringLiteral("Vista previa"));
@@ -61,7 +61,7 @@ frmImpresion::frmImpresion(Sesion& sesion, QWidget* padre)
     });
     connect(m_vista, &QPrintPreviewWidget::previewChanged, this, &frmImpresion::mostrarPagina);
 
-    auto* barra = new QToolBar(this);
+    auto* barra = new QToolBar(contenido);
     barra->setObjectName(QStringLiteral("barraVista"));
     barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
     // The page arrows show only their sign, so that the whole strip, "Guardar como PDF…" included, fits
@@ -92,7 +92,7 @@ frmImpresion::frmImpresion(Sesion& sesion, QWidget* padre)
             mostrarPagina();
         },
         QStringLiteral("◀"));
-    m_lblPagina = new QLabel(this);
+    m_lblPagina = new QLabel(barra);
     m_lblPagina->setObjectName(QStringLiteral("lblPagina"));
     m_lblPagina->setContentsMargins(8, 0, 8, 0);
     barra->addWidget(m_lblPagina);
@@ -117,28 +117,30 @@ frmImpresion::frmImpresion(Sesion& sesion, QWidget* padre)
            [this] { m_vista->setZoomMode(QPrintPreviewWidget::FitToWidth); });
     accion("accPagina", QStringLiteral("Página entera"), QKeySequence(),
            [this] { m_vista->setZoomMode(QPrintPreviewWidget::FitInView); });
-    barra->addSeparator();
-    accion("accGuardarPdf", QStringLiteral("Guardar como PDF…"), QKeySequence::Save, [this] { guardarPdf(); });
+    // Saving is done to the document as printing is: its button stands on the strip.
+    auto* pdf = new QAction(QStringLiteral("Guardar como PDF…"), this);
+    pdf->setObjectName(QStringLiteral("accGuardarPdf"));
+    pdf->setShortcut(QKeySequence::Save);
+    addAction(pdf);
+    connect(pdf, &QAction::triggered, this, [this] { guardarPdf(); });
 
-    m_cmdImprimir0 = new QPushButton(QStringLiteral("Im&primir"), this);
-    m_cmdImprimir0->setObjectName(QStringLiteral("cmdImprimir_0"));
-    m_cmdImprimir1 = new QPushButton(QStringLiteral("&Salir"), this);
-    m_cmdImprimir1->setObjectName(QStringLiteral("cmdImprimir_1"));
-    connect(m_cmdImprimir0, &QPushButton::clicked, this, [this] { cmdImprimir_Click(0); });
-    connect(m_cmdImprimir1, &QPushButton::clicked, this, [this] { cmdImprimir_Click(1); });
-    m_cmdImprimir0->setAutoDefault(false);
-    m_cmdImprimir1->setAutoDefault(false);
-
-    auto* botones = new QHBoxLayout;
-    botones->setSpacing(0);
-    botones->addWidget(m_cmdImprimir0, 1);
-    botones->addWidget(m_cmdImprimir1, 1);
-    auto* todo = new QVBoxLayout(this);
+    auto* todo = new QVBoxLayout(contenido);
     todo->setContentsMargins(0, 0, 0, 0);
     todo->setSpacing(0);
     todo->addWidget(barra);
     todo->addWidget(m_vista, 1);
-    todo->addLayout(botones);
+    setMargenes(0, 0, 0);
+    setContenido(contenido);
+
+    m_cmdImprimir0 = botonera()->agregarConNombre(QStringLiteral("cmdImprimir_0"), QStringLiteral("Im&primir"),
+                                                  QStringLiteral(";ACC=I;"));
+    QAbstractButton* guardar =
+        botonera()->agregarConNombre(QStringLiteral("cmdGuardarPdf"), pdf->text(), QStringLiteral("G"));
+    connect(guardar, &QAbstractButton::clicked, pdf, &QAction::trigger);
+    botonera()->agregarEspacio();
+    m_cmdImprimir1 = botonera()->agregarConNombre(QStringLiteral("cmdImprimir_1"), QStringLiteral("&Salir"),
+                                                  QStringLiteral(";ACC=S;"));
+    botonera()->prepararBotones();
     resize(900, 700);
     UtilForm::NombrarControles(this);
 }
@@ -194,7 +196,7 @@ int frmImpresion::inicializar() {
         return 0;
     }
     setWindowState(windowState() | Qt::WindowMaximized);
-    exec();
+    ejecutar();
     return 0;
 }
 
@@ -231,7 +233,14 @@ void frmImpresion::cmdImprimir_Click(int indice) {
     if (indice == 0)
         imprimirEnImpresora(true);
     else
-        reject();
+        done(QDialog::Rejected);
+}
+
+void frmImpresion::despachar(Accion accion, int) {
+    if (accion == Accion::Imprimir)
+        cmdImprimir_Click(0);
+    else if (accion == Accion::Salir)
+        cmdImprimir_Click(1);
 }
 
 void frmImpresion::guardarPdf() {

@@ -2,21 +2,21 @@
 
 #include "ErrorInforme.h"
 #include "Reporte.h"
+#include "forms/DialogoBotonera.h"
 
-#include <QDialog>
 #include <memory>
 #include <optional>
 
+class QAbstractButton;
 class QLabel;
 class QPrinter;
 class QPrintPreviewWidget;
-class QPushButton;
 class Sesion;
 
-// The print screen: the report's preview fills it above "Im&primir" and "&Salir". The caller
+// The print screen: the report's preview fills it beside its strip, "Im&primir" and "&Salir". The caller
 // fills the public values and calls inicializar, which shows the preview (destination 0),
 // prints (1) or writes the PDF file (2).
-class frmImpresion : public QDialog {
+class frmImpresion : public DialogoBotonera {
     Q_OBJECT
 public:
     enum Destino { Ventana = 0, Impresora = 1, Archivo = 2 };
@@ -54,6 +54,9 @@ public:
     void guardarPdf();
     QPrintPreviewWidget* vista() const { return m_vista; }
 
+protected:
+    void despachar(Accion accion, int indice) override;
+
 private:
     int imprimirEnImpresora(bool conDialogo);
     void mostrarPagina();
@@ -63,8 +66,8 @@ private:
     std::unique_ptr<QPrinter> m_impresoraVista;
     QPrintPreviewWidget* m_vista = nullptr;
     QLabel* m_lblPagina = nullptr;
-    QPushButton* m_cmdImprimir0 = nullptr;
-    QPushButton* m_cmdImprimir1 = nullptr;
+    QAbstractButton* m_cmdImprimir0 = nullptr;
+    QAbstractButton* m_cmdImprimir1 = nullptr;
     bool m_imprimiendo = false;
     int m_error = 0;
 };

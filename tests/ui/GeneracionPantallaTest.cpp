@@ -1,4 +1,5 @@
 #include "apoyo/Entorno.h"
+#include "apoyo/NombreCaso.h"
 #include "apoyo/Pantallas.h"
 #include "common/Carpetas.h"
 #include "common/Reloj.h"
@@ -14,7 +15,6 @@
 #include "apoyo/DeclaracionDatos.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,7 +23,6 @@
 #include <QProgressBar>
 #include <QResizeEvent>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -33,38 +32,6 @@ using namespace DeclaracionDatos;
 namespace {
 
 const QString kAtencion = QStringLiteral("ATENCION !!!");
-
-template <typename T> T* visible() {
-    for (QWidget* t : QApplication::topLevelWidgets())
-        if (auto* x = qobject_cast<T*>(t); x && x->isVisible())
-            return x;
-    return nullptr;
-}
-
-// Acts on the destination chooser once the generation screen has opened it modally.
-class AlElegirDestino {
-public:
-    explicit AlElegirDestino(std::function<void(FrmRutaXml*)> accion) : m_accion(std::move(accion)) {
-        m_reloj.setInterval(5);
-        QObject::connect(&m_reloj, &QTimer::timeout, [this] {
-            FrmRutaXml* r = visible<FrmRutaXml>();
-            if (!r)
-                return;
-            m_reloj.stop();
-            ++abierto;
-            m_accion(r);
-            // A chooser the script left open would block the test: close it as Cancel would.
-            if (r->isVisible())
-                r->cmdMant_Click(5);
-        });
-        m_reloj.start();
-    }
-    int abierto = 0;
-
-private:
-    QTimer m_reloj;
-    std::function<void(FrmRutaXml*)> m_accion;
-};
 
 // Every size a window takes, as long as it lives.
 class ContarTamanios : public QObject {
@@ -181,16 +148,15 @@ TEST_F(GeneracionPantalla, NoSeAbreSinRazonSocialValidaNiOperadoresNiSiendoDeMul
 TEST_F(GeneracionPantalla, EjecutarAbreModalYSalirLaCierra) {
     // The fixture's operators have CUITs of made-up check digits: the review warns, and "Sí" goes on.
     g().respuestas = {true};
-    bool recorrido = false;
-    QTimer::singleShot(0, [&] {
-        frmLiqDDJJ* f = visible<frmLiqDDJJ>();
-        ASSERT_NE(f, nullptr);
+    bool cerrada = false;
+    AlAbrirse<frmLiqDDJJ> generacion([&](frmLiqDDJJ* f) {
         EXPECT_TRUE(f->isModal());
-        recorrido = true;
         EXPECT_TRUE(pulsarAccion(f, QStringLiteral("S")));
+        cerrada = !f->isVisible();
     });
     EXPECT_TRUE(frmLiqDDJJ::Ejecutar(nullptr, sesion, enero2024()));
-    EXPECT_TRUE(recorrido);
+    EXPECT_EQ(generacion.abierta, 1);
+    EXPECT_TRUE(cerrada);
     ASSERT_EQ(g().registros.size(), 1u);
     EXPECT_EQ(g().registros[0].tipo, Mensajes::Tipo::Pregunta);
 }
@@ -267,7 +233,7 @@ TEST_F(GeneracionPantalla, GeneraEnLaCarpetaElegidaYMarcaLaDeclaracion) {
     auto f = abrir();
     escribir(f.get(), QStringLiteral("txtFechaVence"), QStringLiteral("15/02/2024"));
     g().carpetas = {destino.path()};
-    AlElegirDestino eleccion([&](FrmRutaXml* r) {
+    AlAbrirse<FrmRutaXml> eleccion([&](FrmRutaXml* r) {
         // The CUIT folder under the program's folder is proposed and made on first use.
         EXPECT_EQ(r->DevolverRuta(), carpetaCuit());
         EXPECT_TRUE(QFileInfo(carpetaCuit()).isDir());
@@ -283,7 +249,7 @@ TEST_F(GeneracionPantalla, GeneraEnLaCarpetaElegidaYMarcaLaDeclaracion) {
     QList<QSize> tamanios;
     ContarTamanios contar(f.get(), tamanios);
     ASSERT_TRUE(pulsarAccion(f.get(), QStringLiteral("G")));
-    EXPECT_EQ(eleccion.abierto, 1);
+    EXPECT_EQ(eleccion.abierta, 1);
     EXPECT_TRUE(tamanios.isEmpty()) << "the window keeps its size while it generates, first " << tamanios.size();
     EXPECT_EQ(f->size(), tamanio);
     ASSERT_EQ(zips(destino.path()).size(), 1);
@@ -310,13 +276,13 @@ TEST_F(GeneracionPantalla, GeneraEnLaCarpetaElegidaYMarcaLaDeclaracion) {
 TEST_F(GeneracionPantalla, LaCarpetaElegidaSeRecuerdaPorAgente) {
     auto f = abrir();
     g().carpetas = {destino.path()};
-    AlElegirDestino eleccion([&](FrmRutaXml* r) {
+    AlAbrirse<FrmRutaXml> eleccion([&](FrmRutaXml* r) {
         EXPECT_TRUE(control<QLineEdit>(r, "txtRuta")->isReadOnly()) << "plainly chosen, never typed";
         control<QAbstractButton>(r, "cmdExaminar")->click();
         EXPECT_TRUE(pulsarAccion(r, QStringLiteral("O")));
     });
     ASSERT_TRUE(pulsarAccion(f.get(), QStringLiteral("G")));
-    ASSERT_EQ(eleccion.abierto, 1);
+    ASSERT_EQ(eleccion.abierta, 1);
     EXPECT_EQ(Generacion::carpetaPorDefecto(sesion.cuitAgente), QDir::cleanPath(destino.path()));
     EXPECT_EQ(Generacion::carpetaPorDefecto(QStringLiteral("20111111112")),
               QDir(entorno.programa()).filePath(QStringLiteral("20111111112")))
@@ -326,7 +292,7 @@ TEST_F(GeneracionPantalla, LaCarpetaElegidaSeRecuerdaPorAgente) {
 TEST_F(GeneracionPantalla, CancelarElDestinoNoCambiaNada) {
     const QVariantList antes = fila();
     auto f = abrir();
-    AlElegirDestino eleccion([&](FrmRutaXml* r) {
+    AlAbrirse<FrmRutaXml> eleccion([&](FrmRutaXml* r) {
         // Cancelling the folder box keeps the proposed folder.
         control<QAbstractButton>(r, "cmdExaminar")->click();
         EXPECT_EQ(r->DevolverRuta(), carpetaCuit());
@@ -334,7 +300,7 @@ TEST_F(GeneracionPantalla, CancelarElDestinoNoCambiaNada) {
         EXPECT_FALSE(r->CerroAceptando());
     });
     ASSERT_TRUE(pulsarAccion(f.get(), QStringLiteral("G")));
-    EXPECT_EQ(eleccion.abierto, 1);
+    EXPECT_EQ(eleccion.abierta, 1);
     EXPECT_EQ(fila(), antes);
     EXPECT_TRUE(zips(carpetaCuit()).isEmpty());
     EXPECT_TRUE(g().registros.empty());
@@ -344,60 +310,62 @@ TEST_F(GeneracionPantalla, FechaDeVencimientoIncompletaNoSeGenera) {
     const QVariantList antes = fila();
     auto f = abrir();
     escribir(f.get(), QStringLiteral("txtFechaVence"), QStringLiteral("15/02"));
-    AlElegirDestino eleccion([](FrmRutaXml*) {});
+    AlAbrirse<FrmRutaXml> eleccion([](FrmRutaXml*) {});
     ASSERT_TRUE(pulsarAccion(f.get(), QStringLiteral("G")));
     procesarEventos();
-    EXPECT_EQ(eleccion.abierto, 0);
+    EXPECT_EQ(eleccion.abierta, 0);
     EXPECT_EQ(fila(), antes);
     ASSERT_FALSE(g().registros.empty());
 }
 
-TEST_F(GeneracionPantalla, ArchivoPrevioPreguntaSiSobreescribir) {
-    struct Caso {
-        const char* que;
-        bool previo;
-        bool respuesta;
-        int preguntas;
-        bool aceptado;
-        bool sobreescribir;
-    };
-    const Caso casos[] = {
-        {"sin archivo previo no pregunta y no borra nada", false, false, 0, true, false},
-        {"responde que no: sigue eligiendo", true, false, 1, false, false},
-        {"responde que sí", true, true, 1, true, true},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.que);
-        QTemporaryDir carpeta;
-        const QString base = QStringLiteral("CUIT 30712345671 - PERIODO 202401 - TIPODJ Original -  ");
-        if (c.previo) {
-            QFile previo(
-                carpeta.filePath(QStringLiteral("CUIT 30712345671 - PERIODO 202401 - TIPODJ Original -  _abc.zip")));
-            ASSERT_TRUE(previo.open(QIODevice::WriteOnly));
-        }
-        g().registros.clear();
-        g().carpetas = {carpeta.path()};
-        g().respuestas = {c.respuesta};
-        FrmRutaXml r(sesion);
-        r.DevolverNombreXML(base);
-        r.show();
-        control<QAbstractButton>(&r, "cmdExaminar")->click();
-        EXPECT_TRUE(pulsarAccion(&r, QStringLiteral("O")));
-        int preguntas = 0;
-        for (const auto& m : g().registros) {
-            if (m.tipo != Mensajes::Tipo::Pregunta)
-                continue;
-            ++preguntas;
-            EXPECT_EQ(m.titulo, kAtencion);
-            EXPECT_EQ(m.texto, Generacion::preguntaSobreescribir());
-        }
-        EXPECT_EQ(preguntas, c.preguntas);
-        EXPECT_EQ(r.CerroAceptando(), c.aceptado);
-        EXPECT_EQ(r.isVisible(), !c.aceptado);
-        EXPECT_EQ(r.Sobreescribir(), c.sobreescribir);
-        EXPECT_EQ(zips(carpeta.path()).size(), c.previo ? 1 : 0);
+struct CasoPrevio {
+    const char* prueba;
+    bool previo;
+    bool respuesta;
+    int preguntas;
+    bool aceptado;
+    bool sobreescribir;
+};
+
+class ArchivoPrevio : public GeneracionPantalla, public ::testing::WithParamInterface<CasoPrevio> {};
+
+TEST_P(ArchivoPrevio, PreguntaSiSobreescribir) {
+    const CasoPrevio& c = GetParam();
+    QTemporaryDir carpeta;
+    const QString base = QStringLiteral("CUIT 30712345671 - PERIODO 202401 - TIPODJ Original -  ");
+    if (c.previo) {
+        QFile previo(
+            carpeta.filePath(QStringLiteral("CUIT 30712345671 - PERIODO 202401 - TIPODJ Original -  _abc.zip")));
+        ASSERT_TRUE(previo.open(QIODevice::WriteOnly));
     }
+    g().carpetas = {carpeta.path()};
+    g().respuestas = {c.respuesta};
+    FrmRutaXml r(sesion);
+    r.DevolverNombreXML(base);
+    r.show();
+    control<QAbstractButton>(&r, "cmdExaminar")->click();
+    EXPECT_TRUE(pulsarAccion(&r, QStringLiteral("O")));
+    int preguntas = 0;
+    for (const auto& m : g().registros) {
+        if (m.tipo != Mensajes::Tipo::Pregunta)
+            continue;
+        ++preguntas;
+        EXPECT_EQ(m.titulo, kAtencion);
+        EXPECT_EQ(m.texto, Generacion::preguntaSobreescribir());
+    }
+    EXPECT_EQ(preguntas, c.preguntas);
+    EXPECT_EQ(r.CerroAceptando(), c.aceptado);
+    EXPECT_EQ(r.isVisible(), !c.aceptado);
+    EXPECT_EQ(r.Sobreescribir(), c.sobreescribir);
+    EXPECT_EQ(zips(carpeta.path()).size(), c.previo ? 1 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Casos, ArchivoPrevio,
+                         ::testing::Values(CasoPrevio{"sin archivo previo no pregunta y no borra nada", false, false, 0,
+                                                      true, false},
+                                           CasoPrevio{"responde que no sigue eligiendo", true, false, 1, false, false},
+                                           CasoPrevio{"responde que si", true, true, 1, true, true}),
+                         NombreCaso());
 
 TEST_F(GeneracionPantalla, SobreescribirReemplazaElArchivoAnterior) {
     // An earlier generation with another due date left its own archive.
@@ -407,12 +375,12 @@ TEST_F(GeneracionPantalla, SobreescribirReemplazaElArchivoAnterior) {
     escribir(f.get(), QStringLiteral("txtFechaVence"), QStringLiteral("15/02/2024"));
     g().carpetas = {destino.path()};
     g().respuestas = {true};
-    AlElegirDestino eleccion([&](FrmRutaXml* r) {
+    AlAbrirse<FrmRutaXml> eleccion([&](FrmRutaXml* r) {
         control<QAbstractButton>(r, "cmdExaminar")->click();
         EXPECT_TRUE(pulsarAccion(r, QStringLiteral("O")));
     });
     ASSERT_TRUE(pulsarAccion(f.get(), QStringLiteral("G")));
-    EXPECT_EQ(eleccion.abierto, 1);
+    EXPECT_EQ(eleccion.abierta, 1);
     const QStringList hay = zips(destino.path());
     ASSERT_EQ(hay.size(), 1);
     EXPECT_NE(hay[0], QFileInfo(previa.ruta).fileName());
@@ -431,12 +399,12 @@ TEST_F(GeneracionPantalla, UnFalloAlGenerarDejaLaDeclaracionComoEstaba) {
     auto f = abrir();
     escribir(f.get(), QStringLiteral("txtFechaVence"), QStringLiteral("15/02/2024"));
     g().carpetas = {carpeta};
-    AlElegirDestino eleccion([&](FrmRutaXml* r) {
+    AlAbrirse<FrmRutaXml> eleccion([&](FrmRutaXml* r) {
         control<QAbstractButton>(r, "cmdExaminar")->click();
         EXPECT_TRUE(pulsarAccion(r, QStringLiteral("O")));
     });
     ASSERT_TRUE(pulsarAccion(f.get(), QStringLiteral("G")));
-    EXPECT_EQ(eleccion.abierto, 1);
+    EXPECT_EQ(eleccion.abierta, 1);
     EXPECT_EQ(fila(), antes);
     EXPECT_FALSE(sesion.declaraciones.EnTransaccion());
     EXPECT_TRUE(zips(carpeta).isEmpty());
@@ -471,11 +439,11 @@ TEST_F(GeneracionPantalla, UnaDeclaracionCambiadaDespuesDeGenerarLoAvisa) {
 
     g().carpetas = {destino.path()};
     g().respuestas = {true}; // the archive filed before is replaced
-    AlElegirDestino eleccion([&](FrmRutaXml* r) {
+    AlAbrirse<FrmRutaXml> eleccion([&](FrmRutaXml* r) {
         control<QAbstractButton>(r, "cmdExaminar")->click();
         EXPECT_TRUE(pulsarAccion(r, QStringLiteral("O")));
     });
     ASSERT_TRUE(pulsarAccion(f.get(), QStringLiteral("G")));
-    ASSERT_EQ(eleccion.abierto, 1);
+    ASSERT_EQ(eleccion.abierta, 1);
     EXPECT_FALSE(aviso->isVisible()) << "the new archive holds the change";
 }

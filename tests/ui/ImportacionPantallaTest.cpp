@@ -1,4 +1,5 @@
 #include "apoyo/Entorno.h"
+#include "apoyo/NombreCaso.h"
 #include "apoyo/Pantallas.h"
 #include "common/Reloj.h"
 #include "db/ConexionBD.h"
@@ -759,37 +760,38 @@ TEST_F(ImportacionPantalla, CargaFallidaNoCargaNadaYLaConfirmacionQueda) {
     expectInicio(f.get());
 }
 
-TEST_F(ImportacionPantalla, EjecutarAnunciaSiHuboCarga) {
+struct CasoEjecutar {
+    const char* prueba;
+    bool cargar;
+};
+
+class EjecutarImportacion : public ImportacionPantalla, public ::testing::WithParamInterface<CasoEjecutar> {};
+
+TEST_P(EjecutarImportacion, AnunciaSiHuboCarga) {
+    const CasoEjecutar& c = GetParam();
     const QString ruta = archivo(kTresVendedores);
-    struct Caso {
-        const char* que;
-        bool cargar;
-    } casos[] = {{"sale sin importar", false}, {"importa y sale", true}};
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.que);
-        bool recorrido = false;
-        QTimer::singleShot(0, [&] {
-            frmImportacionS* f = nullptr;
-            for (QWidget* t : QApplication::topLevelWidgets())
-                if (auto* x = qobject_cast<frmImportacionS*>(t); x && x->isVisible())
-                    f = x;
-            ASSERT_NE(f, nullptr);
-            EXPECT_TRUE(f->isModal());
-            if (c.cargar) {
-                leer(f, ruta);
-                ASSERT_TRUE(pulsar(f, "cmdResulAcep"));
-                ASSERT_TRUE(pulsar(f, "cmdAceptarR"));
-                ASSERT_TRUE(pulsar(f, "cmdSalir"));
-            }
-            recorrido = true;
-            pulsar(f, "cmdSalir");
-        });
-        const bool cargado = frmImportacionS::Ejecutar(nullptr, sesion, 4, kOperador, noviembre());
-        EXPECT_TRUE(recorrido);
-        EXPECT_EQ(cargado, c.cargar);
-    }
-    EXPECT_EQ(contar("DatosVendedores"), 3);
+    AlAbrirse<frmImportacionS> pantalla([&](frmImportacionS* f) {
+        EXPECT_TRUE(f->isModal());
+        if (c.cargar) {
+            leer(f, ruta);
+            EXPECT_TRUE(pulsar(f, "cmdResulAcep"));
+            EXPECT_TRUE(pulsar(f, "cmdAceptarR"));
+            // From the loaded file's report back to the start.
+            EXPECT_TRUE(pulsar(f, "cmdSalir"));
+        }
+        EXPECT_TRUE(pulsar(f, "cmdSalir"));
+        EXPECT_FALSE(f->isVisible());
+    });
+    const bool cargado = frmImportacionS::Ejecutar(nullptr, sesion, 4, kOperador, noviembre());
+    EXPECT_EQ(pantalla.abierta, 1);
+    EXPECT_EQ(cargado, c.cargar);
+    EXPECT_EQ(contar("DatosVendedores"), c.cargar ? 3 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Casos, EjecutarImportacion,
+                         ::testing::Values(CasoEjecutar{"sale sin importar", false},
+                                           CasoEjecutar{"importa y sale", true}),
+                         NombreCaso());
 
 } // namespace
 

@@ -8,17 +8,15 @@
 #include "printing/Fichas.h"
 #include "printing/frmImpresion.h"
 
+#include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolBar>
 #include <functional>
 #include <gtest/gtest.h>
@@ -45,36 +43,6 @@ private:
     bool m_hay;
     QString m_archivo;
     bool m_acepta;
-};
-
-frmImpresion* pantallaImpresion() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<frmImpresion*>(w); f && f->isVisible())
-            return f;
-    return nullptr;
-}
-
-// Runs accion on the print screen once a button has opened it modally, then closes it with "&Salir".
-class AlAbrirImpresion {
-public:
-    explicit AlAbrirImpresion(std::function<void(frmImpresion*)> accion) : m_accion(std::move(accion)) {
-        m_reloj.setInterval(5);
-        QObject::connect(&m_reloj, &QTimer::timeout, [this] {
-            frmImpresion* f = pantallaImpresion();
-            if (!f)
-                return;
-            m_reloj.stop();
-            ++abierta;
-            m_accion(f);
-            f->cmdImprimir_Click(1);
-        });
-        m_reloj.start();
-    }
-    int abierta = 0;
-
-private:
-    std::function<void(frmImpresion*)> m_accion;
-    QTimer m_reloj;
 };
 
 class PantallaImpresion : public ::testing::Test {
@@ -105,13 +73,16 @@ protected:
 
 } // namespace
 
-TEST_F(PantallaImpresion, LaVistaPreviaLlenaLaPantallaSobreSusDosBotones) {
+TEST_F(PantallaImpresion, LaVistaPreviaLlenaLaPantallaJuntoASusDosBotones) {
     frmImpresion f(sesion);
     f.pedido = Fichas::operadorPadron(sesion, QStringLiteral("20222333444"));
     ASSERT_TRUE(f.cargar());
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Impresión"));
-    EXPECT_EQ(control<QPushButton>(&f, QStringLiteral("cmdImprimir_0"))->text(), QStringLiteral("Im&primir"));
-    EXPECT_EQ(control<QPushButton>(&f, QStringLiteral("cmdImprimir_1"))->text(), QStringLiteral("&Salir"));
+    auto* imprimir = control<QAbstractButton>(&f, QStringLiteral("cmdImprimir_0"));
+    auto* salir = control<QAbstractButton>(&f, QStringLiteral("cmdImprimir_1"));
+    ASSERT_TRUE(imprimir && salir);
+    EXPECT_EQ(imprimir->text(), QStringLiteral("Im&primir"));
+    EXPECT_EQ(salir->text(), QStringLiteral("&Salir"));
     EXPECT_EQ(f.vista()->pageCount(), 1);
     for (const char* accion : {"accPrimera", "accAnterior", "accSiguiente", "accUltima", "accAlejar", "accAcercar",
                                "accAncho", "accPagina", "accGuardarPdf"})
@@ -119,6 +90,12 @@ TEST_F(PantallaImpresion, LaVistaPreviaLlenaLaPantallaSobreSusDosBotones) {
     f.resize(1000, 800);
     const QString png = mostrarYCapturar(&f, QStringLiteral("frmImpresion_padoperd"));
     EXPECT_TRUE(QFile::exists(png));
+    // The preview takes the whole height, the strip the right edge.
+    const QRect vista(f.vista()->mapTo(&f, QPoint(0, 0)), f.vista()->size());
+    const QRect tira(imprimir->parentWidget()->mapTo(&f, QPoint(0, 0)), imprimir->parentWidget()->size());
+    EXPECT_EQ(tira.right(), f.rect().right());
+    EXPECT_LE(vista.right(), tira.left());
+    EXPECT_GE(vista.height(), f.height() - 40);
     EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(u'|').toStdString();
 }
 
@@ -145,7 +122,7 @@ TEST_F(PantallaImpresion, ImprimirSinImpresoraLoDiceYConUnaLoConfirma) {
     ASSERT_TRUE(f.cargar());
 
     frmImpresion::instalar(std::make_unique<ImpresorasDePrueba>(false, QString()));
-    control<QPushButton>(&f, QStringLiteral("cmdImprimir_0"))->click();
+    control<QAbstractButton>(&f, QStringLiteral("cmdImprimir_0"))->click();
     EXPECT_EQ(mensajes.grabador().ultimo(), QStringLiteral("No ha especificado una impresora predeterminada. "
                                                            "Especifique una a través del Panel de control de "
                                                            "Windows."));
@@ -154,12 +131,12 @@ TEST_F(PantallaImpresion, ImprimirSinImpresoraLoDiceYConUnaLoConfirma) {
     const QString papel = entorno.ruta(QStringLiteral("impresora.pdf"));
     frmImpresion::instalar(std::make_unique<ImpresorasDePrueba>(true, papel, false));
     const size_t antes = mensajes.grabador().registros.size();
-    control<QPushButton>(&f, QStringLiteral("cmdImprimir_0"))->click();
+    control<QAbstractButton>(&f, QStringLiteral("cmdImprimir_0"))->click();
     EXPECT_EQ(mensajes.grabador().registros.size(), antes) << "a cancelled printer dialog says nothing";
     EXPECT_FALSE(QFile::exists(papel));
 
     frmImpresion::instalar(std::make_unique<ImpresorasDePrueba>(true, papel));
-    control<QPushButton>(&f, QStringLiteral("cmdImprimir_0"))->click();
+    control<QAbstractButton>(&f, QStringLiteral("cmdImprimir_0"))->click();
     EXPECT_EQ(mensajes.grabador().ultimo(), QStringLiteral("La impresión finalizó correctamente."));
     EXPECT_TRUE(texto(papel).contains(QStringLiteral("Calle Ñandú")));
 }
@@ -170,7 +147,7 @@ TEST_F(PantallaImpresion, UnaPlantillaQueFaltaSeMuestraYNadaSeImprime) {
     f.pedido = Fichas::operadorPadron(sesion, QStringLiteral("20222333444"));
     EXPECT_FALSE(f.cargar());
     EXPECT_EQ(mensajes.textos(), QStringList{QStringLiteral("Ha especificado un informe que no existe.")});
-    EXPECT_FALSE(control<QPushButton>(&f, QStringLiteral("cmdImprimir_0"))->isEnabled());
+    EXPECT_FALSE(control<QAbstractButton>(&f, QStringLiteral("cmdImprimir_0"))->isEnabled());
     f.destino = frmImpresion::Archivo;
     f.nombreArchivo = entorno.ruta(QStringLiteral("x.pdf"));
     EXPECT_EQ(f.inicializar(), 20504);
@@ -240,7 +217,7 @@ TEST_F(PantallaImpresion, LosBotonesImpDelAgenteYDelPadronImprimen) {
     int paginas = 0;
     QString titulo;
     {
-        AlAbrirImpresion alAbrir([&](frmImpresion* p) {
+        AlAbrirse<frmImpresion> alAbrir([&](frmImpresion* p) {
             paginas = p->vista()->pageCount();
             titulo = p->windowTitle();
             EXPECT_TRUE(p->isMaximized());
@@ -255,7 +232,7 @@ TEST_F(PantallaImpresion, LosBotonesImpDelAgenteYDelPadronImprimen) {
     control<QTabWidget>(&f, QStringLiteral("SSDatos"))->setCurrentIndex(frmDatosAI::Operadores);
     procesarEventos();
     {
-        AlAbrirImpresion alAbrir([&](frmImpresion* p) { paginas = p->vista()->pageCount(); });
+        AlAbrirse<frmImpresion> alAbrir([&](frmImpresion* p) { paginas = p->vista()->pageCount(); });
         ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("I")));
         EXPECT_EQ(alAbrir.abierta, 1);
     }
@@ -275,7 +252,7 @@ TEST_F(PantallaImpresion, ImpDeLaListaDeDeclaracionesAbreElResumenDeLaElegida) {
     const QString pdf = entorno.ruta(QStringLiteral("resumen.pdf"));
     mensajes.grabador().archivos = {pdf};
     {
-        AlAbrirImpresion alAbrir([&](frmImpresion* p) {
+        AlAbrirse<frmImpresion> alAbrir([&](frmImpresion* p) {
             paginas = p->vista()->pageCount();
             capturar(p, QStringLiteral("frmImpresion_resumdj"));
             p->guardarPdf();
@@ -295,7 +272,7 @@ TEST_F(PantallaImpresion, ElResumenDeUnaDeMultasNoSeAbreYDicePorQue) {
         QStringLiteral("INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada) VALUES "
                        "('30712345671', 3, 0, 2024, 6, 'No')"));
     frmListaDDJJ f(sesion);
-    AlAbrirImpresion alAbrir([](frmImpresion*) {});
+    AlAbrirse<frmImpresion> alAbrir([](frmImpresion*) {});
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("I")));
     EXPECT_EQ(alAbrir.abierta, 0);
     EXPECT_EQ(mensajes.grabador().ultimo(),

@@ -26,7 +26,6 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -35,37 +34,6 @@ using namespace DeclaracionDatos;
 namespace {
 
 const ClaveDDJJ kMultas{QStringLiteral("30712345671"), TipoDDJJ::Multa, 0, 2024, 1};
-
-template <typename T> T* visible() {
-    for (QWidget* t : QApplication::topLevelWidgets())
-        if (auto* x = qobject_cast<T*>(t); x && x->isVisible())
-            return x;
-    return nullptr;
-}
-
-// Acts on a modal screen of type T once it is open.
-template <typename T> class AlAbrir {
-public:
-    explicit AlAbrir(std::function<void(T*)> accion) : m_accion(std::move(accion)) {
-        m_reloj.setInterval(5);
-        QObject::connect(&m_reloj, &QTimer::timeout, [this] {
-            T* t = visible<T>();
-            if (!t)
-                return;
-            m_reloj.stop();
-            ++abierto;
-            m_accion(t);
-            if (t->isVisible())
-                t->reject();
-        });
-        m_reloj.start();
-    }
-    int abierto = 0;
-
-private:
-    QTimer m_reloj;
-    std::function<void(T*)> m_accion;
-};
 
 class MultasPantalla : public ::testing::Test {
 protected:
@@ -297,10 +265,10 @@ TEST_F(MultasPantalla, ImprimirFormularioConFechaVencidaAdvierteYNoAbre) {
     m.importe = 10;
     Multas::guardarMulta(sesion.declaraciones, kMultas, m);
     frmLiqMulta* f = abrir();
-    AlAbrir<FrmOpPresIntMul> generacion([](FrmOpPresIntMul*) {});
+    AlAbrirse<FrmOpPresIntMul> generacion([](FrmOpPresIntMul*) {});
     ASSERT_TRUE(pulsarAccion(f, QStringLiteral("FG")));
     procesarEventos();
-    EXPECT_EQ(generacion.abierto, 0);
+    EXPECT_EQ(generacion.abierta, 0);
     EXPECT_EQ(mensajes.textos(),
               QStringList(QStringLiteral("La Fecha de Pago No Debe ser Anterior a la Fecha de Proceso")));
     EXPECT_EQ(mensajes.grabador().registros.front().tipo, Mensajes::Tipo::Advertencia);
@@ -312,11 +280,11 @@ TEST_F(MultasPantalla, ImprimirFormularioGeneraLaDeclaracionYDespuesPideElFormul
     mensajes.grabador().carpetas << destino.path();
     frmLiqMulta* f = abrir();
     QString comentario;
-    AlAbrir<FrmRutaXml> ruta([](FrmRutaXml* r) {
+    AlAbrirse<FrmRutaXml> ruta([](FrmRutaXml* r) {
         control<QAbstractButton>(r, "cmdExaminar")->click();
         EXPECT_TRUE(pulsarAccion(r, QStringLiteral("O")));
     });
-    AlAbrir<FrmOpPresIntMul> generacion([&](FrmOpPresIntMul* g) {
+    AlAbrirse<FrmOpPresIntMul> generacion([&](FrmOpPresIntMul* g) {
         comentario = control<QLabel>(g, "lblComentario")->text();
         EXPECT_EQ(botonesVisibles(g), QStringList({QStringLiteral("cmdMant_1"), QStringLiteral("cmdMant_6")}));
         mostrarYCapturar(g, QStringLiteral("FrmOpPresIntMul"));
@@ -324,14 +292,14 @@ TEST_F(MultasPantalla, ImprimirFormularioGeneraLaDeclaracionYDespuesPideElFormul
         EXPECT_TRUE(pulsarAccion(g, QStringLiteral("S")));
     });
     // After the archive, the payment form's preview.
-    AlAbrir<frmImpresion> formulario([](frmImpresion* i) {
+    AlAbrirse<frmImpresion> formulario([](frmImpresion* i) {
         mostrarYCapturar(i, QStringLiteral("formulario_pago"));
         i->close();
     });
     ASSERT_TRUE(pulsarAccion(f, QStringLiteral("FG")));
-    EXPECT_EQ(generacion.abierto, 1) << mensajes.textos().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(formulario.abierto, 1);
-    EXPECT_EQ(ruta.abierto, 1);
+    EXPECT_EQ(generacion.abierta, 1) << mensajes.textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(formulario.abierta, 1);
+    EXPECT_EQ(ruta.abierta, 1);
     EXPECT_EQ(comentario, QStringLiteral("Generando Declaración Jurada Multa del período 1-2024"));
     const QStringList archivos = QDir(destino.path()).entryList(QDir::Files);
     ASSERT_EQ(archivos.size(), 1);
@@ -352,19 +320,19 @@ TEST_F(MultasPantalla, ImprimirFormularioSinPoderHacerElFormularioNoGeneraNada) 
     QTemporaryDir destino;
     mensajes.grabador().carpetas << destino.path();
     frmLiqMulta* f = abrir();
-    AlAbrir<FrmRutaXml> ruta([](FrmRutaXml* r) {
+    AlAbrirse<FrmRutaXml> ruta([](FrmRutaXml* r) {
         control<QAbstractButton>(r, "cmdExaminar")->click();
         EXPECT_TRUE(pulsarAccion(r, QStringLiteral("O")));
     });
-    AlAbrir<FrmOpPresIntMul> generacion([&](FrmOpPresIntMul* g) {
+    AlAbrirse<FrmOpPresIntMul> generacion([&](FrmOpPresIntMul* g) {
         EXPECT_TRUE(pulsarAccion(g, QStringLiteral("FG")));
         EXPECT_TRUE(pulsarAccion(g, QStringLiteral("S")));
     });
-    AlAbrir<frmImpresion> formulario([](frmImpresion* i) { i->close(); });
+    AlAbrirse<frmImpresion> formulario([](frmImpresion* i) { i->close(); });
     ASSERT_TRUE(pulsarAccion(f, QStringLiteral("FG")));
-    EXPECT_EQ(generacion.abierto, 1);
-    EXPECT_EQ(ruta.abierto, 0);
-    EXPECT_EQ(formulario.abierto, 0);
+    EXPECT_EQ(generacion.abierta, 1);
+    EXPECT_EQ(ruta.abierta, 0);
+    EXPECT_EQ(formulario.abierta, 0);
     EXPECT_EQ(mensajes.textos(), QStringList(QStringLiteral("Ha especificado un informe que no existe.")));
     EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     EXPECT_EQ(sesion.declaraciones
@@ -376,31 +344,35 @@ TEST_F(MultasPantalla, ImprimirFormularioSinPoderHacerElFormularioNoGeneraNada) 
 
 // What the payment form will print, drawn at its size on a 300 dpi page: the barcode above its
 // digits. The picture is kept for a person to look at, and the scanner must read the digits.
-TEST_F(MultasPantalla, MuestraDelCodigoDePagoSeLeeConElLector) {
-    for (int tipo : {1, 2, 3}) {
-        guardar(tipo);
-        const FormularioPago::Resultado r = FormularioPago::cargoFormulas(sesion.declaraciones, sesion.referencia,
-                                                                          kMultas, sesion.razonSocialAgente, tipo);
-        ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
-        const double mm = 300 / 25.4;
-        QImage pagina(QSize(qRound(190 * mm), qRound(40 * mm)), QImage::Format_RGB32);
-        pagina.fill(Qt::white);
-        {
-            QPainter p(&pagina);
-            DibujarCodigoBarras(p, QRectF(15 * mm, 5 * mm, 160 * mm, 15 * mm), r.digitos);
-            QFont letra(QStringLiteral("DejaVu Sans Mono"));
-            letra.setPixelSize(qRound(3.2 * mm));
-            p.setFont(letra);
-            p.drawText(QRectF(15 * mm, 22 * mm, 160 * mm, 6 * mm), Qt::AlignCenter, r.formulas.back().valor.trimmed());
-        }
-        const QString ruta = QStringLiteral(TOLVANES_BIN "/../capturas/codigo_pago_tipo%1.png").arg(tipo);
-        QDir().mkpath(QStringLiteral(TOLVANES_BIN "/../capturas"));
-        ASSERT_TRUE(pagina.save(ruta));
-        QProcess zbar;
-        zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"), ruta});
-        ASSERT_TRUE(zbar.waitForFinished(30000));
-        EXPECT_EQ(QString::fromLatin1(zbar.readAllStandardOutput()).trimmed(), r.digitos) << tipo;
+class CodigoDePago : public MultasPantalla, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CodigoDePago, SuMuestraSeLeeConElLector) {
+    const int tipo = GetParam();
+    guardar(tipo);
+    const FormularioPago::Resultado r =
+        FormularioPago::cargoFormulas(sesion.declaraciones, sesion.referencia, kMultas, sesion.razonSocialAgente, tipo);
+    ASSERT_TRUE(r.ok) << r.mensaje.toStdString();
+    const double mm = 300 / 25.4;
+    QImage pagina(QSize(qRound(190 * mm), qRound(40 * mm)), QImage::Format_RGB32);
+    pagina.fill(Qt::white);
+    {
+        QPainter p(&pagina);
+        DibujarCodigoBarras(p, QRectF(15 * mm, 5 * mm, 160 * mm, 15 * mm), r.digitos);
+        QFont letra(QStringLiteral("DejaVu Sans Mono"));
+        letra.setPixelSize(qRound(3.2 * mm));
+        p.setFont(letra);
+        p.drawText(QRectF(15 * mm, 22 * mm, 160 * mm, 6 * mm), Qt::AlignCenter, r.formulas.back().valor.trimmed());
     }
+    const QString ruta = QStringLiteral(TOLVANES_BIN "/../capturas/codigo_pago_tipo%1.png").arg(tipo);
+    QDir().mkpath(QStringLiteral(TOLVANES_BIN "/../capturas"));
+    ASSERT_TRUE(pagina.save(ruta));
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"), ruta});
+    ASSERT_TRUE(zbar.waitForFinished(30000));
+    EXPECT_EQ(QString::fromLatin1(zbar.readAllStandardOutput()).trimmed(), r.digitos);
 }
+
+INSTANTIATE_TEST_SUITE_P(TiposDeMulta, CodigoDePago, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Tipo" + std::to_string(i.param); });
 
 } // namespace
