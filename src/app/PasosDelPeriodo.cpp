@@ -1,6 +1,8 @@
 #include "PasosDelPeriodo.h"
 
 #include "AccionesRespaldo.h"
+#include "db/Bases.h"
+#include "db/Sesion.h"
 #include "db/ErrorBD.h"
 #include "declarations/frmDatosOperadores.h"
 #include "declarations/frmListaDDJJ.h"
@@ -14,6 +16,9 @@ namespace PasosDelPeriodo {
 void abrirLista(Sesion& sesion, const ClaveDDJJ& dj, QWidget* padre) {
     frmListaDDJJ lista(sesion, padre);
     lista.refrescar(&dj);
+    // A period not yet started opens with its declaration typed, waiting for Aceptar.
+    if (!sesion.declaraciones.ExisteRegistro(QStringLiteral("ddjj"), condicionClaveDDJJ(), valoresClaveDDJJ(dj)))
+        lista.proponer(dj);
     lista.ejecutar();
 }
 

@@ -1,5 +1,6 @@
 #include "frmListaDDJJ.h"
 
+#include "db/CambiosDDJJ.h"
 #include "db/ConexionBD.h"
 #include "db/ErrorBD.h"
 #include "db/Recordset.h"
@@ -216,8 +217,22 @@ void frmListaDDJJ::mostrar(const Recordset&) {
     alCambiarTipo();
     if (dj.tipo == TipoDDJJ::Rectificativa)
         m_txtNroRec->setText(QString::number(dj.rectificativa));
+    // The mark says how a new declaration starts; a stored one shows it off.
+    m_chkTomarAnterior->setChecked(false);
     m_dj = dj;
     construirArbol();
+}
+
+void frmListaDDJJ::proponer(const ClaveDDJJ& dj) {
+    despachar(Accion::Agregar, 0);
+    if (m_estado != Agregando)
+        return;
+    m_txtAnio->setText(QString::number(dj.anio));
+    m_cboPeriodo->setCurrentIndex(dj.periodo - 1);
+    UtilForm::SeleccionarCombo(numero(dj.tipo), m_cboSecuencia);
+    alCambiarTipo();
+    // What is left to decide is whether to take last month's operators; Enter accepts.
+    UtilForm::PonerFoco(m_chkTomarAnterior->isEnabled() ? static_cast<QWidget*>(m_chkTomarAnterior) : m_txtAnio);
 }
 
 void frmListaDDJJ::limpiar() {
@@ -232,10 +247,15 @@ void frmListaDDJJ::construirArbol() {
     auto hoja = [&](const QString& texto, const QString& clave) {
         m_arbol->agregarHoja(raiz, texto, clave, OperacionesDDJJ::ramaConDatos(m_sesion.declaraciones, dj, clave));
     };
+    // The review holds no data of its own: its leaf is marked while a review without errors stands.
+    auto revision = [&] {
+        const std::optional<CambiosDDJJ::Revisada> r = CambiosDDJJ::ultimaRevision(m_sesion.declaraciones, dj);
+        m_arbol->agregarHoja(raiz, QStringLiteral("Revisar declaración"), QStringLiteral("rev"), r && r->errores == 0);
+    };
     if (dj.tipo == TipoDDJJ::Original || dj.tipo == TipoDDJJ::Rectificativa) {
         hoja(QStringLiteral("Detalle de Operadores"), QStringLiteral("consu"));
         hoja(QStringLiteral("Presentación de la Declaración Jurada"), QStringLiteral("liq"));
-        hoja(QStringLiteral("Revisar declaración"), QStringLiteral("rev"));
+        revision();
     } else if (dj.tipo == TipoDDJJ::Multa) {
         hoja(QStringLiteral("Pago de multas"), QStringLiteral("mul"));
     }

@@ -36,6 +36,8 @@ public:
 
     // Reads the list again; ubicar puts it back on that declaration when it is still there.
     void refrescar(const ClaveDDJJ* ubicar = nullptr);
+    // Starts a new declaration with that year, month and type already typed, for the user to accept.
+    void proponer(const ClaveDDJJ& dj);
     // What a double click (or Enter) on a leaf of the tree opens.
     void abrirNodo(const QString& clave);
 

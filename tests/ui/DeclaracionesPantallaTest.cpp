@@ -2,6 +2,8 @@
 #include "apoyo/Entorno.h"
 #include "apoyo/NombreCaso.h"
 #include "apoyo/Pantallas.h"
+#include "app/PasosDelPeriodo.h"
+#include "db/CambiosDDJJ.h"
 #include "db/ConexionBD.h"
 #include "db/Recordset.h"
 #include "declarations/OperacionesDDJJ.h"
@@ -199,6 +201,7 @@ TEST_F(DeclaracionesPantalla, LaMarcaTomaLosOperadoresDelPeriodoAnteriorYDiceCua
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("O")));
 
     EXPECT_EQ(textos(), QStringList{QStringLiteral("Se tomaron 2 operadores de la declaración jurada 01/2024.")});
+    EXPECT_FALSE(marca->isChecked()) << "a stored declaration shows the mark off";
     const ClaveDDJJ febrero = f.declaracion();
     EXPECT_EQ(febrero.periodo, 2);
     EXPECT_EQ(filas(sesion.declaraciones, QStringLiteral("DatosOperadores"), febrero), 2);
@@ -226,9 +229,58 @@ TEST_F(DeclaracionesPantalla, EnterSobreLaMarcaAceptaSinCambiarla) {
     procesarEventos();
     ASSERT_EQ(QApplication::focusWidget(), marca);
     QTest::keyClick(marca, Qt::Key_Return);
-    EXPECT_TRUE(marca->isChecked());
     EXPECT_EQ(f.estado(), frmListaDDJJ::ConDeclaraciones);
-    EXPECT_EQ(filas(sesion.declaraciones, QStringLiteral("DatosOperadores"), f.declaracion()), 2);
+    EXPECT_EQ(filas(sesion.declaraciones, QStringLiteral("DatosOperadores"), f.declaracion()), 2)
+        << "the mark was still on when the declaration was made";
+}
+
+// The checklist's step for a month not yet started opens the list with its declaration typed; the
+// user only decides on the mark and presses Enter.
+TEST_F(DeclaracionesPantalla, UnPeriodoSinDeclaracionSeAbrePropuestoYEnterLaCrea) {
+    conEnero();
+    ClaveDDJJ febrero = enero2024();
+    febrero.periodo = 2;
+    int estado = 0;
+    QString anio;
+    int periodo = -1;
+    QString foco;
+    AlAbrirse<frmListaDDJJ> lista([&](frmListaDDJJ* l) {
+        estado = l->estado();
+        anio = control<QLineEdit>(l, QStringLiteral("txtAño"))->text();
+        periodo = control<QComboBox>(l, QStringLiteral("cboperiodo"))->currentIndex() + 1;
+        QWidget* enFoco = l->focusWidget();
+        foco = enFoco ? enFoco->objectName() : QString();
+        if (enFoco)
+            QTest::keyClick(enFoco, Qt::Key_Return);
+    });
+    PasosDelPeriodo::abrirLista(sesion, febrero, nullptr);
+    EXPECT_EQ(lista.abierta, 1);
+    EXPECT_EQ(estado, frmListaDDJJ::Agregando);
+    EXPECT_EQ(anio, QStringLiteral("2024"));
+    EXPECT_EQ(periodo, 2);
+    EXPECT_EQ(foco, QStringLiteral("chkTomarAnterior"));
+    EXPECT_TRUE(
+        sesion.declaraciones.ExisteRegistro(QStringLiteral("ddjj"), condicionClaveDDJJ(), valoresClaveDDJJ(febrero)));
+
+    // A month already started opens standing on it, nothing typed.
+    AlAbrirse<frmListaDDJJ> otra([&](frmListaDDJJ* l) { estado = l->estado(); });
+    PasosDelPeriodo::abrirLista(sesion, febrero, nullptr);
+    EXPECT_EQ(estado, frmListaDDJJ::ConDeclaraciones);
+}
+
+// The review leaf has no data of its own: it is marked while a review without errors stands.
+TEST_F(DeclaracionesPantalla, LaHojaDeRevisionSeMarcaConUnaRevisionSinErrores) {
+    conEnero();
+    frmListaDDJJ f(sesion);
+    const ClaveDDJJ enero = enero2024();
+    f.refrescar(&enero);
+    EXPECT_FALSE(hojaLlena(f.tvwDatos(), QStringLiteral("rev")));
+    CambiosDDJJ::recordarRevision(sesion.declaraciones, enero, 0, 2);
+    f.refrescar(&enero);
+    EXPECT_TRUE(hojaLlena(f.tvwDatos(), QStringLiteral("rev")));
+    CambiosDDJJ::recordarRevision(sesion.declaraciones, enero, 1, 0);
+    f.refrescar(&enero);
+    EXPECT_FALSE(hojaLlena(f.tvwDatos(), QStringLiteral("rev")));
 }
 
 TEST_F(DeclaracionesPantalla, LaMarcaNoAplicaALasDeMultasYSinAnteriorSeCreaIgual) {
