@@ -2,8 +2,8 @@
 
 #include "AccionesRespaldo.h"
 #include "db/Bases.h"
-#include "db/Sesion.h"
 #include "db/ErrorBD.h"
+#include "db/Sesion.h"
 #include "declarations/frmDatosOperadores.h"
 #include "declarations/frmListaDDJJ.h"
 #include "declarations/frmPadronOperadoresGRD.h"
