@@ -77,6 +77,9 @@ FrmRutaXml::FrmRutaXml(Sesion& sesion, QWidget* padre) : DialogoBotonera(padre),
     if (carpeta.isEmpty())
         Mensajes::MostrarAdvertencia(error + QStringLiteral("\rElija otra carpeta de destino."));
     fijarCarpeta(carpeta);
+    // The folder shown is the usual answer: Enter accepts it, Escape cancels.
+    if (QAbstractButton* aceptar = cmdMant(4))
+        aceptar->setFocus();
 }
 
 void FrmRutaXml::fijarCarpeta(const QString& carpeta) {

@@ -15,6 +15,7 @@
 #include "apoyo/DeclaracionDatos.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +24,7 @@
 #include <QProgressBar>
 #include <QResizeEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -446,4 +448,17 @@ TEST_F(GeneracionPantalla, UnaDeclaracionCambiadaDespuesDeGenerarLoAvisa) {
     ASSERT_TRUE(pulsarAccion(f.get(), QStringLiteral("G")));
     ASSERT_EQ(eleccion.abierta, 1);
     EXPECT_FALSE(aviso->isVisible()) << "the new archive holds the change";
+}
+
+// The chooser opens with its accept button under the keyboard: Enter takes the folder shown.
+TEST_F(GeneracionPantalla, EnterEnElDestinoAceptaLaCarpetaMostrada) {
+    FrmRutaXml r(sesion);
+    r.show();
+    QApplication::setActiveWindow(&r);
+    procesarEventos();
+    QWidget* foco = r.focusWidget();
+    ASSERT_NE(foco, nullptr);
+    QTest::keyClick(foco, Qt::Key_Return);
+    EXPECT_TRUE(r.CerroAceptando());
+    EXPECT_FALSE(r.DevolverRuta().isEmpty());
 }
