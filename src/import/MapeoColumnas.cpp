@@ -239,6 +239,23 @@ void recordar(const QString& cuitAgente, int tipoRegistro, const std::vector<Fil
     s.sync();
 }
 
+// Beside the mapping's group, which is replaced whole each time a mapping is kept.
+QString claveClase(const QString& cuitAgente, int tipoRegistro) {
+    return QStringLiteral("Agente%1/ClaseRegistro%2").arg(soloDigitos(cuitAgente)).arg(tipoRegistro);
+}
+
+int claseRecordada(const QString& cuitAgente, int tipoRegistro) {
+    bool ok = false;
+    const int clase = ajustes().value(claveClase(cuitAgente, tipoRegistro)).toInt(&ok);
+    return ok ? clase : -1;
+}
+
+void recordarClase(const QString& cuitAgente, int tipoRegistro, int clase) {
+    QSettings s = ajustes();
+    s.setValue(claveClase(cuitAgente, tipoRegistro), clase);
+    s.sync();
+}
+
 std::optional<Recordado> recordado(const QString& cuitAgente, int tipoRegistro) {
     QSettings s = ajustes();
     s.beginGroup(grupo(cuitAgente, tipoRegistro));

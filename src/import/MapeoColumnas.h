@@ -77,4 +77,9 @@ void recordar(const QString& cuitAgente, int tipoRegistro, const std::vector<Fil
               const MapeoColumnas& mapeo, const QStringList& encabezados);
 std::optional<Recordado> recordado(const QString& cuitAgente, int tipoRegistro);
 
+// The kind of file (the import screen's: 0 fixed width, 1 delimited, 2 spreadsheet) an agent last
+// read for a record type, so the screen opens on it; -1 when none was read yet.
+int claseRecordada(const QString& cuitAgente, int tipoRegistro);
+void recordarClase(const QString& cuitAgente, int tipoRegistro, int clase);
+
 } // namespace Mapeo

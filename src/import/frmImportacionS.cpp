@@ -206,6 +206,10 @@ frmImportacionS::frmImportacionS(Sesion& sesion, int idTipoReg, const QString& c
     static const QHash<int, int> temas{{1, 39}, {2, 43}, {3, 44}, {4, 40}, {5, 41}, {6, 42}};
     setTemaAyuda(temas.value(idTipoReg, 0));
     armoPantalla();
+    // The kind of file read last time for this record type comes first.
+    if (const int clase = Mapeo::claseRecordada(m_sesion.cuitAgente, m_idTipoReg);
+        clase >= 0 && clase < m_cboTipoArch->count())
+        m_cboTipoArch->setCurrentIndex(clase);
     UtilForm::RegistrarFormulario(this);
     UtilForm::UbicarFormulario(this, 2, 2);
     activo();
@@ -692,6 +696,7 @@ void frmImportacionS::cmdImportar_Click() {
         return;
     }
     m_carpeta = info.absolutePath();
+    Mapeo::recordarClase(m_sesion.cuitAgente, m_idTipoReg, m_cboTipoArch->currentIndex());
     if (planilla())
         abroPlanilla(ruta);
     else

@@ -886,3 +886,19 @@ TEST_F(ImportacionPantalla, ArchivoDeEjemploDelTipoYLaClaseElegidos) {
     procesarEventos();
     EXPECT_FALSE(w<QTableWidget>(f.get(), "grdDatos")->isColumnHidden(4));
 }
+
+// The kind of file read last for a record type is where the screen opens the next time; another
+// record type keeps its own.
+TEST_F(ImportacionPantalla, AbreEnLaClaseDeArchivoLeidaLaVezAnterior) {
+    {
+        auto f = abrir(4);
+        EXPECT_EQ(w<QComboBox>(f.get(), "Cbo_TipoArch")->currentIndex(), 0);
+        w<QComboBox>(f.get(), "Cbo_TipoArch")->setCurrentIndex(2);
+        grabador().archivos << archivo({QStringLiteral("C.U.I.T.;Cantidad de operaciones;Total comprado"),
+                                        QStringLiteral("20111111112;3;1500,50")},
+                                       "vendedores.csv");
+        EXPECT_TRUE(pulsar(f.get(), "cmdImportar"));
+    }
+    EXPECT_EQ(w<QComboBox>(abrir(4).get(), "Cbo_TipoArch")->currentIndex(), 2);
+    EXPECT_EQ(w<QComboBox>(abrir(5).get(), "Cbo_TipoArch")->currentIndex(), 0);
+}
