@@ -1,7 +1,7 @@
 // Opens, without a display, the declaration's operators screen and (when given an operator) the
 // sellers screen of that operator on an installation prepared by bench/pantallas.sh; prints the
 // time of each opening and of moving to the last row and back, and the peak memory.
-#include "app/Inicio.h"
+#include "Banco.h"
 #include "db/Sesion.h"
 #include "declarations/frmDatosOperadores.h"
 #include "declarations/frmDatosVendedores.h"
@@ -11,18 +11,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
-#include <functional>
-#include <sys/resource.h>
 
 namespace {
-
-double medir(const std::function<void()>& paso) {
-    QElapsedTimer t;
-    t.start();
-    paso();
-    QCoreApplication::processEvents();
-    return t.nsecsElapsed() / 1e9;
-}
 
 // Moves the grid of a shown screen to its last row and back to the first, as the keys would.
 void recorrer(QWidget* pantalla, const char* nombre) {
@@ -32,9 +22,9 @@ void recorrer(QWidget* pantalla, const char* nombre) {
     const int filas = grilla->model()->rowCount();
     std::printf("%s: %d filas\n", nombre, filas);
     std::printf("  a la última fila: %.3f s\n",
-                medir([&] { grilla->setCurrentIndex(grilla->model()->index(filas - 1, 0)); }));
+                Banco::medir([&] { grilla->setCurrentIndex(grilla->model()->index(filas - 1, 0)); }));
     std::printf("  de vuelta a la primera: %.3f s\n",
-                medir([&] { grilla->setCurrentIndex(grilla->model()->index(0, 0)); }));
+                Banco::medir([&] { grilla->setCurrentIndex(grilla->model()->index(0, 0)); }));
 }
 
 // Times a modal screen from its creation until it is on screen, walks its grid and closes it.
@@ -46,9 +36,7 @@ template <typename Abrir> void pantalla(const char* nombre, Abrir abrir) {
             if (w->isVisible() && w->isModal()) {
                 std::printf("%s abierta: %.3f s\n", nombre, t.nsecsElapsed() / 1e9);
                 recorrer(w, nombre);
-                // BENCH_CAPTURAS names a folder for a picture of each screen on the big market.
-                if (const QString carpeta = qEnvironmentVariable("BENCH_CAPTURAS"); !carpeta.isEmpty())
-                    w->grab().save(carpeta + QLatin1Char('/') + w->objectName() + QStringLiteral(".png"));
+                Banco::capturar(w);
                 w->hide();
                 return;
             }
@@ -66,14 +54,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     Sesion sesion;
-    Inicio inicio(sesion);
-    for (const Inicio::Paso& paso : inicio.pasos(QString::fromLocal8Bit(argv[1]))) {
-        const Inicio::Resultado r = paso.ejecutar();
-        if (r.terminar) {
-            std::fprintf(stderr, "el inicio terminó en: %s\n", qPrintable(paso.leyenda));
-            return 1;
-        }
-    }
+    if (!Banco::iniciar(sesion, QString::fromLocal8Bit(argv[1])))
+        return 1;
     const ClaveDDJJ dj{sesion.cuitAgente, tipoDDJJ(std::atoi(argv[4])), std::atoi(argv[5]), std::atoi(argv[2]),
                        std::atoi(argv[3])};
     pantalla("Operadores de la declaración", [&] { frmDatosOperadores::Ejecutar(sesion, dj); });
@@ -81,9 +63,7 @@ int main(int argc, char** argv) {
         pantalla("Vendedores del operador", [&] {
             frmDatosVendedores::Inicializo(sesion, dj, QString::fromLocal8Bit(argv[6]), QStringLiteral("OPERADOR"));
         });
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    std::printf("memoria máxima: %ld KB\n", uso.ru_maxrss);
+    std::printf("memoria máxima: %ld KB\n", Banco::memoriaMaxima());
     sesion.cerrarTodo();
     return 0;
 }

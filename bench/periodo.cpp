@@ -2,8 +2,8 @@
 // on an installation prepared by bench/todo.sh: the checklist read the first time (after start-up),
 // the checklist read again and painted on the agent screen, and the calendar screen opened on its
 // year. Prints one line per operation, "name seconds", then the peak memory.
+#include "Banco.h"
 #include "agent/frmDatosAI.h"
-#include "app/Inicio.h"
 #include "common/Reloj.h"
 #include "db/Sesion.h"
 #include "declarations/ListaDeControl.h"
@@ -11,28 +11,7 @@
 #include "operators/frmPadronOperadores.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <cstdio>
-#include <functional>
-#include <sys/resource.h>
-
-namespace {
-
-double medir(const std::function<void()>& paso) {
-    QElapsedTimer t;
-    t.start();
-    paso();
-    QCoreApplication::processEvents();
-    return t.nsecsElapsed() / 1e9;
-}
-
-void capturar(QWidget* w) {
-    // BENCH_CAPTURAS names a folder for a picture of each screen on the big market.
-    if (const QString carpeta = qEnvironmentVariable("BENCH_CAPTURAS"); !carpeta.isEmpty())
-        w->grab().save(carpeta + QLatin1Char('/') + w->objectName() + QStringLiteral(".png"));
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -42,18 +21,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     Sesion sesion;
-    Inicio inicio(sesion);
-    for (const Inicio::Paso& paso : inicio.pasos(QString::fromLocal8Bit(argv[1]))) {
-        const Inicio::Resultado r = paso.ejecutar();
-        if (r.terminar) {
-            std::fprintf(stderr, "el inicio terminó en: %s\n", qPrintable(paso.leyenda));
-            return 1;
-        }
-    }
+    if (!Banco::iniciar(sesion, QString::fromLocal8Bit(argv[1])))
+        return 1;
     Reloj::fijar(QDateTime(QDate::fromString(QString::fromLocal8Bit(argv[2]), Qt::ISODate), QTime(10, 0)));
 
     ListaDeControl::Lista lista;
-    std::printf("lista_calculo %.4f\n", medir([&] { lista = ListaDeControl::calcular(sesion); }));
+    std::printf("lista_calculo %.4f\n", Banco::medir([&] { lista = ListaDeControl::calcular(sesion); }));
     std::fprintf(stderr, "%s; %s\n", qPrintable(lista.titulo), qPrintable(lista.plazo));
     {
         frmDatosAI agente(sesion, new frmPadronOperadores(sesion));
@@ -64,24 +37,22 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "los datos del agente no están completos: la lista no se muestra\n");
             return 1;
         }
-        std::printf("lista_pantalla %.4f\n", medir([&] {
+        std::printf("lista_pantalla %.4f\n", Banco::medir([&] {
                         agente.refrescarListaDeControl();
                         agente.repaint();
                     }));
-        capturar(&agente);
+        Banco::capturar(&agente);
     }
     {
         std::unique_ptr<frmCalendario> calendario;
-        std::printf("calendario_pantalla %.4f\n", medir([&] {
+        std::printf("calendario_pantalla %.4f\n", Banco::medir([&] {
                         calendario = std::make_unique<frmCalendario>(sesion, lista.dj.anio);
                         calendario->show();
                         calendario->repaint();
                     }));
-        capturar(calendario.get());
+        Banco::capturar(calendario.get());
     }
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    std::printf("memoria %ld\n", uso.ru_maxrss);
+    std::printf("memoria %ld\n", Banco::memoriaMaxima());
     sesion.cerrarTodo();
     return 0;
 }

@@ -230,10 +230,13 @@ void frmDatosAI::construir() {
     negrita.setBold(true);
     m_lblPeriodo->setFont(negrita);
     m_lblPlazo = etiqueta(QString(), QStringLiteral("lblPlazo"), m_fmeLiquidacion);
+    // The period over its due date, so neither is cut beside the buttons in a narrow window.
+    auto* periodo = new QVBoxLayout;
+    periodo->setSpacing(2);
+    periodo->addWidget(m_lblPeriodo);
+    periodo->addWidget(m_lblPlazo);
     auto* cabecera = new QHBoxLayout;
-    cabecera->addWidget(m_lblPeriodo);
-    cabecera->addSpacing(12);
-    cabecera->addWidget(m_lblPlazo);
+    cabecera->addLayout(periodo);
     cabecera->addStretch();
     cabecera->addWidget(calendario);
     cabecera->addWidget(deposito);
@@ -868,7 +871,8 @@ QLayout* frmDatosAI::construirListaDeControl() {
         auto* detalle = etiqueta(QString(), QStringLiteral("lblPaso_%1").arg(i), m_fmeLiquidacion);
         detalle->setWordWrap(true);
         detalle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        detalle->setMinimumHeight(2 * detalle->fontMetrics().lineSpacing());
+        // Room for four lines, so the steps do not move as their texts grow and shrink.
+        detalle->setMinimumHeight(4 * detalle->fontMetrics().lineSpacing());
         detalle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         pasos->addWidget(boton, 0, i);
         pasos->addWidget(detalle, 1, i);

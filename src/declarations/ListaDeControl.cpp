@@ -4,12 +4,12 @@
 #include "common/Caracteres.h"
 #include "common/Regional.h"
 #include "db/ConexionBD.h"
+#include "db/Fechas.h"
 #include "db/Respaldo.h"
+#include "db/Sentencia.h"
 #include "db/Sesion.h"
-#include "output/Empaquetado.h"
 #include "output/Generacion.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace ListaDeControl {
@@ -32,24 +32,40 @@ QString conMayuscula(QString texto) {
     return texto;
 }
 
+// The declaration generated last (original or rectification, of any month), when none is generated
+// after the last backup: the step asks for a backup of it even while the next period is filed.
+QString generadaSinRespaldo(ConexionBD& db, const QString& cuit, const QDateTime& ultimoRespaldo) {
+    Sentencia s(db,
+                QStringLiteral("SELECT Dj_Anio, Dj_Periodo, Dj_TipoDJ, Dj_NroRectif, Dj_Hora, Dj_FechaGenerada "
+                               "FROM ddjj WHERE cuit = ? AND UPPER(Dj_Generada) = 'SI'"),
+                {soloDigitos(cuit)});
+    QDateTime ultima;
+    QString cual;
+    while (s.siguiente()) {
+        QDateTime cuando = Fechas::momento(s.valor(4));
+        if (!cuando.isValid())
+            cuando = Fechas::momento(s.valor(5));
+        if (!cuando.isValid() || (ultima.isValid() && cuando <= ultima))
+            continue;
+        ultima = cuando;
+        cual = conMayuscula(
+            QStringLiteral("%1 de %2").arg(Calendario::nombreMes(s.valor(1).toInt())).arg(s.valor(0).toInt()));
+        if (s.valor(2).toInt() == numero(TipoDDJJ::Rectificativa))
+            cual += QStringLiteral(", rectificativa %1").arg(s.valor(3).toInt());
+    }
+    if (!ultima.isValid() || (ultimoRespaldo.isValid() && ultimoRespaldo >= ultima))
+        return {};
+    return QStringLiteral("%1, generada el %2: sin respaldo posterior").arg(cual, Regional::fecha(ultima.date()));
+}
+
 } // namespace
 
 QString nombreArchivo(ConexionBD& db, const ClaveDDJJ& dj) {
-    const QString base = Generacion::nombreBase(dj, Generacion::obtenerTipoDj(db, dj.tipo));
-    QString ultimo;
-    QDateTime cuando;
-    for (const QString& carpeta : {Generacion::carpetaRecordada(dj.cuit), Generacion::carpetaDelCuit(dj.cuit)}) {
-        if (carpeta.isEmpty())
-            continue;
-        for (const QString& nombre : Empaquetado::archivosPrevios(carpeta, base)) {
-            const QDateTime escrito = QFileInfo(QDir(carpeta).filePath(nombre)).lastModified();
-            if (ultimo.isEmpty() || escrito > cuando) {
-                ultimo = nombre;
-                cuando = escrito;
-            }
-        }
-    }
-    return ultimo.isEmpty() ? base + QStringLiteral(".zip") : ultimo;
+    const QString ruta =
+        Generacion::ultimoArchivo(db, dj, {Generacion::carpetaRecordada(dj.cuit), Generacion::carpetaDelCuit(dj.cuit)});
+    if (!ruta.isEmpty())
+        return QFileInfo(ruta).fileName();
+    return Generacion::nombreBase(dj, Generacion::obtenerTipoDj(db, dj.tipo)) + QStringLiteral(".zip");
 }
 
 Lista calcular(ConexionBD& db, const QString& cuit, const QString& razonSocial, const QDateTime& ultimoRespaldo) {
@@ -66,6 +82,14 @@ Lista calcular(ConexionBD& db, const QString& cuit, const QString& razonSocial, 
         l.pasos << Item{paso, estado, QString::fromUtf8(titulo), detalle};
     };
     using E = Estado;
+    // Before this period is generated, the backup step stands for the last generation made.
+    const auto agregarRespaldoPrevio = [&] {
+        const QString pendiente = generadaSinRespaldo(db, cuit, ultimoRespaldo);
+        if (pendiente.isEmpty())
+            agregar(Paso::Respaldada, E::Espera, "Respaldo", QStringLiteral("Después de generar"));
+        else
+            agregar(Paso::Respaldada, E::Pendiente, "Respaldo", pendiente);
+    };
 
     // What the generation refuses of the agent itself.
     QStringList faltan;
@@ -87,7 +111,7 @@ Lista calcular(ConexionBD& db, const QString& cuit, const QString& razonSocial, 
         agregar(Paso::Detalle, E::Espera, "Detalle", primero);
         agregar(Paso::Revisada, E::Espera, "Revisión", primero);
         agregar(Paso::Generada, E::Espera, "Generación", primero);
-        agregar(Paso::Respaldada, E::Espera, "Respaldo", QStringLiteral("Después de generar"));
+        agregarRespaldoPrevio();
         return l;
     }
     agregar(Paso::Creada, E::Hecho, "Declaración", QStringLiteral("Original creada"));
@@ -119,7 +143,7 @@ Lista calcular(ConexionBD& db, const QString& cuit, const QString& razonSocial, 
 
     if (!original->generada) {
         agregar(Paso::Generada, E::Pendiente, "Generación", QStringLiteral("Sin generar"));
-        agregar(Paso::Respaldada, E::Espera, "Respaldo", QStringLiteral("Después de generar"));
+        agregarRespaldoPrevio();
         return l;
     }
     l.archivo = nombreArchivo(db, l.dj);

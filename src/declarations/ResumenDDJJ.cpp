@@ -5,16 +5,12 @@
 #include "db/ConexionBD.h"
 #include "db/Fechas.h"
 #include "db/Sentencia.h"
-#include "output/Empaquetado.h"
 #include "output/Generacion.h"
 #include "output/Redondeo.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <charconv>
-#include <sqlite3.h>
 
 namespace ResumenDDJJ {
 
@@ -46,24 +42,6 @@ bool tieneRama(TipoDDJJ tipo, const QString& clave) {
 
 namespace {
 
-// An amount as the filed record carries it (two decimals, rounded as a person would), in whole
-// cents: summed by the engine without a binary fraction ever being added.
-void centavosDelPrograma(sqlite3_context* contexto, int, sqlite3_value** valores) {
-    if (sqlite3_value_type(valores[0]) == SQLITE_NULL) {
-        sqlite3_result_null(contexto);
-        return;
-    }
-    const double valor = sqlite3_value_double(valores[0]);
-    const std::string digitos = Redondeo::digitosTexto(valor, 2);
-    long long centavos = 0;
-    const auto [fin, error] = std::from_chars(digitos.data(), digitos.data() + digitos.size(), centavos);
-    if (error != std::errc() || fin != digitos.data() + digitos.size()) {
-        sqlite3_result_error(contexto, "importe fuera de rango", -1);
-        return;
-    }
-    sqlite3_result_int64(contexto, valor < 0 ? -centavos : centavos);
-}
-
 // The archive of the last generation among those of the declaration's name in the folder, and
 // the MD5 of its bytes.
 void buscarArchivo(ConexionBD& db, const QString& carpeta, Recibo* r) {
@@ -71,21 +49,15 @@ void buscarArchivo(ConexionBD& db, const QString& carpeta, Recibo* r) {
         r->faltaArchivo = QStringLiteral("No se encuentra la carpeta de los archivos generados.");
         return;
     }
-    const QString base = Generacion::nombreBase(r->dj, Generacion::obtenerTipoDj(db, r->dj.tipo));
-    QFileInfo ultimo;
-    for (const QString& nombre : Empaquetado::archivosPrevios(carpeta, base)) {
-        const QFileInfo info(QDir(carpeta).filePath(nombre));
-        if (!ultimo.exists() || info.lastModified() > ultimo.lastModified())
-            ultimo = info;
-    }
-    if (!ultimo.exists()) {
+    const QString ruta = Generacion::ultimoArchivo(db, r->dj, {carpeta});
+    if (ruta.isEmpty()) {
         r->faltaArchivo = r->generada.isValid()
                               ? QStringLiteral("El archivo generado no se encuentra en «%1».").arg(carpeta)
                               : QStringLiteral("La declaración jurada no fue generada.");
         return;
     }
-    r->archivo = ultimo.fileName();
-    QFile f(ultimo.filePath());
+    r->archivo = QFileInfo(ruta).fileName();
+    QFile f(ruta);
     QCryptographicHash md5(QCryptographicHash::Md5);
     if (!f.open(QIODevice::ReadOnly) || !md5.addData(&f)) {
         r->faltaArchivo = QStringLiteral("No se pudo leer el archivo «%1»: %2").arg(r->archivo, f.errorString());
@@ -129,11 +101,8 @@ Recibo recibo(ConexionBD& db, const ClaveDDJJ& dj, const QString& carpeta) {
         r.modificada = CambiosDDJJ::modificadaDesde(db, dj);
     buscarArchivo(db, carpeta, &r);
 
-    const int rc =
-        sqlite3_create_function_v2(db.handle(), "centavos_del_programa", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                   centavosDelPrograma, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        db.lanzar(rc);
+    // Each amount as the record carries it (two decimals, rounded as a person would).
+    Redondeo::registrarCentavos(db);
     // Each detail table is read once along its key, grouped by operator.
     const auto porOperador = [](const char* tabla, const char* importe) {
         return QStringLiteral("LEFT JOIN (SELECT Ope_Cuit, COUNT(*) AS n, %2 AS t FROM %1 WHERE %3 GROUP BY Ope_Cuit) ")

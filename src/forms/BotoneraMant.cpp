@@ -183,7 +183,8 @@ bool BotoneraMant::atenderTecla(QKeyEvent* evento, bool editando) {
         return false;
     // The screen's own focus: the window need not be the active one (a test, a screen behind a box).
     QWidget* foco = window()->focusWidget();
-    if (auto* boton = qobject_cast<QAbstractButton*>(foco); boton && boton->isEnabled()) {
+    // A check box is a field like any other: Enter accepts, it does not flip the mark.
+    if (auto* boton = qobject_cast<QAbstractButton*>(foco); boton && boton->isEnabled() && !boton->isCheckable()) {
         evento->accept();
         boton->click();
         return true;

@@ -216,7 +216,9 @@ QString nombre(int tipoRegistro) {
 }
 
 Clase claseDe(const QString& ruta, bool delimitado) {
-    if (QFileInfo(ruta).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0)
+    const QString sufijo = QFileInfo(ruta).suffix();
+    if (sufijo.compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0 ||
+        sufijo.compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0)
         return Clase::Planilla;
     return delimitado ? Clase::Delimitado : Clase::AnchoFijo;
 }
@@ -312,7 +314,7 @@ bool escribir(const QString& ruta, Clase clase, const std::vector<FilaDiseno>& d
         }
         return true;
     };
-    return Exportacion::escribir(ruta, Exportacion::Formato::Xlsx, columnas, fuente, reemplazar, error) >= 0;
+    return Exportacion::escribir(ruta, Exportacion::formatoDe(ruta), columnas, fuente, reemplazar, error) >= 0;
 }
 
 } // namespace Ejemplo

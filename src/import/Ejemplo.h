@@ -14,7 +14,8 @@ enum class Clase { AnchoFijo, Delimitado, Planilla };
 // "Ejemplo de vendedores": the name proposed for an example of the record type.
 QString nombre(int tipoRegistro);
 
-// What a file name asks for: a ".xlsx" name is a spreadsheet, any other the text kind chosen.
+// What a file name asks for: a ".xlsx" or ".csv" name is a spreadsheet (a book, or CSV as the
+// export writes it), any other the text kind chosen.
 Clase claseDe(const QString& ruta, bool delimitado);
 
 // Two records, one text per layout row as a user would type it: CUITs and codes the type would
@@ -28,8 +29,8 @@ std::vector<QStringList> registros(ConexionBD& db, int tipoRegistro, const Conte
 QString texto(const std::vector<FilaDiseno>& diseno, int longitudRegistro, const std::vector<QStringList>& registros,
               Clase clase, const QString& delimitador, QString* error);
 
-// Writes the file through the safe writer (a spreadsheet with a heading row of the layout's
-// concepts and cells of their kinds); an existing file is replaced only with reemplazar. False with
+// Writes the file through the safe writer (a spreadsheet, XLSX or CSV by the name, with a heading
+// row of the layout's concepts and cells of their kinds); an existing file is replaced only with reemplazar. False with
 // the reason.
 bool escribir(const QString& ruta, Clase clase, const std::vector<FilaDiseno>& diseno, int longitudRegistro,
               const std::vector<QStringList>& registros, const QString& delimitador, bool reemplazar, QString* error);

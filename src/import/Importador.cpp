@@ -72,7 +72,8 @@ void ResultadoVerificacion::anotarProblema(int registro, const QString& texto) {
 }
 
 Importador::Importador(ConexionBD& db, int tipoRegistro, ContextoImportacion contexto)
-    : m_db(db), m_tipo(tipoRegistro), m_contexto(std::move(contexto)) {
+    : m_db(db), m_tipo(tipoRegistro), m_contexto(std::move(contexto)),
+      m_temporal(Diseno::estructuraTemporal(tipoRegistro)) {
     m_diseno = Diseno::leer(db, tipoRegistro);
 }
 
@@ -98,7 +99,7 @@ bool Importador::preparado(ResultadoVerificacion& r) const {
         r.informe = QStringLiteral("Error: No hay Registros Cargados en el diseño del Archivo de Entrada.") + kFinLinea;
         return false;
     }
-    if (!Diseno::estructuraTemporal(m_tipo)) {
+    if (!m_temporal) {
         r.fin = ResultadoVerificacion::Fin::Error;
         r.error = QStringLiteral("El tipo de registro %1 no se puede importar.").arg(m_tipo);
         return false;
@@ -168,12 +169,11 @@ ResultadoVerificacion Importador::verificarPlanilla(const QString& ruta, const M
 }
 
 void Importador::recorrer(FuenteRegistros& fuente, ResultadoVerificacion& r, AvanceImportacion& av) {
-    const Esquema::Tabla* temporal = Diseno::estructuraTemporal(m_tipo);
     ChequeosCampo chequeosCampo(m_db, m_diseno, fuente.anchoFijo(), m_contexto.declaracion);
     ChequeosRegistro chequeosRegistro(m_db, m_tipo, m_contexto);
     try {
         Transaccion transaccion(m_db);
-        RegistrosTemporales temporales(m_db, *temporal);
+        RegistrosTemporales temporales(m_db, *m_temporal);
         temporales.reservar(fuente.previstos());
         chequeosCampo.reservar(fuente.previstos());
         av.progreso(0, fuente.total());
@@ -238,8 +238,6 @@ bool Importador::cargar(QString* error, AvanceImportacion* avance) {
                                                         : QStringLiteral("PadronOperadores_UbicacionDelPuesto");
         columnas = {"Cuit"};
         fijos = {m_contexto.cuitAgente};
-        for (const Esquema::Campo& c : Diseno::estructuraTemporal(m_tipo)->campos)
-            columnas << c.nombre;
         break;
     case TipoRegistro::Vendedores:
     case TipoRegistro::Compradores:
@@ -251,8 +249,6 @@ bool Importador::cargar(QString* error, AvanceImportacion* avance) {
                   : m_tipo == TipoRegistro::Compradores ? QStringLiteral("DatosCompradores")
                                                         : QStringLiteral("DatosMercaderias");
         columnas = clave;
-        for (const Esquema::Campo& c : Diseno::estructuraTemporal(m_tipo)->campos)
-            columnas << c.nombre;
         break;
     }
     default:
@@ -260,6 +256,8 @@ bool Importador::cargar(QString* error, AvanceImportacion* avance) {
             *error = QStringLiteral("El tipo de registro %1 no se puede importar.").arg(m_tipo);
         return false;
     }
+    for (const Esquema::Campo& c : m_temporal->campos)
+        columnas << c.nombre;
     // Names, descriptions and units of measure are kept in upper case.
     const QSet<QString> mayusculas{QStringLiteral("Ope_RazonSocial"), QStringLiteral("Mer_Descripcion"),
                                    QStringLiteral("Mer_MedidaDescripcion"), QStringLiteral("Pue_Nave"),

@@ -93,5 +93,7 @@ private:
     int m_tipo;
     ContextoImportacion m_contexto;
     std::vector<FilaDiseno> m_diseno;
+    // The staging table of the record type; none when the type cannot be imported.
+    const Esquema::Tabla* m_temporal;
     int m_longitudConfigurada = 0;
 };

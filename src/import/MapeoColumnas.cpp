@@ -5,6 +5,7 @@
 #include "db/UtilesBD.h"
 
 #include <QSettings>
+#include <algorithm>
 
 namespace Mapeo {
 
@@ -64,6 +65,10 @@ int parecido(const FilaDiseno& fila, const QString& encabezado) {
     const QStringList buscadas = palabras(h), delConcepto = palabras(normalizado(fila.concepto));
     if (buscadas.isEmpty())
         return 0;
+    // A heading that starts with the whole concept and says more ("Código actividad" for "Código").
+    if (!delConcepto.isEmpty() && buscadas.size() > delConcepto.size() &&
+        std::equal(delConcepto.cbegin(), delConcepto.cend(), buscadas.cbegin()))
+        return 1;
     qsizetype j = 0;
     for (const QString& p : buscadas) {
         // A short word must be the whole word: "c" starts too many.

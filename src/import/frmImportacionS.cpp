@@ -746,7 +746,7 @@ void frmImportacionS::cmdEjemplo_Click() {
     }
     // The kind chosen on the screen is offered first; the name's extension decides what is written.
     const QString texto = QStringLiteral("Archivos de texto (*.txt)");
-    const QString libro = QStringLiteral("Planilla de cálculo (*.xlsx)");
+    const QString libro = QStringLiteral("Planilla de cálculo (*.xlsx);;Planilla CSV (*.csv)");
     const QString extension = planilla() ? QStringLiteral("xlsx") : QStringLiteral("txt");
     QString ruta = Mensajes::elegirArchivoGuardar(
         QStringLiteral("Guardar archivo de ejemplo"), m_carpeta,

@@ -108,6 +108,25 @@ QString carpetaPorDefecto(const QString& cuit, QString* error) {
     return carpeta;
 }
 
+QString ultimoArchivo(ConexionBD& conexion, const ClaveDDJJ& dj, const QStringList& carpetas) {
+    const QString base = nombreBase(dj, obtenerTipoDj(conexion, dj.tipo));
+    QString ultimo;
+    QDateTime cuando;
+    for (const QString& carpeta : carpetas) {
+        if (carpeta.isEmpty())
+            continue;
+        for (const QString& nombre : Empaquetado::archivosPrevios(carpeta, base)) {
+            const QString ruta = QDir(carpeta).filePath(nombre);
+            const QDateTime escrito = QFileInfo(ruta).lastModified();
+            if (ultimo.isEmpty() || escrito > cuando) {
+                ultimo = ruta;
+                cuando = escrito;
+            }
+        }
+    }
+    return ultimo;
+}
+
 void IndicarGeneracionDDJJ(ConexionBD& declaraciones, const ClaveDDJJ& dj, const QDate& vencimiento) {
     const QDateTime ahora = Reloj::ahora();
     QVariantList parametros{ahora.date(), ahora, vencimiento.isValid() ? QVariant(vencimiento) : QVariant()};

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -49,6 +50,9 @@ QString carpetaDelCuit(const QString& cuit);
 // That folder while it exists; else the CUIT folder under the program's folder, created on first
 // use; empty (and error set) on failure.
 QString carpetaPorDefecto(const QString& cuit, QString* error = nullptr);
+// The archive the declaration's last generation left: the newest written of the names its generation
+// gives, looked for in each of carpetas (an empty one is passed over). Its path, or empty when none is there.
+QString ultimoArchivo(ConexionBD& conexion, const ClaveDDJJ& dj, const QStringList& carpetas);
 
 // Marks the declaration generated today with this due date (Null when invalid). Runs inside the
 // caller's transaction: the generation commits it only once the archive exists.

@@ -1,7 +1,10 @@
 #include "Redondeo.h"
 
+#include "db/ConexionBD.h"
+
 #include <charconv>
 #include <cmath>
+#include <sqlite3.h>
 #include <string>
 #include <string_view>
 
@@ -70,6 +73,33 @@ QString parteEntera(double valor) {
     char buffer[400];
     std::string_view fraccion;
     return sinCerosIzquierda(decimal(valor, buffer, &fraccion));
+}
+
+namespace {
+// Whole cents, never a binary fraction: summed by the engine exactly.
+void centavosDelPrograma(sqlite3_context* contexto, int, sqlite3_value** valores) {
+    if (sqlite3_value_type(valores[0]) == SQLITE_NULL) {
+        sqlite3_result_null(contexto);
+        return;
+    }
+    const double valor = sqlite3_value_double(valores[0]);
+    const std::string digitos = digitosTexto(valor, 2);
+    long long centavos = 0;
+    const auto [fin, error] = std::from_chars(digitos.data(), digitos.data() + digitos.size(), centavos);
+    if (error != std::errc() || fin != digitos.data() + digitos.size()) {
+        sqlite3_result_error(contexto, "importe fuera de rango", -1);
+        return;
+    }
+    sqlite3_result_int64(contexto, valor < 0 ? -centavos : centavos);
+}
+} // namespace
+
+void registrarCentavos(ConexionBD& db) {
+    const int rc =
+        sqlite3_create_function_v2(db.handle(), "centavos_del_programa", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   centavosDelPrograma, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        db.lanzar(rc);
 }
 
 } // namespace Redondeo

@@ -1,5 +1,6 @@
 #include "Revision.h"
 
+#include "Redondeo.h"
 #include "common/ChequeosDocumento.h"
 #include "common/Regional.h"
 #include "common/Reloj.h"
@@ -32,10 +33,11 @@ void registrarFunciones(ConexionBD& db) {
                                               nullptr, cuitValido, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         db.lanzar(rc);
+    Redondeo::registrarCentavos(db);
 }
 
-// An amount as the record writes it: in whole cents.
-QString centavos(const QString& columna) { return QStringLiteral("round(ifnull(%1, 0) * 100)").arg(columna); }
+// An amount as the record writes it, in whole cents: the generation's rounding, as the receipt's.
+QString centavos(const QString& columna) { return QStringLiteral("centavos_del_programa(ifnull(%1, 0))").arg(columna); }
 
 // The rows of one operator's detail table that belong to the operator of the row o.
 QString delOperador(const QString& tabla) {
@@ -246,16 +248,14 @@ void avisosDeContrapartes(ConexionBD& db, const ClaveDDJJ& dj, Hallazgos& h, boo
 }
 
 // Goods: a unit value of zero, and a final stock that is not the initial plus purchases minus
-// sales, compared in the cents the record writes.
+// sales, compared (and shown) in the cents the record writes.
 void avisosDeMercaderias(ConexionBD& db, const ClaveDDJJ& dj, Hallazgos& h) {
     Sentencia s(
         db,
-        QStringLiteral("SELECT Ope_Cuit, Mer_Descripcion, inicial, final, compras, ventas, cero, descuadre "
-                       "FROM (SELECT Ope_Cuit, Mer_Codigo, Mer_Descripcion, "
-                       "ifnull(Mer_ExistenciaInicial, 0) AS inicial, ifnull(Mer_ExistenciaFinal, 0) AS final, "
-                       "ifnull(Mer_PeriodoCompras, 0) AS compras, ifnull(Mer_PeriodoVentas, 0) AS ventas, "
-                       "%1 = 0 AS cero, %2 <> %3 + %4 - %5 AS descuadre FROM DatosMercaderias WHERE %6) "
-                       "WHERE cero OR descuadre ORDER BY Ope_Cuit, Mer_Codigo")
+        QStringLiteral("SELECT Ope_Cuit, Mer_Descripcion, final, esperada, cero FROM (SELECT Ope_Cuit, "
+                       "Mer_Codigo, Mer_Descripcion, %1 = 0 AS cero, %2 AS final, %3 + %4 - %5 AS esperada "
+                       "FROM DatosMercaderias WHERE %6) WHERE cero OR final <> esperada "
+                       "ORDER BY Ope_Cuit, Mer_Codigo")
             .arg(centavos(QStringLiteral("Mer_MedidaValorUnitario")), centavos(QStringLiteral("Mer_ExistenciaFinal")),
                  centavos(QStringLiteral("Mer_ExistenciaInicial")), centavos(QStringLiteral("Mer_PeriodoCompras")),
                  centavos(QStringLiteral("Mer_PeriodoVentas")), condicionClaveDDJJ()),
@@ -263,17 +263,17 @@ void avisosDeMercaderias(ConexionBD& db, const ClaveDDJJ& dj, Hallazgos& h) {
     while (s.siguiente()) {
         const QString operador = s.valor(0).toString();
         const QString lugar = QStringLiteral("Mercadería «%1»").arg(s.valor(1).toString());
-        if (s.valor(6).toInt() != 0)
+        const qint64 existencia = s.valor(2).toLongLong();
+        const qint64 esperada = s.valor(3).toLongLong();
+        if (s.valor(4).toInt() != 0)
             h.agregar(aviso(operador, lugar, QStringLiteral("Mer_MedidaValorUnitario"),
                             QStringLiteral("El valor unitario es cero."), Pantalla::Mercaderias));
-        if (s.valor(7).toInt() != 0) {
-            const double esperada = s.valor(2).toDouble() + s.valor(4).toDouble() - s.valor(5).toDouble();
+        if (existencia != esperada)
             h.agregar(aviso(operador, lugar, QStringLiteral("Mer_ExistenciaFinal"),
                             QStringLiteral("La existencia final (%1) no es la inicial más las compras menos las "
                                            "ventas (%2).")
-                                .arg(importe(s.valor(3).toDouble()), importe(esperada)),
+                                .arg(importe(double(existencia) / 100), importe(double(esperada) / 100)),
                             Pantalla::Mercaderias));
-        }
     }
 }
 

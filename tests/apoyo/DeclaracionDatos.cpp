@@ -102,6 +102,7 @@ void sembrarRevisable(Sesion& sesion, const ClaveDDJJ& dj) {
 
 ClaveDDJJ enero2024() { return {QStringLiteral("30712345671"), TipoDDJJ::Original, 0, 2024, 1}; }
 ClaveDDJJ marzo2024() { return {QStringLiteral("30712345671"), TipoDDJJ::Rectificativa, 3, 2024, 3}; }
+ClaveDDJJ mayo2024() { return {QStringLiteral("30712345671"), TipoDDJJ::Original, 0, 2024, 5}; }
 
 namespace {
 zip_t* abrirZip(const QByteArray& bytes, zip_source_t** fuente) {

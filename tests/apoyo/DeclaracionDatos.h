@@ -31,6 +31,7 @@ ClaveDDJJ enero2024(); // type 1, rectification 0, 2024/01 of the demo agent
 // sales to final consumers, a good whose stock balances only to the cent).
 void sembrarRevisable(Sesion& sesion, const ClaveDDJJ& dj);
 ClaveDDJJ marzo2024(); // type 2, rectification 3, 2024/03
+ClaveDDJJ mayo2024();  // type 1, rectification 0, 2024/05, due on 17/06/2024
 
 // Entries of a zip, in the order they are stored, and one entry's bytes (read with libzip).
 QStringList entradas(const QByteArray& zip);

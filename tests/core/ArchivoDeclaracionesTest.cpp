@@ -186,8 +186,10 @@ TEST(ArchivoDeclaraciones, ElInicioCompletaLoQueFalta) {
             << c.que;
         if (QString::fromUtf8(c.que).startsWith(QLatin1String("datos"))) {
             ConexionBD db;
-            ASSERT_EQ(db.Abrir(entorno.ruta(kBase), QStringLiteral("korb"), {.soloLectura = true}), 0);
-            EXPECT_EQ(db.ContarRegistros(QStringLiteral("DatosFirmante"), QString()), 1);
+            if (db.Abrir(entorno.ruta(kBase), QStringLiteral("korb"), {.soloLectura = true}) == 0)
+                EXPECT_EQ(db.ContarRegistros(QStringLiteral("DatosFirmante"), QString()), 1) << c.que;
+            else
+                ADD_FAILURE() << c.que << ": the database does not open";
         }
     }
 }

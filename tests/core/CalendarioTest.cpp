@@ -2,6 +2,7 @@
 #include "declarations/Calendario.h"
 #include "apoyo/DeclaracionDatos.h"
 #include "apoyo/Entorno.h"
+#include "apoyo/MesesPresentados.h"
 #include "apoyo/NombreCaso.h"
 #include "common/Reloj.h"
 #include "db/CambiosDDJJ.h"
@@ -20,6 +21,7 @@
 #include <vector>
 
 using namespace DeclaracionDatos;
+using namespace MesesPresentados;
 using Calendario::Estado;
 
 namespace {
@@ -50,18 +52,6 @@ public:
     static ClaveDDJJ clave(int anio, int periodo, int tipo = 1, int rectificativa = 0) {
         return {kCuit, tipoDDJJ(tipo), rectificativa, anio, periodo};
     }
-    void crear(const ClaveDDJJ& dj) {
-        db().EjecutarSQL(QStringLiteral("INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, "
-                                        "Dj_Generada) VALUES (?, ?, ?, ?, ?, 'No')"),
-                         valoresClaveDDJJ(dj));
-    }
-    // The mark a generation leaves, at that moment.
-    void generar(const ClaveDDJJ& dj, const QDateTime& cuando) {
-        db().EjecutarSQL(
-            QStringLiteral("UPDATE ddjj SET Dj_Generada = 'Si', Dj_FechaGenerada = ?, Dj_Hora = ? WHERE ") +
-                condicionClaveDDJJ(),
-            QVariantList{cuando.date(), cuando} + valoresClaveDDJJ(dj));
-    }
     void modificar(const ClaveDDJJ& dj, const QDateTime& cuando) {
         db().EjecutarSQL(QStringLiteral("INSERT INTO ddjj_Cambios (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, "
                                         "Dj_FechaCambio) VALUES (?, ?, ?, ?, ?, ?)"),
@@ -76,8 +66,8 @@ public:
     // Originals created and generated for every month of the list.
     void generadas(const std::vector<std::pair<int, int>>& meses) {
         for (const auto& [anio, periodo] : meses) {
-            crear(clave(anio, periodo));
-            generar(clave(anio, periodo), momento("2020-01-01 12:00:00"));
+            crear(db(), clave(anio, periodo));
+            generar(db(), clave(anio, periodo), momento("2020-01-01 12:00:00"));
         }
     }
 
@@ -174,16 +164,16 @@ TEST_P(EstadoDelMes, SegunSusDeclaracionesYElVencimiento) {
     const CasoMes& c = GetParam();
     for (const DeclaracionDelMes& d : c.declaraciones) {
         const ClaveDDJJ dj = clave(2026, 10, d.tipo, d.rectificativa);
-        crear(dj);
+        crear(db(), dj);
         if (d.errores >= 0)
             revisar(dj, d.errores, d.avisos, momento("2026-11-09 15:30:00"));
         if (d.generada)
-            generar(dj, momento(d.generada));
+            generar(db(), dj, momento(d.generada));
         if (d.modificada)
             modificar(dj, momento(d.modificada));
     }
     // Another month's declarations stay in theirs.
-    crear(clave(2026, 9, 2, 1));
+    crear(db(), clave(2026, 9, 2, 1));
     Reloj::fijar(dia(c.hoy).addSecs(9 * 3600));
 
     const Calendario::Mes mes = Calendario::delMes(db(), kCuit, 2026, 10);
@@ -303,10 +293,10 @@ TEST_P(PeriodoAPresentar, ElMasAntiguoSinGenerarDeLosUltimosDoce) {
     const CasoPeriodo& c = GetParam();
     generadas(c.generadas);
     // Thirteen months back is out of the window, even missing.
-    crear(clave(2025, 11));
+    crear(db(), clave(2025, 11));
     for (const auto& [anio, periodo] : c.rectificativas) {
-        crear(clave(anio, periodo, 2, 1));
-        generar(clave(anio, periodo, 2, 1), momento("2020-01-01 12:00:00"));
+        crear(db(), clave(anio, periodo, 2, 1));
+        generar(db(), clave(anio, periodo, 2, 1), momento("2020-01-01 12:00:00"));
     }
     Reloj::fijar(dia(c.hoy));
     const Calendario::Periodo p = Calendario::periodoAPresentar(db(), kCuit);
@@ -329,7 +319,7 @@ class Pasos : public Presentaciones {
 public:
     void SetUp() override {
         Presentaciones::SetUp();
-        generadas(meses(2023, 2, 12));
+        hastaDiciembre2023(db());
         Reloj::fijar(momento("2024-02-10 10:00:00"));
     }
     // The January declaration with its operators, sellers, buyers and goods.
@@ -359,21 +349,23 @@ struct CasoPasos {
 };
 
 const char* const kRazon = "MERCADO CONCENTRADOR DE VALDELUNA S.A.";
+// A backup after every earlier month was generated: the backup step waits for this period's generation.
+const QDateTime kRespaldoAnterior(QDate(2024, 1, 12), QTime(8, 0));
 
 const CasoPasos kPasos[] = {
     {"sin declaración solo se puede crear",
      [](Pasos&) {},
      kRazon,
-     {},
+     kRespaldoAnterior,
      {E::Hecho, E::Pendiente, E::Espera, E::Espera, E::Espera, E::Espera, E::Espera},
      {{Paso::DatosAgente, "Datos formales, firmante y razón social en regla"},
       {Paso::Creada, "Falta crear la declaración original"},
       {Paso::Operadores, "Primero cree la declaración"},
       {Paso::Respaldada, "Después de generar"}}},
     {"creada vacía pide los operadores",
-     [](Pasos& p) { p.crear(enero2024()); },
+     [](Pasos& p) { crear(p.db(), enero2024()); },
      kRazon,
-     {},
+     kRespaldoAnterior,
      {E::Hecho, E::Hecho, E::Pendiente, E::Espera, E::Pendiente, E::Pendiente, E::Espera},
      {{Paso::Creada, "Original creada"},
       {Paso::Operadores, "Ningún operador elegido"},
@@ -382,19 +374,19 @@ const CasoPasos kPasos[] = {
       {Paso::Generada, "Sin generar"}}},
     {"con operadores pide el detalle",
      [](Pasos& p) {
-         p.crear(enero2024());
+         crear(p.db(), enero2024());
          QString error;
          ASSERT_TRUE(
              OperacionesDDJJ::reconstruirOperadores(p.db(), enero2024(), {QStringLiteral("20222333444")}, &error));
      },
      kRazon,
-     {},
+     kRespaldoAnterior,
      {E::Hecho, E::Hecho, E::Hecho, E::Pendiente, E::Pendiente, E::Pendiente, E::Espera},
      {{Paso::Operadores, "1 operador"}, {Paso::Detalle, "Sin vendedores, compradores ni mercaderías"}}},
     {"con detalle cuenta vendedores compradores y mercaderías",
      [](Pasos& p) { p.completa(); },
      kRazon,
-     {},
+     kRespaldoAnterior,
      {E::Hecho, E::Hecho, E::Hecho, E::Hecho, E::Pendiente, E::Pendiente, E::Espera},
      {{Paso::Operadores, "2 operadores"}, {Paso::Detalle, "3 vendedores, 2 compradores, 2 mercaderías"}}},
     {"revisada con errores pide atención",
@@ -403,7 +395,7 @@ const CasoPasos kPasos[] = {
          p.revisar(enero2024(), 2, 1, momento("2024-02-09 16:45:00"));
      },
      kRazon,
-     {},
+     kRespaldoAnterior,
      {E::Hecho, E::Hecho, E::Hecho, E::Hecho, E::Atencion, E::Pendiente, E::Espera},
      {{Paso::Revisada, "Revisada el 09/02/2024 a las 16:45: 2 errores, 1 aviso"}}},
     {"revisada sin errores aunque con avisos",
@@ -412,7 +404,7 @@ const CasoPasos kPasos[] = {
          p.revisar(enero2024(), 0, 3, momento("2024-02-09 16:45:00"));
      },
      kRazon,
-     {},
+     kRespaldoAnterior,
      {E::Hecho, E::Hecho, E::Hecho, E::Hecho, E::Hecho, E::Pendiente, E::Espera},
      {{Paso::Revisada, "Revisada el 09/02/2024 a las 16:45: sin errores, 3 avisos"}}},
     {"generada sin respaldo",
@@ -445,10 +437,25 @@ const CasoPasos kPasos[] = {
      {E::Hecho, E::Hecho, E::Hecho, E::Hecho, E::Pendiente, E::Atencion, E::Hecho},
      {{Paso::Detalle, "3 vendedores, 2 compradores, 1 mercadería"},
       {Paso::Generada, "Modificada el 09/02/2024 a las 08:10, después de generarla: vuelva a generarla"}}},
+    {"sin respaldo después de la última generación el respaldo la pide",
+     [](Pasos& p) { generar(p.db(), p.clave(2023, 12), momento("2024-01-20 09:30:00")); },
+     kRazon,
+     kRespaldoAnterior,
+     {E::Hecho, E::Pendiente, E::Espera, E::Espera, E::Espera, E::Espera, E::Pendiente},
+     {{Paso::Respaldada, "Diciembre de 2023, generada el 20/01/2024: sin respaldo posterior"}}},
+    {"una rectificativa generada también pide su respaldo",
+     [](Pasos& p) {
+         crear(p.db(), p.clave(2023, 11, 2, 1));
+         generar(p.db(), p.clave(2023, 11, 2, 1), momento("2024-01-20 09:30:00"));
+     },
+     kRazon,
+     {},
+     {E::Hecho, E::Pendiente, E::Espera, E::Espera, E::Espera, E::Espera, E::Pendiente},
+     {{Paso::Respaldada, "Noviembre de 2023, rectificativa 1, generada el 20/01/2024: sin respaldo posterior"}}},
     {"sin firmante ni razón social válida el agente queda pendiente",
      [](Pasos& p) { p.db().EjecutarSQL(QStringLiteral("DELETE FROM DatosFirmante")); },
      "MERCADO ☃ S.A.",
-     {},
+     kRespaldoAnterior,
      {E::Pendiente, E::Pendiente, E::Espera, E::Espera, E::Espera, E::Espera, E::Espera},
      {{Paso::DatosAgente, "Faltan los datos del firmante; la razón social tiene caracteres no válidos"}}},
 };

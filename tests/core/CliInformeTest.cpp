@@ -1,6 +1,7 @@
 #include "apoyo/DeclaracionDatos.h"
 #include "apoyo/Entorno.h"
 #include "apoyo/Montaje.h"
+#include "apoyo/NombreCaso.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -37,29 +38,43 @@ const QStringList kDeclaracion{QStringLiteral("--anio"), QStringLiteral("2024"),
 
 } // namespace
 
-TEST_F(CliInforme, CadaHojaSeEscribeComoPdf) {
-    struct Caso {
-        QStringList argumentos;
-        QString archivo;
-        QString contiene;
-    };
-    const QList<Caso> casos{
-        {{QStringLiteral("agente")}, pdf("agente.pdf"), QStringLiteral("Calle Ñandú")},
-        {{QStringLiteral("padron"), QStringLiteral("--operador"), QStringLiteral("20-11122233-3")},
-         pdf("padron.pdf"),
-         QStringLiteral("Puesto 2 <esquina>")},
-        {QStringList{QStringLiteral("operador"), QStringLiteral("--operador"), QStringLiteral("20222333444")} +
-             kDeclaracion,
-         pdf("operador.pdf"), QStringLiteral("Frutas del Norte S.R.L.")}};
-    for (const Caso& c : casos) {
-        const Entorno::Corrida r = entorno.correrCli(
-            QStringList{QStringLiteral("informe")} + c.argumentos +
-            QStringList{QStringLiteral("--cuit"), Entorno::kCuit, QStringLiteral("--pdf"), c.archivo});
-        ASSERT_EQ(r.codigo, 0) << r.todo().toStdString();
-        EXPECT_TRUE(r.salida.startsWith(c.archivo)) << r.salida.toStdString();
-        EXPECT_TRUE(texto(c.archivo).contains(c.contiene)) << c.archivo.toStdString();
-    }
+namespace {
+
+struct CasoHoja {
+    const char* prueba;
+    QStringList argumentos;
+    const char* archivo;
+    const char* contiene;
+};
+
+const CasoHoja kHojas[] = {
+    {"agente", {QStringLiteral("agente")}, "agente.pdf", "Calle Ñandú"},
+    {"padron de un operador",
+     {QStringLiteral("padron"), QStringLiteral("--operador"), QStringLiteral("20-11122233-3")},
+     "padron.pdf",
+     "Puesto 2 <esquina>"},
+    {"operador declarado",
+     QStringList{QStringLiteral("operador"), QStringLiteral("--operador"), QStringLiteral("20222333444")} +
+         kDeclaracion,
+     "operador.pdf", "Frutas del Norte S.R.L."},
+};
+
+class HojaDelInforme : public CliInforme, public ::testing::WithParamInterface<CasoHoja> {};
+
+} // namespace
+
+TEST_P(HojaDelInforme, SeEscribeComoPdf) {
+    const CasoHoja& c = GetParam();
+    const QString archivo = pdf(c.archivo);
+    const Entorno::Corrida r =
+        entorno.correrCli(QStringList{QStringLiteral("informe")} + c.argumentos +
+                          QStringList{QStringLiteral("--cuit"), Entorno::kCuit, QStringLiteral("--pdf"), archivo});
+    ASSERT_EQ(r.codigo, 0) << r.todo().toStdString();
+    EXPECT_TRUE(r.salida.startsWith(archivo)) << r.salida.toStdString();
+    EXPECT_TRUE(texto(archivo).contains(QString::fromUtf8(c.contiene))) << archivo.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Casos, HojaDelInforme, ::testing::ValuesIn(kHojas), NombrePorDescripcion());
 
 TEST_F(CliInforme, ElResumenLlevaLosTotalesYElMd5DelArchivoGenerado) {
     const QStringList clave = QStringList{QStringLiteral("--cuit"), Entorno::kCuit} + kDeclaracion;

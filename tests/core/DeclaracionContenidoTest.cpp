@@ -107,7 +107,10 @@ TEST_F(Contenido, CadaTipoDeRegistroTieneSuLargoYLosTotalesCuentanLoEscrito) {
     QStringList totales;
     for (const QString& reg : lista) {
         const QString tipo = reg.left(2);
-        ASSERT_TRUE(largos.contains(tipo)) << reg.toStdString();
+        if (!largos.contains(tipo)) {
+            ADD_FAILURE() << "unknown record " << reg.toStdString();
+            continue;
+        }
         EXPECT_EQ(reg.size(), largos.value(tipo)) << reg.toStdString();
         if (tipo == QLatin1String("90"))
             totales << reg;

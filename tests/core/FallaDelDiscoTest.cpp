@@ -7,13 +7,13 @@
 #include "common/Reloj.h"
 #include "db/ArchivoDeclaraciones.h"
 #include "db/Respaldo.h"
+#include "output/DocumentoXml.h"
 #include "output/Empaquetado.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
-#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -52,27 +52,6 @@ QString descripcion(const std::function<void()>& accion) {
     return {};
 }
 
-// A declaration document read from memory.
-class FlujoFijo : public Empaquetado::Flujo {
-public:
-    explicit FlujoFijo(QByteArray bytes) : m_bytes(std::move(bytes)) {}
-    qint64 tamanio() const override { return m_bytes.size(); }
-    bool abrir() override {
-        m_leido = 0;
-        return true;
-    }
-    qint64 leer(char* datos, qint64 n) override {
-        const qint64 parte = std::min(n, m_bytes.size() - m_leido);
-        std::memcpy(datos, m_bytes.constData() + m_leido, size_t(parte));
-        m_leido += parte;
-        return parte;
-    }
-
-private:
-    QByteArray m_bytes;
-    qint64 m_leido = 0;
-};
-
 // A backup of the installation, made as the running program makes it.
 QString respaldar(Entorno& e, const QString& carpeta) {
     Sesion s;
@@ -103,16 +82,19 @@ const QString kZip = QStringLiteral("Respaldo 30712345671 2024-02-10 10.30.15.zi
 
 Sitio empaquetado(Entorno&, const QString& otra) {
     const QString base = QStringLiteral("DDJJ 30712345671 202402");
-    const QByteArray declaracion = "<DDJJ>uno</DDJJ>";
+    const auto declaracion = [] {
+        DocumentoXml d;
+        DocumentoXml::agregarTexto(d.crearRaiz(QStringLiteral("DDJJ")), QStringLiteral("uno"));
+        return d;
+    };
     const QByteArray control = "<Control/>";
     const QString anterior = QDir(otra).filePath(base + QStringLiteral("_0123.zip"));
     escribir(anterior, "archivo de la generación anterior");
-    const QString nombre = Empaquetado::NombreZipConHuella(base + QStringLiteral(".zip"),
-                                                           Empaquetado::empaquetar(declaracion, control, kMomento));
+    const QString nombre = Empaquetado::NombreZipConHuella(
+        base + QStringLiteral(".zip"), Empaquetado::empaquetar(declaracion().bytes(), control, kMomento));
     return {anterior, otra, QDir(otra).filePath(nombre), [=] {
-                FlujoFijo flujo(declaracion);
                 return Empaquetado::GuardarYEmpaquetar(
-                           otra, base, flujo, [=](qint64) { return control; }, true, kMomento)
+                           otra, base, declaracion(), [=](qint64) { return control; }, true, kMomento)
                     .mensaje;
             }};
 }

@@ -268,3 +268,30 @@ TEST_F(Generar, LaDeMultasNoSeGeneraAqui) {
     EXPECT_EQ(r.mensaje, Generacion::mensajeMultas());
     EXPECT_TRUE(zips().isEmpty());
 }
+
+// The last generation's archive is the newest written of the declaration's names in any of the folders
+// given; another declaration's archive, however new, is not it.
+TEST_F(Generar, ElUltimoArchivoEsElMasNuevoDeLaDeclaracionEnSusCarpetas) {
+    QTemporaryDir otra;
+    const auto plantar = [](const QString& carpeta, const QString& nombre, const QDateTime& escrito) {
+        QFile f(QDir(carpeta).filePath(nombre));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write("zip") == 3 && f.flush() &&
+                    f.setFileTime(escrito, QFileDevice::FileModificationTime))
+            << nombre.toStdString();
+        return f.fileName();
+    };
+    const QString base = Generacion::nombreBase(enero2024(), QStringLiteral("Original"));
+    const QString febrero =
+        Generacion::nombreBase({enero2024().cuit, TipoDDJJ::Original, 0, 2024, 2}, QStringLiteral("Original"));
+    const QDate dia(2024, 2, 1);
+    plantar(destino.path(), base + QStringLiteral("_a.zip"), dia.startOfDay());
+    const QString masNueva = plantar(otra.path(), base + QStringLiteral("_b.zip"), dia.addDays(4).startOfDay());
+    const QString enDestino = plantar(destino.path(), base + QStringLiteral("_c.zip"), dia.addDays(2).startOfDay());
+    plantar(otra.path(), febrero + QStringLiteral("_d.zip"), dia.addDays(9).startOfDay());
+
+    ConexionBD& db = sesion.declaraciones;
+    EXPECT_EQ(Generacion::ultimoArchivo(db, enero2024(), {destino.path(), QString(), otra.path()}).toStdString(),
+              masNueva.toStdString());
+    EXPECT_EQ(Generacion::ultimoArchivo(db, enero2024(), {destino.path()}).toStdString(), enDestino.toStdString());
+    EXPECT_EQ(Generacion::ultimoArchivo(db, marzo2024(), {destino.path(), otra.path()}).toStdString(), "");
+}

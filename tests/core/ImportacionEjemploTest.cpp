@@ -5,10 +5,13 @@
 #include "apoyo/NombreCaso.h"
 #include "import/Ejemplo.h"
 #include "import/Importador.h"
+#include "import/MapeoColumnas.h"
+#include "import/Planilla.h"
 #include "import/TipoRegistro.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -28,6 +31,7 @@ const ClaseEjemplo kClases[] = {
     {"delimitado por punto y coma", Ejemplo::Clase::Delimitado, ";", "txt"},
     {"delimitado por coma", Ejemplo::Clase::Delimitado, ",", "txt"},
     {"planilla de cálculo", Ejemplo::Clase::Planilla, "", "xlsx"},
+    {"planilla CSV", Ejemplo::Clase::Planilla, "", "csv"},
 };
 
 // The rows of a book as the second reader (Debian's python3-openpyxl) sees them: the heading, then
@@ -67,7 +71,38 @@ protected:
     QTemporaryDir dir;
 };
 
-class EjemploDeImportacion : public InstalacionNueva, public ::testing::WithParamInterface<ClaseEjemplo> {};
+class EjemploDeImportacion : public InstalacionNueva, public ::testing::WithParamInterface<ClaseEjemplo> {
+protected:
+    // The example verified as a user would import it: a CSV through the spreadsheet import, its
+    // headings proposing every column; a book as the second reader sees it, through the delimited
+    // text import; a text file as it is.
+    static ResultadoVerificacion leerDeVuelta(Importador& imp, const QString& ruta, Ejemplo::Clase clase,
+                                              const QString& delimitador) {
+        if (QFileInfo(ruta).suffix() == QLatin1String("csv")) {
+            std::vector<FilaPlanilla> primeras;
+            QString error;
+            EXPECT_TRUE(Planilla::primeras(ruta, QString(), 1, primeras, &error)) << error.toStdString();
+            MapeoColumnas mapeo;
+            mapeo.columnas = Mapeo::porEncabezados(imp.diseno(), Planilla::celdasDe(primeras, 1));
+            EXPECT_EQ(Mapeo::faltantes(imp.diseno(), mapeo.columnas), QString());
+            return imp.verificarPlanilla(ruta, mapeo);
+        }
+        if (clase != Ejemplo::Clase::Planilla)
+            return imp.verificar(ruta, delimitador);
+        QStringList filas = filasDelLibro(ruta);
+        QStringList conceptos;
+        for (const FilaDiseno& f : imp.diseno())
+            conceptos << f.concepto + QLatin1Char(';');
+        EXPECT_EQ(filas.value(0), conceptos.join(QString())) << "a heading row of the layout's concepts";
+        filas.removeFirst();
+        const QString texto = ruta + QStringLiteral(".txt");
+        QFile f(texto);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(filas.join(QStringLiteral("\r\n")).toUtf8());
+        f.close();
+        return imp.verificar(texto, QStringLiteral(";"));
+    }
+};
 
 } // namespace
 
@@ -93,22 +128,7 @@ TEST_P(EjemploDeImportacion, CadaTipoDeRegistroSeImportaSinErrores) {
                 ADD_FAILURE() << error.toStdString();
                 continue;
             }
-            QString leer = ruta;
-            QString delimitadorLeido = delimitador;
-            if (k.clase == Ejemplo::Clase::Planilla) {
-                QStringList filas = filasDelLibro(ruta);
-                QStringList conceptos;
-                for (const FilaDiseno& f : imp.diseno())
-                    conceptos << f.concepto + QLatin1Char(';');
-                EXPECT_EQ(filas.value(0), conceptos.join(QString())) << "a heading row of the layout's concepts";
-                filas.removeFirst();
-                leer = ruta + QStringLiteral(".txt");
-                QFile texto(leer);
-                ASSERT_TRUE(texto.open(QIODevice::WriteOnly));
-                texto.write(filas.join(QStringLiteral("\r\n")).toUtf8());
-                delimitadorLeido = QStringLiteral(";");
-            }
-            const ResultadoVerificacion r = imp.verificar(leer, delimitadorLeido);
+            const ResultadoVerificacion r = leerDeVuelta(imp, ruta, k.clase, delimitador);
             EXPECT_TRUE(r.exitosa()) << r.informe.toStdString() << r.aviso.toStdString();
             EXPECT_EQ(r.lineas, 2);
             if (r.exitosa()) {

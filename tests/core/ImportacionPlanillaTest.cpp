@@ -43,6 +43,8 @@ const CasoParecido kParecidos[] = {
     {"una abreviatura del concepto", "C.U.I.T. del Vendedor", "Ven_Cuit", "C.U.I.T.", 1},
     {"palabras abreviadas en orden", "Nro. de Convenio Multilateral", "Ope_Nro_ConvMult", "Conv. Mult.", 1},
     {"el comienzo del concepto", "Existencia Inicial en Unidades", "Mer_ExistenciaInicial", "Existencia Inicial", 1},
+    {"el concepto entero y algo mas", "Código", "Act_Codigo", "Código actividad", 1},
+    {"el concepto al final no lo nombra", "Código", "Mer_Codigo", "Descripción del código", 0},
     {"otra persona no es el vendedor", "C.U.I.T. del Vendedor", "Ven_Cuit", "C.U.I.T. del Operador", 0},
     {"otra existencia no es la inicial", "Existencia Inicial en Unidades", "Mer_ExistenciaInicial", "Existencia Final",
      0},

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,62 +79,74 @@ TEST(Inicio, PrimeraYSegundaEjecucion) {
     }
 }
 
-TEST(Inicio, FallasQueTerminanElPrograma) {
-    struct Caso {
-        const char* que;
-        std::function<void(Entorno&)> preparar;
-        QString linea;
-        QString mensaje;
-    } casos[] = {
-        {"línea de comandos vacía", [](Entorno&) {}, QString(),
-         QStringLiteral("El ingreso al sistema se debe realizar por medio del módulo K.O.Rb.\n"
-                        "En este equipo, empiece por «Tolvanes» en el menú de aplicaciones (tolvanes-lanzador): "
-                        "allí elige el agente o agrega uno nuevo.")},
-        {"CUIT que el anfitrión no conoce", [](Entorno&) {}, QStringLiteral("20-12345678-6"),
-         QStringLiteral("Imposible localizar los datos del contribuyente 20-12345678-6")},
-        {"blanco antes del CUIT", [](Entorno&) {}, QStringLiteral(" 30-71234567-1"),
-         QStringLiteral("Imposible localizar los datos del contribuyente  30-71234567-1")},
-        {"base del anfitrión ausente",
-         [](Entorno& e) { QFile::remove(QDir(e.anfitrion()).filePath(QStringLiteral("vexo.mdb"))); }, Entorno::kCuit,
-         QString()},
-        {"Tolvanes.mdb dañada",
-         [](Entorno& e) {
-             QFile f(e.ruta(QStringLiteral("Tolvanes.mdb")));
-             f.open(QIODevice::WriteOnly);
-             f.write(QByteArray(4096, 'x'));
-         },
-         Entorno::kCuit, kNoSePudoAbrir},
-        {"Tolvanes.mdb con otra contraseña",
-         [](Entorno& e) {
-             QProcess p;
-             p.start(QStringLiteral("sqlcipher"),
-                     {e.ruta(QStringLiteral("Tolvanes.mdb")), QStringLiteral("PRAGMA key='otra'; CREATE TABLE t(a);")});
-             p.waitForFinished();
-         },
-         Entorno::kCuit, kNoSePudoAbrir},
-        {"Sistema.mdb sin una tabla de referencia",
-         [](Entorno& e) {
-             ConexionBD db;
-             db.Abrir(e.ruta(QStringLiteral("Sistema.mdb")), QStringLiteral("korb"), {.exclusivo = true});
-             db.EjecutarSQL(QStringLiteral("DROP TABLE TipoDeEstadoCivil"));
-         },
-         Entorno::kCuit, QStringLiteral("No se encontró la tabla 'TipoDeEstadoCivil'")},
-        {"Sistema.mdb ausente", [](Entorno& e) { QFile::remove(e.ruta(QStringLiteral("Sistema.mdb"))); },
-         Entorno::kCuit, kNoSePudoAbrir},
-    };
-    for (Caso& c : casos) {
-        Entorno entorno;
-        c.preparar(entorno);
-        Sesion sesion;
-        const Salida s = arrancar(sesion, c.linea);
-        EXPECT_TRUE(s.termino) << c.que;
-        ASSERT_EQ(s.mensajes.size(), 1) << c.que;
-        if (!c.mensaje.isEmpty()) {
-            EXPECT_TRUE(s.mensajes.first().startsWith(c.mensaje)) << c.que << ": " << s.mensajes.first().toStdString();
-        }
-        EXPECT_FALSE(sesion.declaraciones.Abierta()) << c.que;
+namespace {
+
+struct CasoFalla {
+    const char* prueba;
+    std::function<void(Entorno&)> preparar;
+    QString linea;
+    QString mensaje;
+};
+
+// The demo agent, spelled out: the table is built before Entorno's own constants.
+const QString kCuitDemo = QStringLiteral("30-71234567-1");
+
+const CasoFalla kFallas[] = {
+    {"línea de comandos vacía", [](Entorno&) {}, QString(),
+     QStringLiteral("El ingreso al sistema se debe realizar por medio del módulo K.O.Rb.\n"
+                    "En este equipo, empiece por «Tolvanes» en el menú de aplicaciones (tolvanes-lanzador): "
+                    "allí elige el agente o agrega uno nuevo.")},
+    {"CUIT que el anfitrión no conoce", [](Entorno&) {}, QStringLiteral("20-12345678-6"),
+     QStringLiteral("Imposible localizar los datos del contribuyente 20-12345678-6")},
+    {"blanco antes del CUIT", [](Entorno&) {}, QStringLiteral(" 30-71234567-1"),
+     QStringLiteral("Imposible localizar los datos del contribuyente  30-71234567-1")},
+    {"base del anfitrión ausente",
+     [](Entorno& e) { QFile::remove(QDir(e.anfitrion()).filePath(QStringLiteral("vexo.mdb"))); }, kCuitDemo, QString()},
+    {"Tolvanes.mdb dañada",
+     [](Entorno& e) {
+         QFile f(e.ruta(QStringLiteral("Tolvanes.mdb")));
+         f.open(QIODevice::WriteOnly);
+         f.write(QByteArray(4096, 'x'));
+     },
+     kCuitDemo, kNoSePudoAbrir},
+    {"Tolvanes.mdb con otra contraseña",
+     [](Entorno& e) {
+         QProcess p;
+         p.start(QStringLiteral("sqlcipher"),
+                 {e.ruta(QStringLiteral("Tolvanes.mdb")), QStringLiteral("PRAGMA key='otra'; CREATE TABLE t(a);")});
+         p.waitForFinished();
+     },
+     kCuitDemo, kNoSePudoAbrir},
+    {"Sistema.mdb sin una tabla de referencia",
+     [](Entorno& e) {
+         ConexionBD db;
+         db.Abrir(e.ruta(QStringLiteral("Sistema.mdb")), QStringLiteral("korb"), {.exclusivo = true});
+         db.EjecutarSQL(QStringLiteral("DROP TABLE TipoDeEstadoCivil"));
+     },
+     kCuitDemo, QStringLiteral("No se encontró la tabla 'TipoDeEstadoCivil'")},
+    {"Sistema.mdb ausente", [](Entorno& e) { QFile::remove(e.ruta(QStringLiteral("Sistema.mdb"))); }, kCuitDemo,
+     kNoSePudoAbrir},
+};
+
+class FallaDeInicio : public ::testing::TestWithParam<CasoFalla> {};
+
+} // namespace
+
+TEST_P(FallaDeInicio, TerminaElProgramaConUnMensaje) {
+    const CasoFalla& c = GetParam();
+    Entorno entorno;
+    c.preparar(entorno);
+    Sesion sesion;
+    const Salida s = arrancar(sesion, c.linea);
+    EXPECT_TRUE(s.termino);
+    ASSERT_EQ(s.mensajes.size(), 1);
+    if (!c.mensaje.isEmpty()) {
+        EXPECT_TRUE(s.mensajes.first().startsWith(c.mensaje)) << s.mensajes.first().toStdString();
     }
+    EXPECT_FALSE(sesion.declaraciones.Abierta());
 }
+
+INSTANTIATE_TEST_SUITE_P(Casos, FallaDeInicio, ::testing::ValuesIn(kFallas), NombrePorDescripcion());
 
 TEST(Inicio, BlancoAntesDelCuitSeBuscaConElBlancoPeroElCuitSonOnceDigitos) {
     Entorno entorno;

@@ -358,7 +358,10 @@ TEST(Respaldo, NoSeRestauraMientrasOtroTieneLasBases) {
     const Estado antes = estado(entorno);
     for (const char* base : {"Tolvanes.mdb", "Sistema.mdb"}) {
         ConexionBD otro;
-        ASSERT_EQ(otro.Abrir(entorno.ruta(QLatin1String(base)), QStringLiteral("korb"), {.exclusivo = true}), 0);
+        if (otro.Abrir(entorno.ruta(QLatin1String(base)), QStringLiteral("korb"), {.exclusivo = true}) != 0) {
+            ADD_FAILURE() << base << " does not open";
+            continue;
+        }
         const Respaldo::Resultado r = Respaldo::restaurar(archivo, Entorno::kCuitDigitos, entorno.programa());
         EXPECT_FALSE(r.ok) << base;
         EXPECT_EQ(r.mensaje, Respaldo::mensajeEnUso()) << base;

@@ -1,9 +1,12 @@
 #include "output/Revision.h"
 #include "apoyo/DeclaracionDatos.h"
+#include "apoyo/DeclaracionRevisable.h"
 #include "apoyo/Entorno.h"
 #include "apoyo/NombreCaso.h"
 #include "common/Reloj.h"
 #include "db/CambiosDDJJ.h"
+#include "declarations/ResumenDDJJ.h"
+#include "output/Empaquetado.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -26,9 +29,7 @@ void PrintTo(const Hallazgo& h, std::ostream* os) {
 
 namespace {
 
-// May 2024, due on 17/06/2024; reviewed a week before.
-const ClaveDDJJ kMayo{QStringLiteral("30712345671"), TipoDDJJ::Original, 0, 2024, 5};
-const QDateTime kAntesDelVencimiento(QDate(2024, 6, 10), QTime(10, 0));
+const ClaveDDJJ kMayo = mayo2024();
 
 const QString kA = QStringLiteral("20111111112");
 const QString kB = QStringLiteral("23666666666");
@@ -157,6 +158,12 @@ const CasoRevision kCasos[] = {
      {aviso(kB, "Mercadería «Papa»", "Mer_ExistenciaFinal",
             QStringLiteral("La existencia final (3,01) no es la inicial más las compras menos las ventas (3,00)."),
             Pantalla::Mercaderias)}},
+    {"una existencia que no cuadra se muestra en los centavos del archivo",
+     {sql("UPDATE DatosMercaderias SET Mer_ExistenciaInicial = 1.005, Mer_ExistenciaFinal = 3.015 "
+          "WHERE Mer_Codigo = 'M1'")},
+     {aviso(kA, "Mercadería «Manzana»", "Mer_ExistenciaFinal",
+            QStringLiteral("La existencia final (3,02) no es la inicial más las compras menos las ventas (3,01)."),
+            Pantalla::Mercaderias)}},
     {"el valor unitario de una mercadería en cero",
      {sql("UPDATE DatosMercaderias SET Mer_MedidaValorUnitario = 0 WHERE Mer_Codigo = 'M1'")},
      {aviso(kA, "Mercadería «Manzana»", "Mer_MedidaValorUnitario", QStringLiteral("El valor unitario es cero."),
@@ -171,7 +178,8 @@ const CasoRevision kCasos[] = {
             Pantalla::Compradores)}},
     {"la declaración cambió después de generarse",
      {kGenerada, kCambio},
-     {aviso({}, "Declaración", "", Generacion::mensajeModificada(kAntesDelVencimiento), Pantalla::Ninguna)}},
+     {aviso({}, "Declaración", "", Generacion::mensajeModificada(DeclaracionRevisable::antesDelVencimiento()),
+            Pantalla::Ninguna)}},
     {"el período vencido sin generar la declaración",
      {},
      {aviso({}, "Declaración", "", QStringLiteral("El período venció el 17/06/2024 y la declaración no está generada."),
@@ -182,25 +190,12 @@ const CasoRevision kCasos[] = {
     {"una declaración generada no avisa su vencimiento", {kGenerada}, {}, {}, QDate(2024, 6, 18)},
 };
 
-class RevisionDeclaracion : public ::testing::TestWithParam<CasoRevision> {
+class RevisionDeclaracion : public DeclaracionRevisable, public ::testing::WithParamInterface<CasoRevision> {
 protected:
-    void SetUp() override {
-        Reloj::fijar(kAntesDelVencimiento);
-        entorno.iniciar(sesion);
-        cargar(sesion, QStringLiteral("agente"));
-        sembrarRevisable(sesion, kMayo);
-    }
-    void TearDown() override {
-        sesion.cerrarTodo();
-        Reloj::fijar({});
-    }
     Revision::Resultado revisar(const QString& razonSocial = {}) {
         return Revision::revisar(sesion.declaraciones, sesion.anfitrion, kMayo,
                                  razonSocial.isEmpty() ? sesion.razonSocialAgente : razonSocial);
     }
-
-    Entorno entorno;
-    Sesion sesion;
 };
 
 } // namespace
@@ -266,6 +261,31 @@ TEST_F(RevisionVarios, AgrupaPorOperadorConLosErroresPrimeroYRecuerdaLasCantidad
     EXPECT_EQ(recordada->errores, 2);
     EXPECT_EQ(recordada->avisos, 4);
     EXPECT_EQ(recordada->fecha, QDateTime(QDate(2024, 6, 20), QTime(8, 0)));
+}
+
+// Half a cent is counted as the archive writes it, rounded on its decimal digits: 1.005 is 1,01,
+// though 1.005 * 100 is 100.4999… in binary. The review's stock check and the receipt's totals
+// read the amounts the generation files.
+TEST_F(RevisionVarios, UnMedioCentavoSeCuentaComoLoEscribeElArchivo) {
+    sesion.declaraciones.EjecutarSQL(QStringLiteral(
+        "UPDATE DatosMercaderias SET Mer_ExistenciaInicial = 1.005, Mer_ExistenciaFinal = 3.01 WHERE Mer_Codigo = 'M1'"));
+    sesion.declaraciones.EjecutarSQL(
+        QStringLiteral("UPDATE DatosVendedores SET Ven_TotalComprado = 1.005 WHERE Ven_Cuit = '20222222223'"));
+    EXPECT_EQ(revisar().hallazgos, QList<Hallazgo>{});
+
+    QTemporaryDir carpeta;
+    const Generacion::Resultado g = Generacion::generar(sesion, kMayo, QDate(2024, 6, 17), carpeta.path());
+    ASSERT_TRUE(g.ok) << g.mensaje.toStdString();
+    const QByteArray documento =
+        entrada(entrada(leerArchivo(g.ruta), Empaquetado::kInterno), Empaquetado::kDeclaracion);
+    // The good: unit value 10,00, then 1,01 + 4,00 - 2,00 = 3,01.
+    EXPECT_TRUE(documento.contains("0000100000000101000003010000040000000200"));
+    // The seller: 3 operations, 1,01.
+    EXPECT_TRUE(documento.contains("202222222230000030000000101"));
+    const ResumenDDJJ::Recibo recibo = ResumenDDJJ::recibo(sesion.declaraciones, kMayo, carpeta.path());
+    ASSERT_FALSE(recibo.operadores.empty());
+    EXPECT_EQ(recibo.operadores.front().cuit, kA);
+    EXPECT_EQ(recibo.operadores.front().totalComprado, 101);
 }
 
 // A declaration that does not exist, or a fine's, is refused as its generation refuses it, and

@@ -3,6 +3,7 @@
 #include "agent/frmDatosAI.h"
 #include "apoyo/DeclaracionDatos.h"
 #include "apoyo/Entorno.h"
+#include "apoyo/MesesPresentados.h"
 #include "apoyo/NombreCaso.h"
 #include "apoyo/Pantallas.h"
 #include "app/MDI.h"
@@ -30,6 +31,7 @@
 #include <optional>
 
 using namespace DeclaracionDatos;
+using namespace MesesPresentados;
 using ListaDeControl::Paso;
 
 namespace {
@@ -86,27 +88,13 @@ protected:
         apagarBienvenida(entorno);
         entorno.iniciar(sesion);
         cargar(sesion, QStringLiteral("agente"));
-        for (int mes = 2; mes <= 12; ++mes) {
-            crear(original(2023, mes));
-            generar(original(2023, mes), QDateTime(QDate(2023, mes, 1).addMonths(1).addDays(9), QTime(12, 0)));
-        }
+        hastaDiciembre2023(db());
     }
     void TearDown() override {
         sesion.cerrarTodo();
         Reloj::fijar({});
     }
     ConexionBD& db() { return sesion.declaraciones; }
-    void crear(const ClaveDDJJ& dj) {
-        db().EjecutarSQL(QStringLiteral("INSERT INTO ddjj (cuit, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, "
-                                        "Dj_Generada) VALUES (?, ?, ?, ?, ?, 'No')"),
-                         valoresClaveDDJJ(dj));
-    }
-    void generar(const ClaveDDJJ& dj, const QDateTime& cuando) {
-        db().EjecutarSQL(
-            QStringLiteral("UPDATE ddjj SET Dj_Generada = 'Si', Dj_FechaGenerada = ?, Dj_Hora = ? WHERE ") +
-                condicionClaveDDJJ(),
-            QVariantList{cuando.date(), cuando} + valoresClaveDDJJ(dj));
-    }
     // January with its detail, generated into the agent's folder.
     void eneroGenerado() {
         cargar(sesion, QStringLiteral("completa"), enero2024());
@@ -162,8 +150,8 @@ TEST_F(Periodo, LaListaDiceElPeriodoSuPlazoYDondeEstaCadaPaso) {
         titulos << control<QAbstractButton>(&f, QStringLiteral("cmdPaso_%1").arg(i))->text();
     EXPECT_EQ(titulos,
               (QStringList{"Agente", "Declaración", "Operadores", "Detalle", "Revisión", "Generación", "Respaldo"}));
-    EXPECT_EQ(habilitados(&f), (QList<bool>{true, true, false, false, false, false, false}))
-        << "what waits for the declaration cannot be opened";
+    EXPECT_EQ(habilitados(&f), (QList<bool>{true, true, false, false, false, false, true}))
+        << "what waits for the declaration cannot be opened; the backup of earlier generations can be made";
     EXPECT_EQ(textos(&f, "lblPaso").at(1), QStringLiteral("Falta crear la declaración original"));
     EXPECT_TRUE(control<QLabel>(&f, QStringLiteral("lblArchivo"))->isHidden());
     mostrarYCapturar(&f, QStringLiteral("lista_de_control_sin_declaracion"));
@@ -197,7 +185,7 @@ TEST_F(Periodo, AlVolverALaPantallaDelAgenteLeeOtraVezElPeriodo) {
     frmDatosAI f(sesion, new frmPadronOperadores(sesion));
     f.show();
     procesarEventos();
-    crear(enero2024());
+    crear(db(), enero2024());
     EXPECT_EQ(f.listaDeControl().paso(Paso::Creada).estado, ListaDeControl::Estado::Pendiente);
     QEvent activada(QEvent::WindowActivate);
     QApplication::sendEvent(&f, &activada);
@@ -332,9 +320,9 @@ protected:
 
 TEST_F(CalendarioPantalla, DoceMesesConVencimientoEstadoYRectificativas) {
     cargar(sesion, QStringLiteral("completa"), enero2024());
-    crear({kCuit, TipoDDJJ::Rectificativa, 1, 2023, 6});
-    generar({kCuit, TipoDDJJ::Rectificativa, 1, 2023, 6}, QDateTime(QDate(2023, 8, 1), QTime(9, 0)));
-    crear({kCuit, TipoDDJJ::Rectificativa, 2, 2023, 6});
+    crear(db(), {kCuit, TipoDDJJ::Rectificativa, 1, 2023, 6});
+    generar(db(), {kCuit, TipoDDJJ::Rectificativa, 1, 2023, 6}, QDateTime(QDate(2023, 8, 1), QTime(9, 0)));
+    crear(db(), {kCuit, TipoDDJJ::Rectificativa, 2, 2023, 6});
     frmCalendario f(sesion, 2023);
     f.show();
     procesarEventos();
@@ -368,13 +356,13 @@ TEST_F(CalendarioPantalla, DoceMesesConVencimientoEstadoYRectificativas) {
 
 TEST_F(CalendarioPantalla, EnterAbreElMesEnLaListaYEscapeSale) {
     const ClaveDDJJ rectificativa{kCuit, TipoDDJJ::Rectificativa, 1, 2023, 1};
-    crear(rectificativa);
+    crear(db(), rectificativa);
     frmCalendario f(sesion, 2023);
     f.show();
     procesarEventos();
     VentanasAbiertas abiertas;
     // What is done in the list shows in the calendar once it closes.
-    abiertas.alAbrirse = [this](QWidget*) { crear(original(2023, 1)); };
+    abiertas.alAbrirse = [this](QWidget*) { crear(db(), original(2023, 1)); };
     f.grdMeses()->setFocus();
     f.grdMeses()->setCurrentCell(0, 0);
     QTest::keyClick(f.grdMeses(), Qt::Key_Return);

@@ -594,15 +594,9 @@ TEST_F(Operadores, QuitarElUltimoOperadorDejaLaSolapaVaciaEImportarConsultaDeNue
     EXPECT_EQ(c<ControlCuit>(&f, "txtCUIT")->CUIT(), QString());
     EXPECT_EQ(db().ContarRegistros(QStringLiteral("PadronOperadores_Naiib"), QStringLiteral("1=1")), 0);
     // The import screen opens modally; closing it brings the tab back as it was.
-    bool visto = false;
-    QTimer::singleShot(300, [&visto] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            visto = true;
-            w->close();
-        }
-    });
+    AlAbrirse<frmImportacionS> asistente([](frmImportacionS* w) { w->close(); });
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("IMPORTAR")));
-    EXPECT_TRUE(visto);
+    EXPECT_EQ(asistente.abierta, 1);
     EXPECT_EQ(f.estado(), 4);
 }
 

@@ -24,6 +24,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -210,6 +211,24 @@ TEST_F(DeclaracionesPantalla, LaMarcaTomaLosOperadoresDelPeriodoAnteriorYDiceCua
     ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("O")));
     EXPECT_EQ(textos().size(), 1) << "without the mark nothing is said";
     EXPECT_EQ(filas(sesion.declaraciones, QStringLiteral("DatosOperadores"), f.declaracion()), 0);
+}
+
+// Enter on the mark accepts what was typed, as on any other field: it does not flip the mark.
+TEST_F(DeclaracionesPantalla, EnterSobreLaMarcaAceptaSinCambiarla) {
+    conEnero();
+    frmListaDDJJ f(sesion);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    auto* marca = control<QCheckBox>(&f, QStringLiteral("chkTomarAnterior"));
+    nueva(&f, QStringLiteral("2024"), 2, 1);
+    marca->click();
+    marca->setFocus();
+    procesarEventos();
+    ASSERT_EQ(QApplication::focusWidget(), marca);
+    QTest::keyClick(marca, Qt::Key_Return);
+    EXPECT_TRUE(marca->isChecked());
+    EXPECT_EQ(f.estado(), frmListaDDJJ::ConDeclaraciones);
+    EXPECT_EQ(filas(sesion.declaraciones, QStringLiteral("DatosOperadores"), f.declaracion()), 2);
 }
 
 TEST_F(DeclaracionesPantalla, LaMarcaNoAplicaALasDeMultasYSinAnteriorSeCreaIgual) {

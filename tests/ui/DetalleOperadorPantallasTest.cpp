@@ -248,8 +248,11 @@ TEST_P(Contraparte, ElAgenteAntesQueElOperadorYLuegoLosRepetidos) {
     for (const auto& r : rechazos) {
         mensajes.grabador().registros.clear();
         escribirFila(f.get(), QLatin1String(r.cuit), QStringLiteral("1"), QStringLiteral("5"));
-        ASSERT_TRUE(pulsarAccion(f.get(), QStringLiteral("O")));
-        ASSERT_EQ(mensajes.grabador().registros.size(), 1u) << r.cuit;
+        EXPECT_TRUE(pulsarAccion(f.get(), QStringLiteral("O"))) << r.cuit;
+        if (mensajes.grabador().registros.size() != 1u) {
+            ADD_FAILURE() << r.cuit << ": " << mensajes.grabador().registros.size() << " messages";
+            continue;
+        }
         EXPECT_EQ(mensajes.grabador().registros[0].tipo, r.tipo);
         EXPECT_EQ(mensajes.grabador().ultimo(), mensaje(r.mensaje));
         EXPECT_EQ(f->focusWidget(), cuit(f.get())) << r.cuit;
@@ -564,7 +567,7 @@ TEST_F(ConsumidorFinal, EscapeYCancelarCierranSinEscribir) {
         if (escape)
             QTest::keyClick(total(f.get()), Qt::Key_Escape);
         else
-            ASSERT_TRUE(pulsarAccion(f.get(), QStringLiteral("C")));
+            EXPECT_TRUE(pulsarAccion(f.get(), QStringLiteral("C")));
         EXPECT_FALSE(f->isVisible());
         EXPECT_FALSE(f->guardado());
         EXPECT_TRUE(nulo());

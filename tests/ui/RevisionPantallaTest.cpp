@@ -16,6 +16,7 @@
 
 // The declaration fixtures live with the core tests.
 #include "apoyo/DeclaracionDatos.h"
+#include "apoyo/DeclaracionRevisable.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,7 +31,7 @@ using namespace DeclaracionDatos;
 
 namespace {
 
-const ClaveDDJJ kMayo{QStringLiteral("30712345671"), TipoDDJJ::Original, 0, 2024, 5};
+const ClaveDDJJ kMayo = mayo2024();
 const QString kDeMayo = QStringLiteral(" WHERE Dj_Anio = 2024 AND Dj_Periodo = 5");
 
 void teclear(QWidget* w, int tecla) {
@@ -38,18 +39,8 @@ void teclear(QWidget* w, int tecla) {
     QApplication::sendEvent(w, &e);
 }
 
-class RevisionPantalla : public ::testing::Test {
+class RevisionPantalla : public DeclaracionRevisable {
 protected:
-    void SetUp() override {
-        Reloj::fijar(QDateTime(QDate(2024, 6, 10), QTime(10, 0)));
-        entorno.iniciar(sesion);
-        cargar(sesion, QStringLiteral("agente"));
-        sembrarRevisable(sesion, kMayo);
-    }
-    void TearDown() override {
-        sesion.cerrarTodo();
-        Reloj::fijar({});
-    }
     void sql(const QString& texto) { sesion.declaraciones.EjecutarSQL(texto); }
     // A warning of operator A's, an error of B's and one of the agent's member.
     void conHallazgos() {
@@ -92,8 +83,6 @@ protected:
     }
     Mensajes::Grabador& g() { return mensajes.grabador(); }
 
-    Entorno entorno;
-    Sesion sesion;
     MensajesDePrueba mensajes;
 };
 

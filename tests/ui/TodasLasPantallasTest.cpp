@@ -193,11 +193,18 @@ TEST_P(CadaPantalla, CadaGrillaSeExportaConLosEncabezadosQueMuestra) {
         const QString ruta = dir.filePath(QStringLiteral("grilla%1.csv").arg(++n));
         mensajes.grabador().archivos = {ruta};
         auto* accion = grilla->findChild<QAction*>(QStringLiteral("accExportar"));
-        ASSERT_NE(accion, nullptr) << grilla->objectName().toStdString();
+        if (!accion) {
+            ADD_FAILURE() << grilla->objectName().toStdString() << " has no export";
+            continue;
+        }
         EXPECT_TRUE(grilla->actions().contains(accion)) << "in the grid's context menu";
         accion->trigger();
         QFile archivo(ruta);
-        ASSERT_TRUE(archivo.open(QIODevice::ReadOnly)) << mensajes.textos().join(QLatin1Char('|')).toStdString();
+        if (!archivo.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << grilla->objectName().toStdString() << ": "
+                          << mensajes.textos().join(QLatin1Char('|')).toStdString();
+            continue;
+        }
         const QString primera = QString::fromUtf8(archivo.readLine()).remove(QChar(0xFEFF)).trimmed();
         EXPECT_EQ(primera.toStdString(), encabezados.join(QLatin1Char(';')).toStdString());
         EXPECT_TRUE(mensajes.textos().last().startsWith(QStringLiteral("Se exportaron ")));

@@ -1,6 +1,7 @@
 #include "agent/frmDatosAI.h"
 #include "apoyo/Entorno.h"
 #include "apoyo/Montaje.h"
+#include "apoyo/NombreCaso.h"
 #include "apoyo/Pantallas.h"
 #include "app/MDI.h"
 #include "app/frmAcercaDe.h"
@@ -214,32 +215,37 @@ TEST(VentanaPrincipal, UnaFallaDeInicioTerminaSinCierre) {
 }
 
 // The boxes of a failed start-up stand over the splash: they must keep the normal colours.
-TEST(VentanaPrincipal, LasCajasDeUnInicioFallidoSeLeenSobreLaPresentacion) {
-    struct Caso {
-        const char* nombre;
-        QString lineaComando;
-        QString mensaje;
-    } casos[] = {
-        {"contribuyente desconocido", QStringLiteral("20-12345678-6"),
-         QStringLiteral("Imposible localizar los datos del contribuyente 20-12345678-6")},
-        {"sin línea de comando", QString(),
-         QStringLiteral("El ingreso al sistema se debe realizar por medio del módulo K.O.Rb.\n"
-                        "En este equipo, empiece por «Tolvanes» en el menú de aplicaciones (tolvanes-lanzador): "
-                        "allí elige el agente o agrega uno nuevo.")},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        Entorno entorno;
-        LectorDeCajas cajas;
-        Sesion sesion;
-        MDI mdi(sesion);
-        EXPECT_FALSE(mdi.cargar(c.lineaComando));
-        ASSERT_EQ(cajas.vistas.size(), 1u);
-        EXPECT_EQ(cajas.vistas[0].texto, c.mensaje);
-        EXPECT_EQ(cajas.vistas[0].sobre, QStringLiteral("frmAcercaDe"));
-        EXPECT_GT(cajas.vistas[0].contraste, 128) << "the text must stand out from its background";
-    }
+namespace {
+struct CasoCaja {
+    const char* prueba;
+    QString lineaComando;
+    QString mensaje;
+};
+const CasoCaja kCajas[] = {
+    {"contribuyente desconocido", QStringLiteral("20-12345678-6"),
+     QStringLiteral("Imposible localizar los datos del contribuyente 20-12345678-6")},
+    {"sin línea de comando", QString(),
+     QStringLiteral("El ingreso al sistema se debe realizar por medio del módulo K.O.Rb.\n"
+                    "En este equipo, empiece por «Tolvanes» en el menú de aplicaciones (tolvanes-lanzador): "
+                    "allí elige el agente o agrega uno nuevo.")},
+};
+class CajaDeInicioFallido : public ::testing::TestWithParam<CasoCaja> {};
+} // namespace
+
+TEST_P(CajaDeInicioFallido, SeLeeSobreLaPresentacion) {
+    const CasoCaja& c = GetParam();
+    Entorno entorno;
+    LectorDeCajas cajas;
+    Sesion sesion;
+    MDI mdi(sesion);
+    EXPECT_FALSE(mdi.cargar(c.lineaComando));
+    ASSERT_EQ(cajas.vistas.size(), 1u);
+    EXPECT_EQ(cajas.vistas[0].texto, c.mensaje);
+    EXPECT_EQ(cajas.vistas[0].sobre, QStringLiteral("frmAcercaDe"));
+    EXPECT_GT(cajas.vistas[0].contraste, 128) << "the text must stand out from its background";
 }
+
+INSTANTIATE_TEST_SUITE_P(Casos, CajaDeInicioFallido, ::testing::ValuesIn(kCajas), NombrePorDescripcion());
 
 // The agent screen is where every run begins: when its data cannot be read the program ends as a
 // failed start-up does, after the message, without a half-loaded screen and without the shutdown.
@@ -540,32 +546,37 @@ TEST(CierrePedido, ConDatosAMedioModificarPreguntaYCancelarSigueTrabajando) {
 }
 
 // However the program's loop is left, the shutdown has run by the time it returns.
-TEST(CierrePedido, SalirDelProgramaSinCerrarLaVentanaCierraIgual) {
-    struct Caso {
-        const char* nombre;
-        std::function<void()> salir;
-        bool modificando;
-    } casos[] = {
-        {"quit con la ventana quieta", [] { QCoreApplication::quit(); }, false},
-        {"exit con la ventana quieta", [] { QCoreApplication::exit(0); }, false},
-        // Nothing can be refused any more: the change is dropped without a question.
-        {"exit con datos a medio modificar", [] { QCoreApplication::exit(0); }, true},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
-        Entorno entorno;
-        apagarBienvenida(entorno);
-        MensajesDePrueba mensajes;
-        Sesion sesion;
-        MDI mdi(sesion);
-        ASSERT_TRUE(mdi.cargar(Entorno::kCuit));
-        mdi.show();
-        if (c.modificando)
-            modificarAgente(mdi);
-        QTimer::singleShot(0, c.salir);
-        QApplication::exec();
-        EXPECT_TRUE(mdi.cerrado());
-        EXPECT_TRUE(cierreMarcado(entorno, "Tolvanes.mdb"));
-        EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(QLatin1Char('\n')).toStdString();
-    }
+namespace {
+struct CasoSalida {
+    const char* prueba;
+    std::function<void()> salir;
+    bool modificando;
+};
+const CasoSalida kSalidas[] = {
+    {"quit con la ventana quieta", [] { QCoreApplication::quit(); }, false},
+    {"exit con la ventana quieta", [] { QCoreApplication::exit(0); }, false},
+    // Nothing can be refused any more: the change is dropped without a question.
+    {"exit con datos a medio modificar", [] { QCoreApplication::exit(0); }, true},
+};
+class SalidaDelPrograma : public ::testing::TestWithParam<CasoSalida> {};
+} // namespace
+
+TEST_P(SalidaDelPrograma, SinCerrarLaVentanaCierraIgual) {
+    const CasoSalida& c = GetParam();
+    Entorno entorno;
+    apagarBienvenida(entorno);
+    MensajesDePrueba mensajes;
+    Sesion sesion;
+    MDI mdi(sesion);
+    ASSERT_TRUE(mdi.cargar(Entorno::kCuit));
+    mdi.show();
+    if (c.modificando)
+        modificarAgente(mdi);
+    QTimer::singleShot(0, c.salir);
+    QApplication::exec();
+    EXPECT_TRUE(mdi.cerrado());
+    EXPECT_TRUE(cierreMarcado(entorno, "Tolvanes.mdb"));
+    EXPECT_TRUE(mensajes.textos().isEmpty()) << mensajes.textos().join(QLatin1Char('\n')).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Casos, SalidaDelPrograma, ::testing::ValuesIn(kSalidas), NombrePorDescripcion());
