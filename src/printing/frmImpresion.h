@@ -13,9 +13,9 @@ class QPrinter;
 class QPrintPreviewWidget;
 class Sesion;
 
-// The print screen: the report's preview fills it beside its strip, "Im&primir" and "&Salir". The caller
-// fills the public values and calls inicializar, which shows the preview (destination 0),
-// prints (1) or writes the PDF file (2).
+// The print screen: the report's preview fills it beside its strip ("Im&primir", "Guardar como
+// PDF…", "&Salir"). The caller fills the public values and calls inicializar, which shows the
+// preview (destination 0), prints (1) or writes the PDF file (2).
 class frmImpresion : public DialogoBotonera {
     Q_OBJECT
 public:

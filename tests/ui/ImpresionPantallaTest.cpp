@@ -110,9 +110,8 @@ TEST_F(PantallaImpresion, CadaHerramientaDeLaVistaPreviaSeVeAlTamanioDeLaPantall
         if (a->isSeparator() || a->objectName().isEmpty())
             continue;
         QWidget* boton = barra->widgetForAction(a);
-        ASSERT_NE(boton, nullptr) << a->objectName().toStdString();
-        EXPECT_TRUE(boton->isVisible() && barra->rect().contains(boton->geometry()))
-            << a->objectName().toStdString() << " is not on the strip";
+        EXPECT_TRUE(boton && boton->isVisible() && barra->rect().contains(boton->geometry()))
+            << a->objectName().toStdString() << " is not on the tool bar";
     }
 }
 
