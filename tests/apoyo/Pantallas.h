@@ -59,27 +59,40 @@ private:
     std::unique_ptr<ConexionBD> m_db;
 };
 
-// Runs the script on the modal screen of type T as soon as it is the active modal window; a
-// screen the script leaves open is hidden, so a failing step never blocks the test.
-template <typename T> class AlAbrirse {
+// The one watcher of modal screens every screen test uses: runs the script on each modal window
+// of type T that becomes the active one, for as long as the watcher lives. A window the script
+// leaves open is hidden (unless dejarAbierta), so a failing step never blocks the test.
+template <typename T> class CadaVezQueSeAbra {
 public:
-    explicit AlAbrirse(std::function<void(T*)> guion) : m_guion(std::move(guion)) {
+    explicit CadaVezQueSeAbra(std::function<void(T*)> guion, bool dejarAbierta = false)
+        : m_guion(std::move(guion)), m_dejarAbierta(dejarAbierta) {
         m_reloj.setInterval(5);
         QObject::connect(&m_reloj, &QTimer::timeout, [this] {
             auto* p = dynamic_cast<T*>(QApplication::activeModalWidget());
             if (!p || !p->isVisible())
                 return;
-            m_reloj.stop();
             ++abierta;
+            if (m_unaVez)
+                m_reloj.stop();
             m_guion(p);
-            if (p->isVisible())
+            if (!m_dejarAbierta && p->isVisible())
                 p->hide();
         });
         m_reloj.start();
     }
     int abierta = 0;
 
+protected:
+    bool m_unaVez = false;
+
 private:
     QTimer m_reloj;
     std::function<void(T*)> m_guion;
+    bool m_dejarAbierta;
+};
+
+// The first modal screen of type T only: its script runs once.
+template <typename T> class AlAbrirse : public CadaVezQueSeAbra<T> {
+public:
+    explicit AlAbrirse(std::function<void(T*)> guion) : CadaVezQueSeAbra<T>(std::move(guion)) { this->m_unaVez = true; }
 };

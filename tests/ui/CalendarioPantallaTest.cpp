@@ -51,32 +51,23 @@ void apagarBienvenida(const Entorno& entorno) {
 // Whatever modal window opens is noted and closed, so that a button can be followed to where it leads.
 class VentanasAbiertas {
 public:
-    VentanasAbiertas() {
-        m_reloj.setInterval(5);
-        QObject::connect(&m_reloj, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible())
-                return;
-            nombres << modal->objectName();
-            if (auto* lista = dynamic_cast<frmListaDDJJ*>(modal))
-                declaracion = lista->declaracion();
-            if (auto* revision = dynamic_cast<frmRevision*>(modal))
-                declaracion = revision->declaracion();
-            if (auto* calendario = dynamic_cast<frmCalendario*>(modal))
-                anio = calendario->anio();
-            if (alAbrirse)
-                alAbrirse(modal);
-            modal->hide();
-        });
-        m_reloj.start();
-    }
     QStringList nombres;
     std::optional<ClaveDDJJ> declaracion;
     int anio = 0;
     std::function<void(QWidget*)> alAbrirse;
 
 private:
-    QTimer m_reloj;
+    CadaVezQueSeAbra<QWidget> m_modales{[this](QWidget* modal) {
+        nombres << modal->objectName();
+        if (auto* lista = dynamic_cast<frmListaDDJJ*>(modal))
+            declaracion = lista->declaracion();
+        if (auto* revision = dynamic_cast<frmRevision*>(modal))
+            declaracion = revision->declaracion();
+        if (auto* calendario = dynamic_cast<frmCalendario*>(modal))
+            anio = calendario->anio();
+        if (alAbrirse)
+            alAbrirse(modal);
+    }};
 };
 
 // The demo agent, whose data are complete, with February to December 2023 filed: January 2024 is

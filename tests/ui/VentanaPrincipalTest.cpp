@@ -35,25 +35,21 @@ namespace {
 
 // Answers modal windows that a test does not drive itself: whenever one with the given name
 // is on screen, the button named is clicked.
-class Respondedor : public QObject {
+class Respondedor {
 public:
-    Respondedor(QString ventana, QString boton) : m_ventana(std::move(ventana)), m_boton(std::move(boton)) {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal && modal->objectName() == m_ventana) {
-                vistas << modal->objectName();
-                if (auto* b = modal->findChild<QPushButton*>(m_boton))
-                    b->click();
-            }
-        });
-        m_timer.start();
-    }
+    Respondedor(QString ventana, QString boton) : m_ventana(std::move(ventana)), m_boton(std::move(boton)) {}
     QStringList vistas;
 
 private:
     QString m_ventana, m_boton;
-    QTimer m_timer;
+    CadaVezQueSeAbra<QWidget> m_modales{[this](QWidget* modal) {
+                                            if (modal->objectName() != m_ventana)
+                                                return;
+                                            vistas << modal->objectName();
+                                            if (auto* b = modal->findChild<QPushButton*>(m_boton))
+                                                b->click();
+                                        },
+                                        true};
 };
 
 // What the user saw of a real message box: who it stood over, its text and how far apart the
@@ -65,40 +61,32 @@ struct CajaVista {
 };
 
 // Answers the program's real message boxes, keeping a picture's worth of each one.
-class LectorDeCajas : public QObject {
+class LectorDeCajas {
 public:
-    LectorDeCajas() {
-        Mensajes::instalar(nullptr);
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!caja)
-                return;
-            const auto* etiqueta = caja->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-            CajaVista vista;
-            vista.sobre = caja->parentWidget() ? caja->parentWidget()->objectName() : QString();
-            vista.texto = etiqueta ? etiqueta->text() : QString();
-            if (etiqueta) {
-                const QImage imagen = caja->grab(etiqueta->geometry()).toImage();
-                int claro = 0, oscuro = 255;
-                for (int y = 0; y < imagen.height(); ++y)
-                    for (int x = 0; x < imagen.width(); ++x) {
-                        const int gris = qGray(imagen.pixel(x, y));
-                        claro = qMax(claro, gris);
-                        oscuro = qMin(oscuro, gris);
-                    }
-                vista.contraste = claro - oscuro;
-            }
-            vistas.push_back(vista);
-            caja->buttons().first()->click();
-        });
-        m_timer.start();
-    }
-    ~LectorDeCajas() override { Mensajes::instalar(nullptr); }
+    LectorDeCajas() { Mensajes::instalar(nullptr); }
+    ~LectorDeCajas() { Mensajes::instalar(nullptr); }
     std::vector<CajaVista> vistas;
 
 private:
-    QTimer m_timer;
+    CadaVezQueSeAbra<QMessageBox> m_cajas{[this](QMessageBox* caja) {
+        const auto* etiqueta = caja->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        CajaVista vista;
+        vista.sobre = caja->parentWidget() ? caja->parentWidget()->objectName() : QString();
+        vista.texto = etiqueta ? etiqueta->text() : QString();
+        if (etiqueta) {
+            const QImage imagen = caja->grab(etiqueta->geometry()).toImage();
+            int claro = 0, oscuro = 255;
+            for (int y = 0; y < imagen.height(); ++y)
+                for (int x = 0; x < imagen.width(); ++x) {
+                    const int gris = qGray(imagen.pixel(x, y));
+                    claro = qMax(claro, gris);
+                    oscuro = qMin(oscuro, gris);
+                }
+            vista.contraste = claro - oscuro;
+        }
+        vistas.push_back(vista);
+        caja->buttons().first()->click();
+    }};
 };
 
 void apagarBienvenida(const Entorno& entorno) {
