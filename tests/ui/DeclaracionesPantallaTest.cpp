@@ -431,7 +431,7 @@ TEST_F(DeclaracionesPantalla, LaCarpetaOUnaRamaVaciaNoQuitanNada) {
     for (const QString& clave : {QStringLiteral("main"), QStringLiteral("liq"), QStringLiteral("rev")}) {
         f.tvwDatos()->elegir(clave);
         grabador().respuestas = {true};
-        ASSERT_TRUE(pulsarAccion(&f, QStringLiteral("T")));
+        EXPECT_TRUE(pulsarAccion(&f, QStringLiteral("T"))) << clave.toStdString();
     }
     EXPECT_TRUE(textos().isEmpty()) << textos().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(filas(sesion.declaraciones, QStringLiteral("DatosOperadores"), enero2024()), 2);
