@@ -3,6 +3,7 @@
 #include "app/Anfitrion.h"
 #include "app/Inicio.h"
 #include "common/Carpetas.h"
+#include "db/ConexionBD.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,4 +76,10 @@ bool Entorno::arrancarPrograma(QProcess& programa, const QProcessEnvironment& ex
     for (int i = 0; i < 2400 && !QFile::exists(candado) && programa.state() == QProcess::Running; ++i)
         programa.waitForFinished(50);
     return QFile::exists(candado);
+}
+
+void Entorno::apagarBienvenida() const {
+    ConexionBD db;
+    db.Abrir(ruta(QStringLiteral("Sistema.mdb")), QStringLiteral("korb"), {.exclusivo = true});
+    db.EjecutarSQL(QStringLiteral("UPDATE MsgConfig SET Activo = 0"));
 }

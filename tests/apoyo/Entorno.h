@@ -23,6 +23,8 @@ public:
 
     // Runs the whole start-up without windows; fails the test on a message that ends it.
     void iniciar(Sesion& sesion, const QString& lineaComando = kCuit);
+    // The welcome screen of every start turned off, as a user who ticked it away.
+    void apagarBienvenida() const;
     // Path of a program built beside the tests (tolvanes-cli, tolvanes).
     static QString programaConstruido(const QString& nombre);
     // The tests' own build of a program (tolvanes, tolvanes-cli), the only one that acts at the

@@ -42,12 +42,6 @@ const QDateTime kHoy(QDate(2024, 2, 10), QTime(10, 0));
 
 ClaveDDJJ original(int anio, int periodo) { return {kCuit, TipoDDJJ::Original, 0, anio, periodo}; }
 
-void apagarBienvenida(const Entorno& entorno) {
-    ConexionBD db;
-    db.Abrir(entorno.ruta(QStringLiteral("Sistema.mdb")), QStringLiteral("korb"), {.exclusivo = true});
-    db.EjecutarSQL(QStringLiteral("UPDATE MsgConfig SET Activo = 0"));
-}
-
 // Whatever modal window opens is noted and closed, so that a button can be followed to where it leads.
 class VentanasAbiertas {
 public:
@@ -76,7 +70,7 @@ class Periodo : public ::testing::Test {
 protected:
     void SetUp() override {
         Reloj::fijar(kHoy);
-        apagarBienvenida(entorno);
+        entorno.apagarBienvenida();
         entorno.iniciar(sesion);
         cargar(sesion, QStringLiteral("agente"));
         hastaDiciembre2023(db());

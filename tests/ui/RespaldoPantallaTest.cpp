@@ -15,12 +15,6 @@
 
 namespace {
 
-void apagarBienvenida(const Entorno& entorno) {
-    ConexionBD db;
-    db.Abrir(entorno.ruta(QStringLiteral("Sistema.mdb")), QStringLiteral("korb"), {.exclusivo = true});
-    db.EjecutarSQL(QStringLiteral("UPDATE MsgConfig SET Activo = 0"));
-}
-
 qint64 declaraciones(const Entorno& entorno, const QString& cuit = {}) {
     ConexionBD db;
     if (db.Abrir(entorno.ruta(QStringLiteral("Tolvanes.mdb")), QStringLiteral("korb"),
@@ -60,7 +54,7 @@ void agregarOtroAgente(Entorno& entorno) {
 // program and leaves the data as they were when the backup was made.
 TEST(RespaldoPantalla, RespaldarYRestaurarDesdeElMenu) {
     Entorno entorno;
-    apagarBienvenida(entorno);
+    entorno.apagarBienvenida();
     MensajesDePrueba mensajes;
     QTemporaryDir destino;
     Sesion sesion;
@@ -166,7 +160,7 @@ TEST(RespaldoPantalla, LaVentanaDeCierreOfreceRespaldarCuandoHaceFalta) {
 // waits; a request of the system (a signal, the session ending) never does.
 TEST(RespaldoPantalla, SalirDelMenuSinRespaldoEsperaAlUsuario) {
     Entorno entorno;
-    apagarBienvenida(entorno);
+    entorno.apagarBienvenida();
     MensajesDePrueba mensajes;
     Sesion sesion;
     MDI mdi(sesion);
@@ -191,7 +185,7 @@ TEST(RespaldoPantalla, SalirDelMenuSinRespaldoEsperaAlUsuario) {
 // the shared reference database was kept.
 TEST(RespaldoPantalla, RestaurarDesdeElMenuDejaLosDatosDeOtroAgente) {
     Entorno entorno;
-    apagarBienvenida(entorno);
+    entorno.apagarBienvenida();
     agregarOtroAgente(entorno);
     QTemporaryDir destino;
     QString delOtro;

@@ -89,12 +89,6 @@ private:
     }};
 };
 
-void apagarBienvenida(const Entorno& entorno) {
-    ConexionBD db;
-    db.Abrir(entorno.ruta(QStringLiteral("Sistema.mdb")), QStringLiteral("korb"), {.exclusivo = true});
-    db.EjecutarSQL(QStringLiteral("UPDATE MsgConfig SET Activo = 0"));
-}
-
 // Whether a database carries the mark the shutdown leaves after compacting it.
 bool cierreMarcado(const Entorno& entorno, const char* base) {
     ConexionBD db;
@@ -239,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, CajaDeInicioFallido, ::testing::ValuesIn(kCajas)
 // failed start-up does, after the message, without a half-loaded screen and without the shutdown.
 TEST(VentanaPrincipal, UnaPantallaDelAgenteQueNoCargaTerminaSinCierre) {
     Entorno entorno;
-    apagarBienvenida(entorno);
+    entorno.apagarBienvenida();
     {
         Sesion anterior;
         entorno.iniciar(anterior);
@@ -272,7 +266,7 @@ TEST(VentanaPrincipal, UnaPantallaDelAgenteQueNoCargaTerminaSinCierre) {
 
 TEST(VentanaPrincipal, CalculadoraAusente) {
     Entorno entorno;
-    apagarBienvenida(entorno);
+    entorno.apagarBienvenida();
     MensajesDePrueba mensajes;
     Sesion sesion;
     MDI mdi(sesion);
@@ -423,7 +417,7 @@ TEST(Bienvenida, CadaSalidaGuardaLaEleccionDelUsuario) {
 
 TEST(VentanaPrincipal, F1AbreLaAyudaDelControlConElFoco) {
     Entorno entorno;
-    apagarBienvenida(entorno);
+    entorno.apagarBienvenida();
     MensajesDePrueba mensajes;
     Sesion sesion;
     MDI mdi(sesion);
@@ -473,7 +467,7 @@ TEST(CierrePedido, UnSigtermTerminaElProgramaConElCierreCompleto) {
 // databases still open; the shutdown runs after, from the program's own loop.
 TEST(CierrePedido, LasPantallasAbiertasSeCierranAntesQueLasBases) {
     Entorno entorno;
-    apagarBienvenida(entorno);
+    entorno.apagarBienvenida();
     MensajesDePrueba mensajes;
     Sesion sesion;
     MDI mdi(sesion);
@@ -511,7 +505,7 @@ TEST(CierrePedido, LasPantallasAbiertasSeCierranAntesQueLasBases) {
 // Halfway through a change the request asks like any closing; "Cancelar" keeps the program working.
 TEST(CierrePedido, ConDatosAMedioModificarPreguntaYCancelarSigueTrabajando) {
     Entorno entorno;
-    apagarBienvenida(entorno);
+    entorno.apagarBienvenida();
     MensajesDePrueba mensajes;
     Sesion sesion;
     MDI mdi(sesion);
@@ -552,7 +546,7 @@ class SalidaDelPrograma : public ::testing::TestWithParam<CasoSalida> {};
 TEST_P(SalidaDelPrograma, SinCerrarLaVentanaCierraIgual) {
     const CasoSalida& c = GetParam();
     Entorno entorno;
-    apagarBienvenida(entorno);
+    entorno.apagarBienvenida();
     MensajesDePrueba mensajes;
     Sesion sesion;
     MDI mdi(sesion);
