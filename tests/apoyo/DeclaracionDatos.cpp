@@ -173,4 +173,12 @@ bool xmlBienFormado(const QByteArray& documento, QByteArray* problema) {
     return rc == 0;
 }
 
+QString noCabe(const char* que, int ancho, const char* registro) {
+    return QStringLiteral("No se puede generar la declaración jurada: el valor de %1 no cabe en las %2 posiciones de "
+                          "su campo (registro %3).")
+        .arg(QString::fromUtf8(que))
+        .arg(ancho)
+        .arg(QLatin1String(registro));
+}
+
 } // namespace DeclaracionDatos

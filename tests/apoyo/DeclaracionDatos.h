@@ -33,6 +33,9 @@ void sembrarRevisable(Sesion& sesion, const ClaveDDJJ& dj);
 ClaveDDJJ marzo2024(); // type 2, rectification 3, 2024/03
 ClaveDDJJ mayo2024();  // type 1, rectification 0, 2024/05, due on 17/06/2024
 
+// The generation's refusal of a value that does not fit its field, as the user reads it.
+QString noCabe(const char* que, int ancho, const char* registro);
+
 // Entries of a zip, in the order they are stored, and one entry's bytes (read with libzip).
 QStringList entradas(const QByteArray& zip);
 QByteArray entrada(const QByteArray& zip, const QString& nombre);

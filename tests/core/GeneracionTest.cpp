@@ -101,13 +101,6 @@ QStringList textos(const QList<Rechazo>& rechazos) {
     return t;
 }
 
-QString noCabe(const char* que, int ancho, const char* registro) {
-    return QStringLiteral("No se puede generar la declaración jurada: el valor de %1 no cabe en las %2 posiciones de "
-                          "su campo (registro %3).")
-        .arg(QString::fromUtf8(que))
-        .arg(ancho)
-        .arg(QLatin1String(registro));
-}
 } // namespace
 
 // Problems planted in a declaration come back all at once, in the order of the records; the first

@@ -35,13 +35,6 @@ const QString kA = QStringLiteral("20111111112");
 const QString kB = QStringLiteral("23666666666");
 const QString kDeMayo = QStringLiteral(" WHERE Dj_Anio = 2024 AND Dj_Periodo = 5");
 
-QString noCabe(const char* que, int ancho, const char* registro) {
-    return QStringLiteral("No se puede generar la declaración jurada: el valor de %1 no cabe en las %2 posiciones de "
-                          "su campo (registro %3).")
-        .arg(QString::fromUtf8(que))
-        .arg(ancho)
-        .arg(QLatin1String(registro));
-}
 const QString kDigito = QStringLiteral("el dígito verificador no corresponde a los diez primeros");
 
 Hallazgo error(const QString& operador, const char* lugar, const char* campo, const QString& texto, Pantalla p) {
